@@ -1,0 +1,71 @@
+# Shared build settings and helpers for every folder of the project.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# Warnings are errors for our own targets only; GCC 12 has known false positives that stay warnings.
+set(TEXAS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Werror
+    -Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=stringop-overread
+    -Wno-error=stringop-truncation -Wno-error=array-bounds -Wno-error=maybe-uninitialized
+    -Wno-error=dangling-pointer -Wno-error=free-nonheap-object)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(TEXAS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Werror)
+endif()
+
+if(TEXAS_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The folder where generated and shipped resources are gathered for running from the build tree.
+set(TEXAS_RES_DIR ${CMAKE_BINARY_DIR}/res CACHE INTERNAL "")
+
+# texas_warnings(target): our warning set on one of our own targets.
+function(texas_warnings target)
+    target_compile_options(${target} PRIVATE ${TEXAS_WARNINGS})
+endfunction()
+
+# texas_library(name DIR): a static library of every .cpp under DIR (recursive).
+# A folder with no sources yet becomes an INTERFACE library, so dependants link it all the same.
+function(texas_library name dir)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    set(excluded ${ARGN})
+    foreach(ex IN LISTS excluded)
+        list(FILTER srcs EXCLUDE REGEX "${ex}")
+    endforeach()
+    if(srcs)
+        add_library(${name} STATIC ${srcs})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+        texas_warnings(${name})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    endif()
+endfunction()
+
+# texas_link(name [PUBLIC|PRIVATE] libs...): link whether name is a static or an interface library.
+function(texas_link name)
+    get_target_property(kind ${name} TYPE)
+    set(libs ${ARGN})
+    list(REMOVE_ITEM libs PUBLIC PRIVATE)
+    if(kind STREQUAL "INTERFACE_LIBRARY")
+        target_link_libraries(${name} INTERFACE ${libs})
+    else()
+        target_link_libraries(${name} PUBLIC ${libs})
+    endif()
+endfunction()
+
+# texas_test(name SOURCES ... LIBS ... [TIMEOUT s]): one GoogleTest program registered with CTest.
+function(texas_test name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    texas_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "TEXAS_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEXAS_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+endfunction()

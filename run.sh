@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The project's one entry point.
+#   ./run.sh test                  install what is missing, Debug build with ASan+UBSan, run every test
+#   ./run.sh play [--hands N] [--out DIR]   Release build, run a desk against the local server
+#   ./run.sh bench                 Release build, run the benchmarks
+#   ./run.sh fuzz [SECONDS]        build and run the frame-decoder fuzzer for a bounded time
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+JOBS=$(nproc 2>/dev/null || echo 4)
+
+log() { printf '[run.sh] %s\n' "$*"; }
+
+# Installs the Debian packages of tools/packages.txt that are missing (nothing, and no root, if none).
+install_packages() {
+    local missing=() pkg cmd
+    while read -r pkg cmd; do
+        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+        if [[ -n "${cmd:-}" ]] && command -v "$cmd" >/dev/null 2>&1; then continue; fi
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done < tools/packages.txt
+    if ((${#missing[@]} == 0)); then return 0; fi
+    log "installing: ${missing[*]}"
+    local sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+        command -v sudo >/dev/null 2>&1 || { log "need root or sudo to install: ${missing[*]}"; exit 1; }
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Installs the pinned npm packages of every tools/*/package.json (test oracles only).
+install_npm() {
+    local f d
+    for f in tools/*/package.json; do
+        [[ -f "$f" ]] || continue
+        d=$(dirname "$f")
+        if [[ ! -d "$d/node_modules" ]]; then
+            log "npm install in $d"
+            if [[ -f "$d/package-lock.json" ]]; then (cd "$d" && npm ci --no-audit --no-fund); else (cd "$d" && npm install --no-audit --no-fund); fi
+        fi
+    done
+}
+
+build() { # build DIR TYPE [cmake args...]
+    local dir=$1 type=$2; shift 2
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    cmake --build "$dir" -j "$JOBS"
+}
+
+cmd_test() {
+    install_packages
+    install_npm
+    build build/test Debug -DTEXAS_SANITIZE=ON
+    ln -sf build/test/compile_commands.json compile_commands.json 2>/dev/null || true
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    (cd build/test && ctest --output-on-failure -j "$JOBS" --timeout 300)
+}
+
+cmd_play() {
+    install_packages
+    local hands=5 out="$ROOT/build/play"
+    while (($#)); do
+        case "$1" in
+            --hands) hands=$2; shift 2 ;;
+            --out) out=$2; shift 2 ;;
+            *) log "unknown option $1"; exit 2 ;;
+        esac
+    done
+    mkdir -p "$out"
+    out=$(cd "$out" && pwd)
+    build build/release Release
+    local headless=()
+    [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && headless=(--headless)
+    log "running the client (hands: $hands, output: $out)"
+    build/release/app/texas "${headless[@]}" --screenshot-dir "$out" --hands "$hands"
+    log "screenshots and logs are in $out"
+}
+
+cmd_bench() {
+    install_packages
+    build build/release Release
+    local b
+    for b in build/release/bench/*_bench; do
+        [[ -x "$b" ]] || continue
+        log "$(basename "$b")"
+        "$b"
+    done
+}
+
+cmd_fuzz() {
+    install_packages
+    local seconds=${1:-60}
+    build build/fuzz Debug -DTEXAS_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+    local f
+    for f in build/fuzz/native/fuzz/*_fuzz; do
+        [[ -x "$f" ]] || continue
+        log "$(basename "$f") for ${seconds}s"
+        "$f" -max_total_time="$seconds" -print_final_stats=1 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true
+    done
+}
+
+verb=${1:-}
+shift || true
+case "$verb" in
+    test) cmd_test "$@" ;;
+    play) cmd_play "$@" ;;
+    bench) cmd_bench "$@" ;;
+    fuzz) cmd_fuzz "$@" ;;
+    *) echo "usage: ./run.sh test | play [--hands N] [--out DIR] | bench | fuzz [SECONDS]"; exit 2 ;;
+esac
