@@ -1,0 +1,248 @@
+#include "native/protobuf/MessageReader.h"
+
+#include "native/NativeLog.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <limits>
+
+namespace native::pb {
+namespace gp = google::protobuf;
+using Cpp = gp::FieldDescriptor::CppType;
+
+MessageReader::MessageReader(ConstMessagePtr message) : message_(std::move(message)) {}
+
+std::string MessageReader::typeName() const { return message_ ? message_->GetDescriptor()->full_name() : ""; }
+
+bool MessageReader::hasField(std::string_view name) const {
+    return message_ && message_->GetDescriptor()->FindFieldByName(std::string(name)) != nullptr;
+}
+
+const gp::FieldDescriptor* MessageReader::field(std::string_view name, bool repeated) const {
+    if (!message_) {
+        return nullptr;
+    }
+    const gp::FieldDescriptor* f = message_->GetDescriptor()->FindFieldByName(std::string(name));
+    if (f == nullptr) {
+        log(LogLevel::Warn, TAG, typeName() + " has no field " + std::string(name));
+        return nullptr;
+    }
+    if (f->is_repeated() != repeated) {
+        log(LogLevel::Warn, TAG, typeName() + "." + f->name() + (repeated ? " is not a list" : " is a list"));
+        return nullptr;
+    }
+    return f;
+}
+
+bool MessageReader::has(std::string_view name) const {
+    if (!message_) {
+        return false;
+    }
+    const gp::FieldDescriptor* f = message_->GetDescriptor()->FindFieldByName(std::string(name));
+    if (f == nullptr) {
+        return false;
+    }
+    const gp::Reflection* r = message_->GetReflection();
+    return f->is_repeated() ? r->FieldSize(*message_, f) > 0 : r->HasField(*message_, f);
+}
+
+int MessageReader::count(std::string_view name) const {
+    const gp::FieldDescriptor* f = field(name, true);
+    return f ? message_->GetReflection()->FieldSize(*message_, f) : 0;
+}
+
+bool MessageReader::inRange(const gp::FieldDescriptor* f, Index index) const {
+    return index.zeroBased >= 0 && index.zeroBased < message_->GetReflection()->FieldSize(*message_, f);
+}
+
+// Finds the field (singular, or repeated with the element in range and present) and hands it to
+// `reader`, which checks the field's type and reads one value.
+template <typename T, typename Read>
+std::optional<T> MessageReader::read(std::string_view name, const Index* index, Read&& reader) const {
+    const gp::FieldDescriptor* f = field(name, index != nullptr);
+    if (f == nullptr) {
+        return std::nullopt;
+    }
+    if (index != nullptr ? !inRange(f, *index) : !message_->GetReflection()->HasField(*message_, f)) {
+        return std::nullopt;
+    }
+    std::optional<T> value = reader(*message_->GetReflection(), f, index ? index->zeroBased : -1);
+    if (!value) {
+        log(LogLevel::Warn, TAG, typeName() + "." + f->name() + " is not of the kind asked for");
+    }
+    return value;
+}
+
+namespace {
+
+// One value of any numeric field as a whole number when it is one.
+std::optional<int64_t> intOf(const gp::Message& m, const gp::Reflection& r, const gp::FieldDescriptor* f, int i) {
+    const bool rep = i >= 0;
+    switch (f->cpp_type()) {
+    case Cpp::CPPTYPE_INT32:
+        return rep ? r.GetRepeatedInt32(m, f, i) : r.GetInt32(m, f);
+    case Cpp::CPPTYPE_INT64:
+        return rep ? r.GetRepeatedInt64(m, f, i) : r.GetInt64(m, f);
+    case Cpp::CPPTYPE_UINT32:
+        return rep ? r.GetRepeatedUInt32(m, f, i) : r.GetUInt32(m, f);
+    case Cpp::CPPTYPE_UINT64: {
+        uint64_t u = rep ? r.GetRepeatedUInt64(m, f, i) : r.GetUInt64(m, f);
+        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<int64_t>(u);
+    }
+    case Cpp::CPPTYPE_ENUM:
+        return rep ? r.GetRepeatedEnumValue(m, f, i) : r.GetEnumValue(m, f);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> numberOf(const gp::Message& m, const gp::Reflection& r, const gp::FieldDescriptor* f, int i) {
+    const bool rep = i >= 0;
+    switch (f->cpp_type()) {
+    case Cpp::CPPTYPE_DOUBLE:
+        return rep ? r.GetRepeatedDouble(m, f, i) : r.GetDouble(m, f);
+    case Cpp::CPPTYPE_FLOAT:
+        return rep ? r.GetRepeatedFloat(m, f, i) : r.GetFloat(m, f);
+    case Cpp::CPPTYPE_UINT64:
+        return static_cast<double>(rep ? r.GetRepeatedUInt64(m, f, i) : r.GetUInt64(m, f));
+    default: {
+        auto n = intOf(m, r, f, i);
+        return n ? std::optional<double>(static_cast<double>(*n)) : std::nullopt;
+    }
+    }
+}
+
+nlohmann::json valueOf(const gp::Message& m, const gp::FieldDescriptor* f, int i) {
+    const gp::Reflection& r = *m.GetReflection();
+    const bool rep = i >= 0;
+    switch (f->cpp_type()) {
+    case Cpp::CPPTYPE_BOOL:
+        return rep ? r.GetRepeatedBool(m, f, i) : r.GetBool(m, f);
+    case Cpp::CPPTYPE_STRING:
+        return rep ? r.GetRepeatedString(m, f, i) : r.GetString(m, f);
+    case Cpp::CPPTYPE_UINT64:
+        return rep ? r.GetRepeatedUInt64(m, f, i) : r.GetUInt64(m, f);
+    case Cpp::CPPTYPE_DOUBLE:
+    case Cpp::CPPTYPE_FLOAT:
+        return *numberOf(m, r, f, i);
+    case Cpp::CPPTYPE_MESSAGE: {
+        MessageReader sub(ConstMessagePtr(ConstMessagePtr{}, rep ? &r.GetRepeatedMessage(m, f, i) : &r.GetMessage(m, f)));
+        return sub.toTable();
+    }
+    default:
+        return *intOf(m, r, f, i);
+    }
+}
+
+} // namespace
+
+std::optional<int64_t> MessageReader::getInt(std::string_view name) const {
+    return read<int64_t>(name, nullptr, [this](auto& r, auto* f, int i) { return intOf(*message_, r, f, i); });
+}
+std::optional<int64_t> MessageReader::getInt(std::string_view name, Index index) const {
+    return read<int64_t>(name, &index, [this](auto& r, auto* f, int i) { return intOf(*message_, r, f, i); });
+}
+
+std::optional<double> MessageReader::getNumber(std::string_view name) const {
+    return read<double>(name, nullptr, [this](auto& r, auto* f, int i) { return numberOf(*message_, r, f, i); });
+}
+std::optional<double> MessageReader::getNumber(std::string_view name, Index index) const {
+    return read<double>(name, &index, [this](auto& r, auto* f, int i) { return numberOf(*message_, r, f, i); });
+}
+
+namespace {
+auto boolReader(const gp::Message& m) {
+    return [&m](const gp::Reflection& r, const gp::FieldDescriptor* f, int i) -> std::optional<bool> {
+        if (f->cpp_type() != Cpp::CPPTYPE_BOOL) {
+            return std::nullopt;
+        }
+        return i >= 0 ? r.GetRepeatedBool(m, f, i) : r.GetBool(m, f);
+    };
+}
+auto stringReader(const gp::Message& m) {
+    return [&m](const gp::Reflection& r, const gp::FieldDescriptor* f, int i) -> std::optional<std::string> {
+        if (f->cpp_type() != Cpp::CPPTYPE_STRING) {
+            return std::nullopt;
+        }
+        return i >= 0 ? r.GetRepeatedString(m, f, i) : r.GetString(m, f);
+    };
+}
+auto enumNameReader(const gp::Message& m) {
+    return [&m](const gp::Reflection& r, const gp::FieldDescriptor* f, int i) -> std::optional<std::string> {
+        if (f->cpp_type() != Cpp::CPPTYPE_ENUM) {
+            return std::nullopt;
+        }
+        return (i >= 0 ? r.GetRepeatedEnum(m, f, i) : r.GetEnum(m, f))->name();
+    };
+}
+} // namespace
+
+std::optional<bool> MessageReader::getBool(std::string_view name) const {
+    return read<bool>(name, nullptr, boolReader(*message_));
+}
+std::optional<bool> MessageReader::getBool(std::string_view name, Index index) const {
+    return read<bool>(name, &index, boolReader(*message_));
+}
+std::optional<std::string> MessageReader::getString(std::string_view name) const {
+    return read<std::string>(name, nullptr, stringReader(*message_));
+}
+std::optional<std::string> MessageReader::getString(std::string_view name, Index index) const {
+    return read<std::string>(name, &index, stringReader(*message_));
+}
+std::optional<std::string> MessageReader::getEnumName(std::string_view name) const {
+    return read<std::string>(name, nullptr, enumNameReader(*message_));
+}
+std::optional<std::string> MessageReader::getEnumName(std::string_view name, Index index) const {
+    return read<std::string>(name, &index, enumNameReader(*message_));
+}
+
+MessageReader MessageReader::getMessage(std::string_view name) const {
+    auto sub = read<const gp::Message*>(
+        name, nullptr, [this](const gp::Reflection& r, const gp::FieldDescriptor* f, int) -> std::optional<const gp::Message*> {
+            if (f->cpp_type() != Cpp::CPPTYPE_MESSAGE) {
+                return std::nullopt;
+            }
+            return &r.GetMessage(*message_, f);
+        });
+    return sub ? MessageReader(ConstMessagePtr(message_, *sub)) : MessageReader();
+}
+
+MessageReader MessageReader::getMessage(std::string_view name, Index index) const {
+    auto sub = read<const gp::Message*>(
+        name, &index, [this](const gp::Reflection& r, const gp::FieldDescriptor* f, int i) -> std::optional<const gp::Message*> {
+            if (f->cpp_type() != Cpp::CPPTYPE_MESSAGE) {
+                return std::nullopt;
+            }
+            return &r.GetRepeatedMessage(*message_, f, i);
+        });
+    return sub ? MessageReader(ConstMessagePtr(message_, *sub)) : MessageReader();
+}
+
+nlohmann::json MessageReader::toTable() const {
+    nlohmann::json table = nlohmann::json::object();
+    if (!message_) {
+        return table;
+    }
+    const gp::Reflection* r = message_->GetReflection();
+    std::vector<const gp::FieldDescriptor*> fields;
+    r->ListFields(*message_, &fields);
+    for (const gp::FieldDescriptor* f : fields) {
+        if (f->is_repeated()) {
+            nlohmann::json list = nlohmann::json::array();
+            const int n = r->FieldSize(*message_, f);
+            for (int i = 0; i < n; ++i) {
+                list.push_back(valueOf(*message_, f, i));
+            }
+            table[f->name()] = std::move(list);
+        } else {
+            table[f->name()] = valueOf(*message_, f, -1);
+        }
+    }
+    return table;
+}
+
+} // namespace native::pb

@@ -1,0 +1,80 @@
+// Read-only view of a decoded message by field name, with presence. The reader shares ownership of
+// the message it reads (a sub-message reader keeps the whole message alive), so readers can be kept
+// and copied freely. Cheap to copy; reading never throws: a name that is not a field, a field of
+// another kind, an absent field or an index out of range gives an empty result (logged when the
+// name or kind is wrong).
+// Repeated fields are read by index: `at(i)` counts from 0, `nth(n)` from 1 as the system's tables do.
+#pragma once
+
+#include "native/protobuf/SchemaRuntime.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace google::protobuf {
+class FieldDescriptor;
+}
+
+namespace native::pb {
+
+class MessageReader {
+public:
+    static constexpr const char* TAG = "MessageReader";
+
+    struct Index {
+        int zeroBased;
+    };
+    static constexpr Index at(int zeroBased) { return Index{zeroBased}; }
+    static constexpr Index nth(int oneBased) { return Index{oneBased - 1}; }
+
+    MessageReader() = default;
+    explicit MessageReader(ConstMessagePtr message);
+
+    bool valid() const { return message_ != nullptr; }
+    const google::protobuf::Message* message() const { return message_.get(); }
+    const ConstMessagePtr& shared() const { return message_; }
+    std::string typeName() const;
+
+    // Whether the schema has a field of this name.
+    bool hasField(std::string_view name) const;
+    // A singular field: set. A repeated field: at least one element.
+    bool has(std::string_view name) const;
+    // Elements of a repeated field (0 for an unknown or singular field).
+    int count(std::string_view name) const;
+
+    // Whole numbers (integer and enum fields).
+    std::optional<int64_t> getInt(std::string_view name) const;
+    std::optional<int64_t> getInt(std::string_view name, Index index) const;
+    // Any number (integer, enum and floating-point fields).
+    std::optional<double> getNumber(std::string_view name) const;
+    std::optional<double> getNumber(std::string_view name, Index index) const;
+    std::optional<bool> getBool(std::string_view name) const;
+    std::optional<bool> getBool(std::string_view name, Index index) const;
+    // Text and bytes fields.
+    std::optional<std::string> getString(std::string_view name) const;
+    std::optional<std::string> getString(std::string_view name, Index index) const;
+    std::optional<std::string> getEnumName(std::string_view name) const;
+    std::optional<std::string> getEnumName(std::string_view name, Index index) const;
+    // A sub-message; an invalid reader when it is absent.
+    MessageReader getMessage(std::string_view name) const;
+    MessageReader getMessage(std::string_view name, Index index) const;
+
+    // The set fields as a plain table with the schema's field names (enums as numbers, repeated
+    // fields as lists). Bytes fields are copied as they are: not necessarily valid UTF-8.
+    nlohmann::json toTable() const;
+
+private:
+    // The field if it exists and is of the wanted shape; logs otherwise.
+    const google::protobuf::FieldDescriptor* field(std::string_view name, bool repeated) const;
+    bool inRange(const google::protobuf::FieldDescriptor* f, Index index) const;
+    template <typename T, typename Read>
+    std::optional<T> read(std::string_view name, const Index* index, Read&& reader) const;
+
+    ConstMessagePtr message_;
+};
+
+} // namespace native::pb

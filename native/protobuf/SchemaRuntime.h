@@ -1,0 +1,64 @@
+// The Protocol Buffers runtime: a schema imported from .proto files at run time, messages made and
+// parsed by full name. One SchemaRuntime owns the importer, its source tree, its error collector and
+// the dynamic message factory, which point at one another; every message it makes holds a reference
+// to it, so the runtime lives as long as its last message.
+// Threads: import on one thread before use; newMessage, parse and serialize may then be called from
+// any thread. Protobuf's own log lines go to the native log (see NativeLog.h).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace google::protobuf {
+class Descriptor;
+class Message;
+} // namespace google::protobuf
+
+namespace native::pb {
+
+using MessagePtr = std::shared_ptr<google::protobuf::Message>;
+using ConstMessagePtr = std::shared_ptr<const google::protobuf::Message>;
+
+class SchemaRuntime : public std::enable_shared_from_this<SchemaRuntime> {
+public:
+    static constexpr const char* TAG = "SchemaRuntime";
+
+    // A runtime that finds imported files in these directories, the first match winning.
+    static std::shared_ptr<SchemaRuntime> create(std::vector<std::string> searchDirs);
+    ~SchemaRuntime();
+    SchemaRuntime(const SchemaRuntime&) = delete;
+    SchemaRuntime& operator=(const SchemaRuntime&) = delete;
+
+    // Imports a file by name (with the files it imports). False, with the errors logged and kept in
+    // lastError(), when it is not found or does not compile.
+    bool import(const std::string& fileName);
+    std::string lastError() const;
+
+    // The message type of a full name ("package.Name"), or null.
+    const google::protobuf::Descriptor* findMessage(std::string_view fullName) const;
+    // An empty message of that type; null (logged) when the name is unknown.
+    MessagePtr newMessage(std::string_view fullName);
+    // A message of that type parsed from bytes; missing required fields are accepted. Null (logged)
+    // when the name is unknown or the bytes are not such a message.
+    ConstMessagePtr parse(std::string_view fullName, std::string_view bytes);
+    // Parses into an existing message (cleared first); false when the bytes are not such a message.
+    static bool parseInto(google::protobuf::Message& message, std::string_view bytes);
+
+    // Serializes without the required-field check (which would throw on this platform's build).
+    static bool serialize(const google::protobuf::Message& message, std::string& out);
+    static std::string serialize(const google::protobuf::Message& message);
+
+private:
+    struct Impl;
+    struct Passkey {};
+
+public:
+    SchemaRuntime(Passkey, std::vector<std::string> searchDirs);
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace native::pb

@@ -1,0 +1,199 @@
+#include "native/protobuf/MessageReader.h"
+#include "native/protobuf/SchemaRuntime.h"
+#include "native/protobuf/TableFill.h"
+#include "native/protobuf/TextDump.h"
+
+#include <google/protobuf/message.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using native::pb::MessageReader;
+using native::pb::SchemaRuntime;
+using native::pb::TableFill;
+using native::pb::TextDump;
+using nlohmann::json;
+
+namespace {
+
+std::string dataDir() {
+    const char* src = std::getenv("TEXAS_SOURCE_DIR");
+    return std::string(src ? src : ".") + "/tests/native/data";
+}
+
+std::shared_ptr<SchemaRuntime> runtime() {
+    static std::shared_ptr<SchemaRuntime> rt = [] {
+        auto r = SchemaRuntime::create({"/nonexistent-dir", dataDir()});
+        EXPECT_TRUE(r->import("fixture.proto")) << r->lastError();
+        return r;
+    }();
+    return rt;
+}
+
+// Fills a Seat from a table, sends it through bytes and reads it back as a table.
+struct Filled {
+    bool ok;
+    json table;
+};
+Filled fillSeat(const json& body) {
+    auto msg = runtime()->newMessage("fixture.net.Seat");
+    bool ok = TableFill::fill(*msg, body);
+    auto parsed = runtime()->parse("fixture.net.Seat", SchemaRuntime::serialize(*msg));
+    EXPECT_TRUE(parsed);
+    return {ok, MessageReader(parsed).toTable()};
+}
+
+} // namespace
+
+TEST(SchemaRuntime, ImportFailuresAreReportedNotThrown) {
+    auto rt = SchemaRuntime::create({dataDir()});
+    EXPECT_FALSE(rt->import("missing.proto"));
+    EXPECT_EQ(rt->newMessage("fixture.net.Seat"), nullptr);
+
+    auto dir = std::filesystem::temp_directory_path() / "native_schema_bad";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "bad.proto") << "syntax = \"proto2\"; message X { optional nope a = 1; }";
+    auto bad = SchemaRuntime::create({dir.string()});
+    EXPECT_FALSE(bad->import("bad.proto"));
+    EXPECT_NE(bad->lastError().find("nope"), std::string::npos);
+}
+
+TEST(SchemaRuntime, MessagesKeepTheRuntimeAlive) {
+    native::pb::MessagePtr msg;
+    {
+        auto rt = SchemaRuntime::create({dataDir()});
+        ASSERT_TRUE(rt->import("fixture.proto"));
+        msg = rt->newMessage("fixture.net.Card");
+    }
+    ASSERT_TRUE(TableFill::fill(*msg, json{{"point", 12}, {"suit", "HEART"}}));
+    EXPECT_EQ(TextDump::dump(*msg), "point: 12 suit: HEART");
+}
+
+TEST(SchemaRuntime, ParseRejectsGarbageAndUnknownNames) {
+    EXPECT_EQ(runtime()->parse("fixture.net.Nope", ""), nullptr);
+    EXPECT_EQ(runtime()->parse("fixture.net.Seat", std::string("\xff\xff\xff\xff", 4)), nullptr);
+    // A missing required field is accepted both ways.
+    auto empty = runtime()->parse("fixture.net.Seat", "");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(SchemaRuntime::serialize(*empty), "");
+}
+
+TEST(TableFill, RulesByKindOfValue) {
+    struct Case {
+        const char* name;
+        json body;
+        bool ok;
+        json expected;
+    };
+    const json twoCards = json::array({{{"point", 3}}, {{"point", 14}, {"suit", 1}}});
+    const Case cases[] = {
+        {"scalars", {{"seat_id", 3}, {"carry_chips", 200}}, true, {{"seat_id", 3}, {"carry_chips", 200}}},
+        {"every scalar kind",
+         {{"nick", "小明"}, {"ready", true}, {"rate", 0.5}, {"level", 7}, {"lucky", "SPADE"}, {"carry_chips", 5000000000LL}},
+         true,
+         {{"nick", "小明"}, {"ready", true}, {"rate", 0.5}, {"level", 7}, {"lucky", 1}, {"carry_chips", 5000000000LL}}},
+        {"script coercions", {{"nick", 42}, {"seat_id", "7"}, {"rate", 2}, {"seat_id", 7.0}}, true,
+         {{"nick", "42"}, {"seat_id", 7}, {"rate", 2.0}}},
+        {"sub-message", {{"best", {{"point", 14}, {"suit", 2}}}}, true, {{"best", {{"point", 14}, {"suit", 2}}}}},
+        {"repeated messages in order", {{"cards", twoCards}}, true,
+         {{"cards", json::array({{{"point", 3}}, {{"point", 14}, {"suit", 1}}})}}},
+        {"repeated scalars in order", {{"uins", {5, 1, 9}}, {"tags", {"b", "a"}}}, true,
+         {{"uins", {5, 1, 9}}, {"tags", {"b", "a"}}}},
+        {"empty table", json::object(), true, json::object()},
+        {"null, empty record and empty list write nothing",
+         {{"seat_id", nullptr}, {"best", json::object()}, {"cards", json::array()}}, true, json::object()},
+        {"unknown key skipped, rest kept", {{"seat_id", 1}, {"no_such", 2}}, false, {{"seat_id", 1}}},
+        {"wrong kinds skipped",
+         {{"seat_id", "abc"}, {"ready", 1}, {"best", 5}, {"nick", {{"a", 1}}}, {"uins", 4}, {"seat_id", true},
+          {"lucky", 9}, {"level", -1}, {"rate", 1.5}},
+         false, {{"rate", 1.5}}},
+        {"out of range and fractional integers skipped", {{"seat_id", 4294967296LL}, {"carry_chips", 1.5}}, false,
+         json::object()},
+        {"list shape mismatches skipped", {{"uins", twoCards}, {"cards", {1, 2}}, {"seat_id", {1}}}, false,
+         json::object()},
+        {"bad list elements skipped, good ones kept", {{"uins", {1, "x", 2, nullptr, 3}}, {"cards", {json::object({{"point", 1}}), 7}}},
+         false, {{"uins", {1, 2, 3}}, {"cards", json::array({{{"point", 1}}})}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Filled got = fillSeat(c.body);
+        EXPECT_EQ(got.ok, c.ok);
+        EXPECT_EQ(got.table, c.expected) << got.table.dump();
+    }
+}
+
+TEST(TableFill, BodyThatIsNotARecordIsRefused) {
+    auto msg = runtime()->newMessage("fixture.net.Seat");
+    EXPECT_FALSE(TableFill::fill(*msg, json::array({1, 2})));
+    EXPECT_FALSE(TableFill::fill(*msg, 5));
+    EXPECT_EQ(msg->ByteSizeLong(), 0u);
+}
+
+TEST(MessageReader, PresenceScalarsListsAndSubMessages) {
+    auto msg = runtime()->newMessage("fixture.net.Seat");
+    ASSERT_TRUE(TableFill::fill(*msg, {{"seat_id", 0},
+                                       {"carry_chips", 9000000000LL},
+                                       {"nick", "a"},
+                                       {"lucky", 2},
+                                       {"cards", json::array({{{"point", 3}}, {{"point", 4}}})},
+                                       {"uins", {10, 20}}}));
+    MessageReader r(runtime()->parse("fixture.net.Seat", SchemaRuntime::serialize(*msg)));
+    ASSERT_TRUE(r.valid());
+    EXPECT_EQ(r.typeName(), "fixture.net.Seat");
+
+    // Presence: a field set to its default value is present; an unset one is absent.
+    EXPECT_TRUE(r.has("seat_id"));
+    EXPECT_EQ(r.getInt("seat_id"), 0);
+    EXPECT_FALSE(r.has("level"));
+    EXPECT_EQ(r.getInt("level"), std::nullopt);
+    EXPECT_FALSE(r.getMessage("best").valid());
+
+    EXPECT_EQ(r.getInt("carry_chips"), 9000000000LL);
+    EXPECT_EQ(r.getNumber("carry_chips"), 9e9);
+    EXPECT_EQ(r.getString("nick"), "a");
+    EXPECT_EQ(r.getInt("lucky"), 2);
+    EXPECT_EQ(r.getEnumName("lucky"), "HEART");
+
+    EXPECT_EQ(r.count("cards"), 2);
+    EXPECT_EQ(r.getMessage("cards", MessageReader::at(0)).getInt("point"), 3);
+    EXPECT_EQ(r.getMessage("cards", MessageReader::nth(2)).getInt("point"), 4);
+    EXPECT_FALSE(r.getMessage("cards", MessageReader::nth(3)).valid());
+    EXPECT_FALSE(r.getMessage("cards", MessageReader::nth(0)).valid());
+    EXPECT_EQ(r.getInt("uins", MessageReader::nth(1)), 10);
+    EXPECT_EQ(r.getInt("uins", MessageReader::at(1)), 20);
+
+    // Wrong names and kinds read as empty.
+    EXPECT_EQ(r.getString("seat_id"), std::nullopt);
+    EXPECT_EQ(r.getInt("nick"), std::nullopt);
+    EXPECT_EQ(r.getInt("uins"), std::nullopt);
+    EXPECT_EQ(r.count("seat_id"), 0);
+    EXPECT_EQ(r.getInt("no_such"), std::nullopt);
+    EXPECT_FALSE(r.has("no_such"));
+    EXPECT_FALSE(MessageReader().has("seat_id"));
+    EXPECT_EQ(MessageReader().getInt("seat_id"), std::nullopt);
+
+    // A sub-message reader keeps the message alive on its own.
+    MessageReader card = r.getMessage("cards", MessageReader::nth(1));
+    r = MessageReader();
+    EXPECT_EQ(card.getInt("point"), 3);
+}
+
+TEST(TextDump, OneLineUtf8WithSecretsLeftOut) {
+    auto msg = runtime()->newMessage("fixture.net.Seat");
+    ASSERT_TRUE(TableFill::fill(*msg, {{"nick", "小明"},
+                                       {"access_token", "tok-123"},
+                                       {"best", {{"point", 2}}},
+                                       {"tags", {"x"}}}));
+    auto signedBody = runtime()->newMessage("fixture.net.SignedBody");
+    ASSERT_TRUE(TableFill::fill(*signedBody, {{"body", "abc"}, {"sign", "c2lnbg=="}}));
+
+    std::string text = TextDump::dump(*msg);
+    EXPECT_EQ(text, "nick: \"小明\" best { point: 2 } tags: \"x\"");
+    EXPECT_EQ(TextDump::dump(*signedBody), "body: \"abc\"");
+    EXPECT_EQ(TextDump::dump(*msg, {"nick", "point"}), "best { } tags: \"x\" access_token: \"tok-123\"");
+    // The dump works on a copy.
+    EXPECT_TRUE(MessageReader(msg).has("access_token"));
+}
