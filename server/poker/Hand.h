@@ -1,0 +1,151 @@
+// One hand of no-limit hold'em from the blinds to the settlement: antes, blinds, hole cards, the
+// four betting rounds, all-in and the run-out, the showdown and the pots. It knows players by
+// uin and seat only; the desk (server/desk) owns the seats, timers and pushes and drives a hand
+// through start(), follow()/giveUp() for each action, dealNextStreet() whenever a round has closed,
+// and settle() once finished(). Single-threaded, no I/O.
+#pragma once
+
+#include "server/poker/Deck.h"
+#include "server/poker/HandEvaluator.h"
+#include "server/poker/PotSplitter.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace srv {
+
+// Seat states as the client compares them.
+enum UserState : int {
+    kStateStand = 1010,
+    kStateReady = 1020,
+    kStateInGame = 1030,
+    kStateAllIn = 1040,
+    kStateGiveUp = 1050,
+};
+
+// The kind of a bet in the bet push.
+enum BetKind : int { kBetCall = 0, kBetRaise = 1, kBetAllIn = 2, kBetCheck = 3 };
+
+// Refusal codes of an action (the answer's result code).
+enum HandError : int {
+    kErrNoHand = 1101,
+    kErrNotYourTurn = 1102,
+    kErrBadAmount = 1103,
+    kErrCannotCheck = 1104,
+};
+
+enum class Street { Preflop, Flop, Turn, River, Showdown };
+
+struct HandSeat {
+    std::int64_t uin = 0;
+    int seatid = 0;
+    std::int64_t chips = 0;
+};
+
+struct HandPlayer {
+    std::int64_t uin = 0;
+    int seatid = 0;
+    std::int64_t chips = 0;       // behind, not yet put in
+    std::int64_t roundChips = 0;  // put in during the current betting round
+    std::int64_t contributed = 0; // put in during the whole hand
+    int status = kStateInGame;
+    std::array<int, 2> cards{-1, -1};
+    bool acted = false;
+    std::int64_t lastBet = 0; // chips of the player's last action
+    int lastBetKind = -1;
+};
+
+// What a player may do now, as the action state of the client reads it.
+struct ActionState {
+    std::int64_t minBet = 0; // chips to add to call; 0 = checking is possible
+    std::int64_t maxBet = 0; // most chips the player may add now
+    std::int64_t defaultRaise = 0;
+    std::int64_t roundBet = 0; // the betting round's bet
+    std::int64_t roundChips = 0;
+};
+
+struct HandOutcome {
+    std::vector<Pot> pots;                // main pot first, each with winners and shares
+    std::vector<std::int64_t> winners;    // who won a contested pot, or the last player left
+    std::vector<std::int64_t> won;        // chips each player takes, in players() order
+    std::vector<std::optional<HandValue>> hands; // the shown hands (players still in at a showdown)
+    bool showdown = false;
+};
+
+class Hand {
+public:
+    static constexpr const char* TAG = "Hand";
+
+    struct Rules {
+        std::int64_t smallBlind = 1;
+        std::int64_t bigBlind = 2;
+        std::int64_t ante = 0;
+        int seatLimit = 9;
+    };
+
+    // seats: the players dealt in (at least two, chips above 0), any order; buttonSeat one of their seats.
+    Hand(Rules rules, std::vector<HandSeat> seats, int buttonSeat, Deck deck);
+
+    // Antes, blinds, two hole cards each; the first player to act is chosen.
+    void start();
+
+    // A bet of `chips` added by this action (0 = check). Returns 0 or a HandError; on an error nothing changes.
+    int follow(std::int64_t uin, std::int64_t chips);
+    int giveUp(std::int64_t uin);
+
+    // The uin whose turn it is; -1 while nobody may act (a round closed, the hand over).
+    std::int64_t nextUin() const;
+    // The betting round closed and the next street waits to be dealt.
+    bool needsDeal() const { return !finished_ && !betting_; }
+    // Deals the next street (or moves to the showdown after the river); returns the new cards.
+    std::vector<int> dealNextStreet();
+    bool finished() const { return finished_; }
+    // The pots and payouts; the players' chips include their winnings afterwards. Call once.
+    HandOutcome settle();
+
+    ActionState actionState(std::int64_t uin) const;
+    const std::vector<HandPlayer>& players() const { return players_; }
+    const HandPlayer* player(std::int64_t uin) const;
+    const std::vector<int>& board() const { return board_; }
+    Street street() const { return street_; }
+    std::int64_t totalChips() const;
+    // The pots as they stand (for the pot display between streets), without winners.
+    std::vector<Pot> currentPots() const;
+    // The best hand of a player with the board so far (none before the flop).
+    std::optional<HandValue> bestHand(std::int64_t uin) const;
+    int buttonSeat() const { return buttonSeat_; }
+    int smallBlindSeat() const { return sbSeat_; }
+    int bigBlindSeat() const { return bbSeat_; }
+    // No more than one player can still bet: the rest of the board runs out without betting.
+    bool runningOut() const;
+
+private:
+    HandPlayer* find(std::int64_t uin);
+    void commit(HandPlayer& p, std::int64_t chips, bool toRound);
+    bool canAct(const HandPlayer& p) const { return p.status == kStateInGame; }
+    int liveCount() const;
+    int actorCount() const;
+    void afterAction(std::size_t from);
+    void openRound(std::size_t firstIndex);
+    bool roundComplete() const;
+    std::vector<PotEntry> potEntries(bool withStrength) const;
+
+    Rules rules_;
+    std::vector<HandPlayer> players_; // clockwise from the seat left of the button; the button last
+    int buttonSeat_;
+    int sbSeat_ = -1;
+    int bbSeat_ = -1;
+    Deck deck_;
+    std::vector<int> board_;
+    Street street_ = Street::Preflop;
+    std::int64_t currentBet_ = 0;
+    std::int64_t minRaise_ = 0;
+    std::optional<std::size_t> actor_;
+    bool betting_ = false;
+    bool finished_ = false;
+    bool settled_ = false;
+};
+
+} // namespace srv

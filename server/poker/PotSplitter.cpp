@@ -1,0 +1,93 @@
+#include "server/poker/PotSplitter.h"
+
+#include <algorithm>
+#include <map>
+
+namespace srv {
+
+namespace {
+
+// Clockwise distance from the seat after the button: the first seat to the button's left is 0,
+// the button itself comes last.
+int orderFromButton(int seat, int buttonSeat, int seatLimit) {
+    int limit = std::max(seatLimit, 1);
+    return ((seat - buttonSeat - 1) % limit + limit) % limit;
+}
+
+} // namespace
+
+std::vector<Pot> PotSplitter::pots(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit) {
+    std::vector<PotEntry> order = entries;
+    std::sort(order.begin(), order.end(), [&](const PotEntry& a, const PotEntry& b) {
+        return orderFromButton(a.seatid, buttonSeat, seatLimit) < orderFromButton(b.seatid, buttonSeat, seatLimit);
+    });
+
+    std::vector<std::int64_t> levels;
+    for (const auto& e : order) {
+        if (!e.folded && e.contributed > 0) {
+            levels.push_back(e.contributed);
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+
+    std::vector<Pot> result;
+    std::int64_t previous = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        // The last pot also takes dead money above the highest live level.
+        const bool last = i + 1 == levels.size();
+        Pot pot;
+        for (const auto& e : order) {
+            std::int64_t upper = last ? e.contributed : std::min(e.contributed, levels[i]);
+            std::int64_t lower = std::min(e.contributed, previous);
+            pot.chips += std::max<std::int64_t>(0, upper - lower);
+            if (!e.folded && e.contributed >= levels[i]) {
+                pot.eligible.push_back(e.uin);
+            }
+        }
+        previous = levels[i];
+        if (pot.chips > 0) {
+            result.push_back(std::move(pot));
+        }
+    }
+    if (levels.empty()) {
+        // Everybody folded or put nothing in: whatever lies there stays one pot without claimants.
+        Pot pot;
+        for (const auto& e : order) {
+            pot.chips += e.contributed;
+        }
+        if (pot.chips > 0) {
+            result.push_back(std::move(pot));
+        }
+    }
+    return result;
+}
+
+std::vector<Pot> PotSplitter::settle(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit) {
+    std::map<std::int64_t, std::uint32_t> strength;
+    for (const auto& e : entries) {
+        strength[e.uin] = e.strength;
+    }
+    std::vector<Pot> result = pots(entries, buttonSeat, seatLimit);
+    for (auto& pot : result) {
+        if (pot.eligible.empty()) {
+            continue;
+        }
+        std::uint32_t best = 0;
+        for (auto uin : pot.eligible) {
+            best = std::max(best, strength[uin]);
+        }
+        for (auto uin : pot.eligible) {
+            if (strength[uin] == best) {
+                pot.winners.push_back(uin);
+            }
+        }
+        const auto n = static_cast<std::int64_t>(pot.winners.size());
+        pot.shares.assign(pot.winners.size(), pot.chips / n);
+        // eligible (and so winners) are in clockwise order from the button: the first one takes the odd chips.
+        pot.shares.front() += pot.chips % n;
+    }
+    return result;
+}
+
+} // namespace srv
