@@ -1,0 +1,200 @@
+#include "native/ferry/ScriptFerry.h"
+
+#include "native/NativeLog.h"
+#include "native/ferry/FrameCodec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace ferry {
+
+ScriptFerry& ScriptFerry::getInstance() {
+    static ScriptFerry instance;
+    return instance;
+}
+
+ScriptFerry::ScriptFerry() = default;
+ScriptFerry::~ScriptFerry() = default;
+
+void ScriptFerry::init(const std::string& ip, int port) {
+    ip_ = ip;
+    port_ = port;
+}
+
+void ScriptFerry::start() {
+    worker_.start();
+    connect();
+}
+
+bool ScriptFerry::isRunning() const { return worker_.running(); }
+
+void ScriptFerry::newGeneration() {
+    queueFailureOfPending();
+    ++gen_;
+}
+
+void ScriptFerry::connect() {
+    worker_.start();
+    newGeneration();
+    native::log(native::LogLevel::Info, TAG, "connect " + ip_ + ":" + std::to_string(port_));
+    worker_.connect(gen_, ip_, port_);
+}
+
+void ScriptFerry::disconnect() {
+    newGeneration();
+    if (worker_.running()) {
+        worker_.disconnect(gen_);
+    }
+}
+
+bool ScriptFerry::isConnected() const { return gen_ != 0 && worker_.connectedGen() == gen_; }
+
+BoxPtr ScriptFerry::createBox() const { return std::make_shared<Box>(); }
+
+uint32_t ScriptFerry::send(const BoxPtr& box, ResponseCallback callback, float timeout, std::any) {
+    const uint32_t seq = nextSeq_++;
+    if (nextSeq_ == 0) {
+        nextSeq_ = 1;
+    }
+    const double wait = std::isfinite(timeout) ? std::max(0.0f, timeout) : 0.0;
+    pending_[seq] = Pending{std::move(callback), box, clock_ + wait};
+    std::string bytes;
+    if (box) {
+        box->frame().seq = seq;
+    }
+    if (!box || !worker_.running() || !FrameCodec::encode(box->frame(), bytes)) {
+        native::log(native::LogLevel::Warn, TAG, "request " + std::to_string(seq) + " cannot be sent");
+        queue_.push_back(Queued{EventType::error, ErrorCode::send, nullptr, seq, true});
+        return seq;
+    }
+    worker_.send(seq, std::move(bytes));
+    return seq;
+}
+
+void ScriptFerry::addEventCallback(EventCallback callback) {
+    if (callback) {
+        eventCallbacks_.push_back(std::move(callback));
+    }
+}
+
+void ScriptFerry::delAllEventCallbacks() { eventCallbacks_.clear(); }
+
+void ScriptFerry::delAllRspCallbacks() { pending_.clear(); }
+
+void ScriptFerry::clearEvents() {
+    pull();
+    queue_.clear();
+}
+
+void ScriptFerry::pauseSchedule() { paused_ = true; }
+void ScriptFerry::resumeSchedule() { paused_ = false; }
+bool ScriptFerry::isSchedulePaused() const { return paused_; }
+
+bool ScriptFerry::waitForIo(std::chrono::milliseconds max) { return worker_.waitForReports(max); }
+
+size_t ScriptFerry::queuedEvents() {
+    pull();
+    return queue_.size();
+}
+
+void ScriptFerry::pull() {
+    for (SocketWorker::Report& r : worker_.take()) {
+        if (r.what == EventType::recv) {
+            auto box = std::make_shared<Box>(std::move(r.frame));
+            queue_.push_back(Queued{EventType::recv, 0, std::move(box), r.seq, r.seq != 0});
+        } else if (r.seq != 0) {
+            queue_.push_back(Queued{r.what, r.code, nullptr, r.seq, true});
+        } else if (r.gen == gen_) {
+            queue_.push_back(Queued{r.what, r.code, nullptr, 0, false});
+        }
+        // Connection reports of a connection already replaced or dropped are of no interest.
+    }
+}
+
+void ScriptFerry::update(float dt) {
+    if (updating_) {
+        return;
+    }
+    updating_ = true;
+    pull();
+    if (!paused_) {
+        if (std::isfinite(dt) && dt > 0) {
+            clock_ += dt;
+        }
+        while (!paused_ && !queue_.empty()) {
+            Queued q = std::move(queue_.front());
+            queue_.pop_front();
+            deliver(q);
+        }
+        if (!paused_) {
+            expire();
+        }
+    }
+    updating_ = false;
+}
+
+void ScriptFerry::deliver(const Queued& q) {
+    if (q.targeted) {
+        auto it = pending_.find(q.seq);
+        if (it == pending_.end()) {
+            if (q.what == EventType::recv) {
+                native::log(native::LogLevel::Debug, TAG,
+                            "answer " + std::to_string(q.seq) + " has no waiting request; dropped");
+            }
+            return;
+        }
+        Pending p = std::move(it->second);
+        pending_.erase(it);
+        if (p.callback) {
+            p.callback(std::make_shared<Event>(q.what, q.code, q.what == EventType::recv ? q.box : p.box));
+        }
+        return;
+    }
+    if (q.what == EventType::close || q.what == EventType::error) {
+        failPending();
+    }
+    auto event = std::make_shared<Event>(q.what, q.code, q.box);
+    const auto callbacks = eventCallbacks_;
+    for (const auto& cb : callbacks) {
+        cb(event);
+    }
+}
+
+void ScriptFerry::failPending() {
+    auto failed = std::exchange(pending_, {});
+    for (auto& [seq, p] : failed) {
+        if (p.callback) {
+            p.callback(std::make_shared<Event>(EventType::error, ErrorCode::send, p.box));
+        }
+    }
+}
+
+void ScriptFerry::queueFailureOfPending() {
+    for (const auto& [seq, p] : pending_) {
+        queue_.push_back(Queued{EventType::error, ErrorCode::send, nullptr, seq, true});
+    }
+}
+
+void ScriptFerry::expire() {
+    std::vector<std::pair<double, uint32_t>> due;
+    for (const auto& [seq, p] : pending_) {
+        if (p.deadline <= clock_) {
+            due.emplace_back(p.deadline, seq);
+        }
+    }
+    std::sort(due.begin(), due.end());
+    for (const auto& [deadline, seq] : due) {
+        auto it = pending_.find(seq);
+        if (it == pending_.end()) {
+            continue;
+        }
+        Pending p = std::move(it->second);
+        pending_.erase(it);
+        if (p.callback) {
+            p.callback(std::make_shared<Event>(EventType::timeout, 0, p.box));
+        }
+    }
+}
+
+} // namespace ferry

@@ -1,0 +1,112 @@
+// The socket library `ferry`: one client connection to the game server, carrying message boxes.
+// Singleton (getInstance) for the system; tests may make their own instances.
+//
+// Threads: every public call is made on the frame loop. A worker thread (SocketWorker) owns the
+// socket; what it reports waits in a queue that update(dt), called once per frame, hands over:
+//   - `open`, `close`, `error` and pushes (received boxes with seq 0) go to every event callback;
+//   - an answer (a box whose seq is that of a pending request) goes to that request's callback;
+//   - a request's callback is called exactly once: with its answer (`recv`), with `timeout` when
+//     its time-out has passed on the clock that update(dt) advances, or with `error` when the
+//     connection ends (closed, failed, replaced by connect, dropped by disconnect) while it waits.
+//     delAllRspCallbacks is the one way to drop a callback without a call.
+// pauseSchedule holds delivery and stops the request clock; clearEvents drops what waits.
+// An answer whose request is gone (timed out, dropped) is logged and dropped.
+// disconnect and connect raise no `close` for the connection they drop. Bad bytes from the peer
+// raise `error` with ErrorCode::recv followed by `close`.
+#pragma once
+
+#include "native/ferry/Box.h"
+#include "native/ferry/Event.h"
+#include "native/ferry/SocketWorker.h"
+
+#include <any>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ferry {
+
+class ScriptFerry {
+public:
+    static constexpr const char* TAG = "ScriptFerry";
+
+    using EventCallback = std::function<void(const EventPtr&)>;
+    using ResponseCallback = std::function<void(const EventPtr&)>;
+
+    static ScriptFerry& getInstance();
+
+    ScriptFerry();
+    ~ScriptFerry();
+    ScriptFerry(const ScriptFerry&) = delete;
+    ScriptFerry& operator=(const ScriptFerry&) = delete;
+
+    // The address for the next start or connect.
+    void init(const std::string& ip, int port);
+    // Starts the worker (once) and connects to the address given to init.
+    void start();
+    bool isRunning() const;
+    // Connects (again) to the address given to init, dropping any current connection.
+    void connect();
+    void disconnect();
+    bool isConnected() const;
+
+    BoxPtr createBox() const;
+    // Sends the box as a new request (numbered from 1) and returns its seq. `timeout` is in seconds
+    // of the update clock. `handler` is carried for the caller and not used.
+    uint32_t send(const BoxPtr& box, ResponseCallback callback, float timeout, std::any handler = {});
+
+    void addEventCallback(EventCallback callback);
+    void delAllEventCallbacks();
+    void delAllRspCallbacks();
+    void clearEvents();
+    void pauseSchedule();
+    void resumeSchedule();
+    bool isSchedulePaused() const;
+
+    // Called by the frame loop once per tick with the seconds since the last one.
+    void update(float dt);
+    // Blocks until the worker has something to hand over or `max` has passed (tests and headless
+    // loops waiting for I/O). True when something is waiting.
+    bool waitForIo(std::chrono::milliseconds max);
+    // Events received and not yet handed over (held by a pause, or waiting for the next update).
+    size_t queuedEvents();
+
+private:
+    struct Pending {
+        ResponseCallback callback;
+        BoxPtr box;
+        double deadline;
+    };
+    struct Queued {
+        int what;
+        int code;
+        BoxPtr box;
+        uint32_t seq;   // the request it answers or fails
+        bool targeted;  // false: for the event callbacks
+    };
+
+    void pull();
+    void deliver(const Queued& q);
+    void failPending();
+    void queueFailureOfPending();
+    void expire();
+    void newGeneration();
+
+    SocketWorker worker_;
+    std::string ip_;
+    int port_ = 0;
+    uint64_t gen_ = 0;
+    uint32_t nextSeq_ = 1;
+    double clock_ = 0;
+    bool paused_ = false;
+    bool updating_ = false;
+    std::map<uint32_t, Pending> pending_;
+    std::deque<Queued> queue_;
+    std::vector<EventCallback> eventCallbacks_;
+};
+
+} // namespace ferry
