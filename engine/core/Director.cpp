@@ -55,7 +55,9 @@ void Director::setFrameSize(float width, float height) {
     }
 }
 
-Size Director::getWinSize() const { return {DESIGN_WIDTH, DESIGN_WIDTH * frameSize_.height / frameSize_.width}; }
+Size Director::getWinSize() const {
+    return {DESIGN_WIDTH, DESIGN_WIDTH * frameSize_.height / frameSize_.width};
+}
 
 Vec2 Director::convertToGL(const Vec2& framePoint) const {
     float s = getFrameScale();

@@ -19,7 +19,8 @@ unsigned long long FrameLoop::run(double seconds) {
     using Clock = std::chrono::steady_clock;
     stopRequested_ = false;
     const auto start = Clock::now();
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps_));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps_));
     auto last = start;
     auto nextSlot = start;
     unsigned long long frames = 0;

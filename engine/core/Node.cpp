@@ -14,10 +14,14 @@ namespace {
 std::uint64_t g_arrivalCounter = 0;
 
 // Children in a stable snapshot: life-cycle handlers may add or remove children while we walk.
-std::vector<std::shared_ptr<Node>> snapshot(const std::vector<std::shared_ptr<Node>>& v) { return v; }
+std::vector<std::shared_ptr<Node>> snapshot(const std::vector<std::shared_ptr<Node>>& v) {
+    return v;
+}
 } // namespace
 
-std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+std::shared_ptr<Node> Node::create() {
+    return std::make_shared<Node>();
+}
 
 Node::Node() = default;
 
@@ -32,9 +36,13 @@ Node::~Node() {
 
 // --- tree ---
 
-void Node::addChild(const std::shared_ptr<Node>& child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(const std::shared_ptr<Node>& child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
-void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag) {
     if (child) {
@@ -95,7 +103,9 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     }
 }
 
-void Node::removeChild(const std::shared_ptr<Node>& child, bool cleanup) { removeChild(child.get(), cleanup); }
+void Node::removeChild(const std::shared_ptr<Node>& child, bool cleanup) {
+    removeChild(child.get(), cleanup);
+}
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (child == nullptr || child->parent_ != this) {
@@ -210,7 +220,9 @@ void Node::setContentSize(const Size& size) {
     transformDirty_ = true;
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
     setScaleX(sx);
@@ -262,7 +274,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     return transform_;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().invert();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -272,11 +286,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().invert();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -345,7 +365,9 @@ std::shared_ptr<Action> Node::runAction(const std::shared_ptr<Action>& action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager().removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(const std::shared_ptr<Action>& action) {
     if (action && action->getTarget() == this) {
@@ -353,7 +375,9 @@ void Node::stopAction(const std::shared_ptr<Action>& action) {
     }
 }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager().removeActionByTag(tag, this);
+}
 
 std::shared_ptr<Action> Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager().getActionByTag(tag, this);
@@ -370,7 +394,8 @@ void Node::schedule(TimerCallback fn, float interval, const std::string& key) {
 }
 
 void Node::schedule(TimerCallback fn, float interval, unsigned repeat, float delay, const std::string& key) {
-    Director::getInstance()->getScheduler().schedule(TimerOwner(this), key, std::move(fn), interval, repeat, delay);
+    Director::getInstance()->getScheduler().schedule(TimerOwner(this), key, std::move(fn), interval, repeat,
+                                                     delay);
 }
 
 void Node::scheduleOnce(TimerCallback fn, float delay, const std::string& key) {
@@ -381,9 +406,13 @@ void Node::scheduleUpdate(TimerCallback fn, const std::string& key) {
     Director::getInstance()->getScheduler().schedulePerFrame(TimerOwner(this), key, std::move(fn));
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler().unscheduleAllForOwner(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler().unscheduleAllForOwner(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler().isScheduled(this, key);
@@ -448,9 +477,13 @@ void Node::cleanup() {
     }
 }
 
-void Node::pause() { paused_ = true; }
+void Node::pause() {
+    paused_ = true;
+}
 
-void Node::resume() { paused_ = false; }
+void Node::resume() {
+    paused_ = false;
+}
 
 int Node::addNodeEventListener(NodeEventListener fn) {
     int id = nextListenerId_++;

@@ -182,7 +182,9 @@ public:
     int addNodeEventListener(NodeEventListener fn);
     void removeNodeEventListener(int id);
 
-    template <class T> std::shared_ptr<T> sharedAs() { return std::static_pointer_cast<T>(shared_from_this()); }
+    template <class T> std::shared_ptr<T> sharedAs() {
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
 
 protected:
     void notifyNodeEvent(const std::string& event);

@@ -131,9 +131,13 @@ void Scheduler::unscheduleAll() {
     owners_.clear();
 }
 
-bool Scheduler::isScheduled(const void* owner, const std::string& key) const { return find(owner, key) != nullptr; }
+bool Scheduler::isScheduled(const void* owner, const std::string& key) const {
+    return find(owner, key) != nullptr;
+}
 
-void Scheduler::pauseOwner(const void* owner) { owners_[owner].paused = true; }
+void Scheduler::pauseOwner(const void* owner) {
+    owners_[owner].paused = true;
+}
 
 void Scheduler::resumeOwner(const void* owner) {
     auto it = owners_.find(owner);
@@ -147,7 +151,8 @@ void Scheduler::resumeOwner(const void* owner) {
 }
 
 std::size_t Scheduler::size() const {
-    return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
 }
 
 void Scheduler::update(float dt) {

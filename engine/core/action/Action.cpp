@@ -14,9 +14,13 @@ void Action::startWithTarget(Node* target) {
     cancelled_ = false;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 void Action::step(float) {}
 
@@ -37,7 +41,9 @@ void ActionInterval::startWithTarget(Node* target) {
     elapsed_ = 0.0;
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kDoneSlack >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + kDoneSlack >= duration_;
+}
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;

@@ -19,7 +19,7 @@ Rect AffineTransform::apply(const Rect& r) const {
 }
 
 AffineTransform AffineTransform::concat(const AffineTransform& t) const {
-    return {t.a * a + t.c * b, t.b * a + t.d * b, t.a * c + t.c * d,
+    return {t.a * a + t.c * b, t.b * a + t.d * b,          t.a * c + t.c * d,
             t.b * c + t.d * d, t.a * tx + t.c * ty + t.tx, t.b * tx + t.d * ty + t.ty};
 }
 

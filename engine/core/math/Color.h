@@ -30,7 +30,8 @@ struct Color4B {
     std::uint8_t a = 255;
 
     constexpr Color4B() = default;
-    constexpr Color4B(std::uint8_t ar, std::uint8_t ag, std::uint8_t ab, std::uint8_t aa) : r(ar), g(ag), b(ab), a(aa) {}
+    constexpr Color4B(std::uint8_t ar, std::uint8_t ag, std::uint8_t ab, std::uint8_t aa)
+        : r(ar), g(ag), b(ab), a(aa) {}
     constexpr Color4B(const Color3B& c, std::uint8_t aa) : r(c.r), g(c.g), b(c.b), a(aa) {}
     constexpr Color3B rgb() const { return {r, g, b}; }
     constexpr bool operator==(const Color4B& o) const = default;

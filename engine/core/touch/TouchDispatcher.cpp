@@ -26,7 +26,9 @@ void numberInDrawOrder(const Node* node, bool skipInvisible, std::unordered_map<
     }
 }
 
-template <class L> bool live(const std::shared_ptr<L>& l) { return l->isRegistered() && l->getNode() != nullptr; }
+template <class L> bool live(const std::shared_ptr<L>& l) {
+    return l->isRegistered() && l->getNode() != nullptr;
+}
 
 } // namespace
 
@@ -92,8 +94,8 @@ void TouchDispatcher::removeAllListeners() {
 }
 
 std::size_t TouchDispatcher::touchListenerCount() const {
-    return static_cast<std::size_t>(std::count_if(touchListeners_.begin(), touchListeners_.end(),
-                                                  [](const auto& l) { return live(l); }));
+    return static_cast<std::size_t>(
+        std::count_if(touchListeners_.begin(), touchListeners_.end(), [](const auto& l) { return live(l); }));
 }
 
 template <class L>
@@ -123,7 +125,8 @@ std::vector<std::shared_ptr<L>> TouchDispatcher::inDrawOrder(std::vector<std::sh
         }
     }
     // Front-most first; listeners of one node in the order they were added.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [rank, l] : ranked) {
         out.push_back(std::move(l));
     }
@@ -177,9 +180,13 @@ void TouchDispatcher::touchMoved(int id, const Vec2& p) {
     }
 }
 
-void TouchDispatcher::touchEnded(int id, const Vec2& p) { finish(id, &p, false); }
+void TouchDispatcher::touchEnded(int id, const Vec2& p) {
+    finish(id, &p, false);
+}
 
-void TouchDispatcher::touchCancelled(int id) { finish(id, nullptr, true); }
+void TouchDispatcher::touchCancelled(int id) {
+    finish(id, nullptr, true);
+}
 
 void TouchDispatcher::finish(int id, const Vec2* p, bool cancelled) {
     auto it = active_.find(id);
@@ -213,9 +220,13 @@ void TouchDispatcher::cancelAllTouches() {
     }
 }
 
-void TouchDispatcher::keyPressed(KeyCode key) { dispatchKey(key, true); }
+void TouchDispatcher::keyPressed(KeyCode key) {
+    dispatchKey(key, true);
+}
 
-void TouchDispatcher::keyReleased(KeyCode key) { dispatchKey(key, false); }
+void TouchDispatcher::keyReleased(KeyCode key) {
+    dispatchKey(key, false);
+}
 
 void TouchDispatcher::dispatchKey(KeyCode key, bool pressed) {
     KeyEvent ev;

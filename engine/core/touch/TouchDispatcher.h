@@ -21,8 +21,10 @@ class TouchDispatcher {
 public:
     static constexpr const char* TAG = "TouchDispatcher";
 
-    void addListener(const std::shared_ptr<EventListenerTouchOneByOne>& listener, const std::shared_ptr<Node>& node);
-    void addListener(const std::shared_ptr<EventListenerKeyboard>& listener, const std::shared_ptr<Node>& node);
+    void addListener(const std::shared_ptr<EventListenerTouchOneByOne>& listener,
+                     const std::shared_ptr<Node>& node);
+    void addListener(const std::shared_ptr<EventListenerKeyboard>& listener,
+                     const std::shared_ptr<Node>& node);
     void removeListener(const std::shared_ptr<EventListenerTouchOneByOne>& listener);
     void removeListener(const std::shared_ptr<EventListenerKeyboard>& listener);
     void removeListenersForNode(const Node* node);

@@ -1,0 +1,243 @@
+#include "engine/core/action/CompositeActions.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+constexpr double kSlack = 1e-6;
+
+float clamp01(float t) {
+    return std::clamp(t, 0.f, 1.f);
+}
+
+FiniteActionList withoutNulls(FiniteActionList v) {
+    std::erase(v, nullptr);
+    return v;
+}
+} // namespace
+
+// --- Sequence ---
+
+std::shared_ptr<Sequence> Sequence::create(FiniteActionList actions) {
+    return std::make_shared<Sequence>(std::move(actions));
+}
+
+Sequence::Sequence(FiniteActionList actions)
+    : ActionInterval(0.f), actions_(withoutNulls(std::move(actions))) {
+    double t = 0.0;
+    for (const auto& a : actions_) {
+        starts_.push_back(t);
+        t += a->getDuration();
+    }
+    duration_ = static_cast<float>(t);
+}
+
+std::shared_ptr<Action> Sequence::clone() const {
+    FiniteActionList copies;
+    for (const auto& a : actions_) {
+        copies.push_back(a->cloneFinite());
+    }
+    return create(std::move(copies));
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = -1;
+    currentStopped_ = true;
+}
+
+void Sequence::stop() {
+    if (current_ >= 0 && !currentStopped_) {
+        actions_[static_cast<std::size_t>(current_)]->stop();
+        currentStopped_ = true;
+    }
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    if (actions_.empty()) {
+        return;
+    }
+    const double pos = static_cast<double>(clamp01(t)) * duration_;
+    const int last = static_cast<int>(actions_.size()) - 1;
+    if (current_ < 0) {
+        current_ = 0;
+        actions_[0]->setOuter(this);
+        actions_[0]->startWithTarget(target_);
+        currentStopped_ = false;
+    }
+    for (;;) {
+        auto i = static_cast<std::size_t>(current_);
+        FiniteTimeAction& a = *actions_[i];
+        const double end = starts_[i] + a.getDuration();
+        if (current_ < last && pos + kSlack >= end) {
+            // This one is over: finish it exactly and hand the rest of the time to the next.
+            a.update(1.f);
+            if (isCancelled()) {
+                return;
+            }
+            a.stop();
+            ++current_;
+            FiniteTimeAction& next = *actions_[i + 1];
+            next.setOuter(this);
+            next.startWithTarget(target_);
+            continue;
+        }
+        const double d = a.getDuration();
+        const double local = d > 0.0 ? std::clamp((pos - starts_[i]) / d, 0.0, 1.0) : 1.0;
+        a.update(static_cast<float>(local));
+        return;
+    }
+}
+
+// --- Spawn ---
+
+std::shared_ptr<Spawn> Spawn::create(FiniteActionList actions) {
+    return std::make_shared<Spawn>(std::move(actions));
+}
+
+Spawn::Spawn(FiniteActionList actions) : ActionInterval(0.f), actions_(withoutNulls(std::move(actions))) {
+    for (const auto& a : actions_) {
+        duration_ = std::max(duration_, a->getDuration());
+    }
+}
+
+std::shared_ptr<Action> Spawn::clone() const {
+    FiniteActionList copies;
+    for (const auto& a : actions_) {
+        copies.push_back(a->cloneFinite());
+    }
+    return create(std::move(copies));
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    finished_.assign(actions_.size(), false);
+    for (const auto& a : actions_) {
+        a->setOuter(this);
+        a->startWithTarget(target);
+    }
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (!finished_[i]) {
+            actions_[i]->stop();
+            finished_[i] = true;
+        }
+    }
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t) {
+    const double pos = static_cast<double>(clamp01(t)) * duration_;
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (finished_[i]) {
+            continue;
+        }
+        const double d = actions_[i]->getDuration();
+        const double local = d > 0.0 ? std::min(1.0, pos / d) : 1.0;
+        const bool ends = local + kSlack >= 1.0;
+        actions_[i]->update(ends ? 1.f : static_cast<float>(local));
+        if (isCancelled()) {
+            return;
+        }
+        if (ends) {
+            actions_[i]->stop();
+            finished_[i] = true;
+        }
+    }
+}
+
+// --- Repeat ---
+
+Repeat::Repeat(std::shared_ptr<FiniteTimeAction> action, unsigned times)
+    : ActionInterval(action ? action->getDuration() * static_cast<float>(times) : 0.f),
+      inner_(std::move(action)), times_(inner_ ? times : 0) {}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    done_ = 0;
+    if (times_ > 0) {
+        inner_->setOuter(this);
+        inner_->startWithTarget(target);
+    }
+}
+
+void Repeat::stop() {
+    if (done_ < times_) {
+        inner_->stop();
+        done_ = times_;
+    }
+    ActionInterval::stop();
+}
+
+void Repeat::update(float t) {
+    if (done_ >= times_) {
+        return;
+    }
+    const bool instant = inner_->getDuration() <= 0.f;
+    const double runs = instant ? times_ : static_cast<double>(clamp01(t)) * times_;
+    while (done_ < times_ && runs + kSlack >= done_ + 1.0) {
+        inner_->update(1.f);
+        if (isCancelled()) {
+            return;
+        }
+        inner_->stop();
+        if (++done_ < times_) {
+            inner_->startWithTarget(target_);
+        }
+    }
+    if (done_ < times_) {
+        inner_->update(static_cast<float>(std::max(0.0, runs - done_)));
+    }
+}
+
+// --- RepeatForever ---
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    elapsed_ = 0.0;
+    if (inner_) {
+        inner_->setOuter(this);
+        inner_->startWithTarget(target);
+    }
+}
+
+void RepeatForever::stop() {
+    if (inner_) {
+        inner_->stop();
+    }
+    Action::stop();
+}
+
+void RepeatForever::step(float dt) {
+    if (!inner_) {
+        return;
+    }
+    const double d = inner_->getDuration();
+    elapsed_ += dt;
+    if (d <= 0.0) {
+        // Nothing to spread over time: one run per frame.
+        inner_->update(1.f);
+        if (isCancelled()) {
+            return;
+        }
+        inner_->stop();
+        inner_->startWithTarget(target_);
+        return;
+    }
+    while (elapsed_ + kSlack >= d) {
+        inner_->update(1.f);
+        if (isCancelled()) {
+            return;
+        }
+        inner_->stop();
+        elapsed_ = std::max(0.0, elapsed_ - d);
+        inner_->startWithTarget(target_);
+    }
+    inner_->update(static_cast<float>(elapsed_ / d));
+}
+
+} // namespace eng

@@ -1,0 +1,73 @@
+// Eases: wrap an interval action and reshape its time. Each maps 0 to 0 and 1 to 1 exactly;
+// back and elastic eases overshoot in between (the inner action extrapolates).
+//   EaseSineIn/Out/InOut, EaseExponentialIn/Out/InOut, EaseBackIn/Out/InOut,
+//   EaseElasticIn/Out/InOut (period, default 0.3)
+#pragma once
+
+#include <memory>
+
+#include "engine/core/action/Action.h"
+
+namespace eng {
+
+class ActionEase : public ActionInterval {
+public:
+    explicit ActionEase(std::shared_ptr<ActionInterval> inner);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    // The reshaped time for t.
+    virtual float ease(float t) const = 0;
+    const std::shared_ptr<ActionInterval>& getInnerAction() const { return inner_; }
+
+protected:
+    std::shared_ptr<ActionInterval> cloneInner() const;
+
+private:
+    std::shared_ptr<ActionInterval> inner_;
+};
+
+template <class Self> class EaseOf : public ActionEase {
+public:
+    using ActionEase::ActionEase;
+    static std::shared_ptr<Self> create(std::shared_ptr<ActionInterval> inner) {
+        return std::make_shared<Self>(std::move(inner));
+    }
+    std::shared_ptr<Action> clone() const override { return create(cloneInner()); }
+};
+
+// clang-format off
+class EaseSineIn : public EaseOf<EaseSineIn> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseSineOut : public EaseOf<EaseSineOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseSineInOut : public EaseOf<EaseSineInOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseExponentialIn : public EaseOf<EaseExponentialIn> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseExponentialOut : public EaseOf<EaseExponentialOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseExponentialInOut : public EaseOf<EaseExponentialInOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseBackIn : public EaseOf<EaseBackIn> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseBackOut : public EaseOf<EaseBackOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseBackInOut : public EaseOf<EaseBackInOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+// clang-format on
+
+template <class Self> class EaseElasticOf : public ActionEase {
+public:
+    static constexpr float DEFAULT_PERIOD = 0.3f;
+    EaseElasticOf(std::shared_ptr<ActionInterval> inner, float period)
+        : ActionEase(std::move(inner)), period_(period > 0.f ? period : DEFAULT_PERIOD) {}
+    static std::shared_ptr<Self> create(std::shared_ptr<ActionInterval> inner,
+                                        float period = DEFAULT_PERIOD) {
+        return std::make_shared<Self>(std::move(inner), period);
+    }
+    std::shared_ptr<Action> clone() const override { return create(cloneInner(), period_); }
+    float getPeriod() const { return period_; }
+
+protected:
+    float period_;
+};
+
+// clang-format off
+class EaseElasticIn : public EaseElasticOf<EaseElasticIn> { public: using EaseElasticOf::EaseElasticOf; float ease(float t) const override; };
+class EaseElasticOut : public EaseElasticOf<EaseElasticOut> { public: using EaseElasticOf::EaseElasticOf; float ease(float t) const override; };
+class EaseElasticInOut : public EaseElasticOf<EaseElasticInOut> { public: using EaseElasticOf::EaseElasticOf; float ease(float t) const override; };
+// clang-format on
+
+} // namespace eng
