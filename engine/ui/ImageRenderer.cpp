@@ -1,5 +1,6 @@
 #include "engine/ui/ImageRenderer.h"
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 
@@ -66,6 +67,15 @@ void ImageRenderer::fit(const Size& size, const Vec2& centre) {
         sprite_->setScale(n.width > 0.f ? size.width / n.width : 1.f, n.height > 0.f ? size.height / n.height : 1.f);
         sprite_->setPosition(mid);
     }
+}
+
+void ImageRenderer::visitClipped(DrawContext& ctx, const AffineTransform& widgetWorld, const Color4B& displayed,
+                                 const Rect& visible) {
+    if (visible.size.width <= 0.f || visible.size.height <= 0.f)
+        return;
+    ctx.pushClip(widgetWorld.apply(visible));
+    visit(ctx, widgetWorld, displayed);
+    ctx.popClip();
 }
 
 } // namespace eng::ui

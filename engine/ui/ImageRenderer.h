@@ -34,6 +34,10 @@ public:
     // Fills `size` (a nine-slice is laid out to it, a plain image scaled) and sits centred at
     // `centre` of the widget.
     void fit(const Size& size, const Vec2& centre);
+    // Draws only the part inside `visible` (a rectangle of the owning widget's space): bars that
+    // fill up to a percent.
+    void visitClipped(DrawContext& ctx, const AffineTransform& widgetWorld, const Color4B& displayed,
+                      const Rect& visible);
 
 private:
     void rebuild();
