@@ -1,0 +1,6 @@
+#include "res/GameRes.h"
+
+DataTable& GameRes::table() {
+    static DataTable t("GameRes");
+    return t;
+}
