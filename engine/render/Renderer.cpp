@@ -1,0 +1,191 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/Director.h"
+#include "engine/render/RenderLog.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SdlDrawContext.h"
+
+namespace eng {
+
+std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
+    auto r = std::unique_ptr<Renderer>(new Renderer());
+    r->options_ = options;
+    r->w_ = std::max(1, options.width);
+    r->h_ = std::max(1, options.height);
+    bool ok = false;
+    if (!options.software) {
+        bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        if (options.headless || !display) {
+            // An explicit driver choice of the caller (tests set "offscreen") is kept.
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            ok = r->initWindow(true);
+            if (ok)
+                r->mode_ = Mode::OFFSCREEN;
+        } else {
+            ok = r->initWindow(false);
+            if (ok)
+                r->mode_ = Mode::WINDOW;
+        }
+    }
+    if (!ok) {
+        ok = r->initSoftware();
+        r->mode_ = Mode::SOFTWARE;
+    }
+    if (!ok) {
+        renderLog(TAG, std::string("no renderer could be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->ctx_ = std::make_unique<SdlDrawContext>(r->renderer_, r->w_, r->h_, r->scale());
+    renderLog(TAG, "renderer " + r->driverName() + " " + std::to_string(r->w_) + " x " + std::to_string(r->h_));
+    return r;
+}
+
+bool Renderer::initSoftware() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    return renderer_ != nullptr;
+}
+
+bool Renderer::initWindow(bool hidden) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        renderLog(TAG, std::string("no video: ") + SDL_GetError());
+        return false;
+    }
+    videoInit_ = true;
+    Uint32 flags = hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w_, h_, flags);
+    if (!window_) {
+        renderLog(TAG, std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        renderLog(TAG, std::string("no renderer for the window: ") + SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    SDL_GetRendererOutputSize(renderer_, &w_, &h_);
+    return true;
+}
+
+Renderer::~Renderer() {
+    ctx_.reset();
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
+    if (videoInit_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+float Renderer::scale() const { return static_cast<float>(w_) / Director::DESIGN_WIDTH; }
+
+std::string Renderer::driverName() const {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        return info.name;
+    return "none";
+}
+
+bool Renderer::isSoftware() const { return driverName() == "software"; }
+
+void Renderer::drawFrame(Node& root) {
+    const Color4B& c = options_.clearColor;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    ctx_->resetCounters();
+    root.visit(*ctx_, AffineTransform::IDENTITY, Color4B::WHITE);
+}
+
+void Renderer::render(const std::shared_ptr<Node>& root) {
+    if (!root)
+        return;
+    lastRoot_ = root;
+    drawFrame(*root);
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+}
+
+void Renderer::finish() {
+    Uint32 px = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+}
+
+SDL_Surface* Renderer::readPixels() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        renderLog(TAG, std::string("cannot read the frame: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    if (auto root = lastRoot_.lock())
+        drawFrame(*root);
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* s = readPixels();
+    if (!s)
+        return false;
+    bool ok = saveSurfaceImage(s, path);
+    SDL_FreeSurface(s);
+    if (ok)
+        renderLog(TAG, "screenshot " + path);
+    return ok;
+}
+
+bool Renderer::pumpEvents() {
+    if (!videoInit_)
+        return true;
+    bool open = true;
+    Director* d = Director::getInstance();
+    auto toDesign = [&](int x, int y) {
+        float s = scale();
+        return Vec2(x / s, (h_ - y) / s);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                d->injectTouchBegan(toDesign(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_)
+                d->injectTouchMoved(toDesign(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                d->injectTouchEnded(toDesign(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                d->injectBackKey();
+            break;
+        default: break;
+        }
+    }
+    return open;
+}
+
+} // namespace eng

@@ -1,0 +1,85 @@
+// Renderer: the SDL2 backend that puts a node tree on screen.
+// Modes, chosen at create():
+// - window: a display is present and headless is off: a shown window, an accelerated renderer
+//   when the machine has one, else SDL's software renderer;
+// - offscreen: headless: SDL's "offscreen" video driver with a hidden window (OpenGL through EGL
+//   when available), falling back to the software surface mode;
+// - software: SDL's software renderer on a memory surface, no video device at all (pinned by the
+//   golden-image test, and the last fallback of the other two).
+// The frame is pixelWidth x pixelHeight; design points scale by pixelWidth / 750 (y up, origin at
+// the bottom-left). render() draws a root and presents; saveScreenshot() draws the last root again
+// and writes it (PNG, or JPEG for ".jpg"). pumpEvents() turns window input into the Director's
+// touches and back key. One Renderer at a time; frame-loop thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Node.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace eng {
+
+class SdlDrawContext;
+
+struct RendererOptions {
+    int width = 750;
+    int height = 1334;
+    bool headless = false;
+    bool software = false;
+    std::string title = "texas";
+    Color4B clearColor = Color4B(0, 0, 0, 255);
+};
+
+class Renderer {
+public:
+    static constexpr const char* TAG = "Renderer";
+    enum class Mode { WINDOW, OFFSCREEN, SOFTWARE };
+
+    // nullptr (logged) when no mode at all can be set up.
+    static std::unique_ptr<Renderer> create(const RendererOptions& options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    Mode mode() const { return mode_; }
+    // SDL's name of the renderer driver ("opengl", "opengles2", "software", ...).
+    std::string driverName() const;
+    bool isSoftware() const;
+    int pixelWidth() const { return w_; }
+    int pixelHeight() const { return h_; }
+    float scale() const;
+
+    void render(const std::shared_ptr<Node>& root);
+    // Draws without presenting (benchmarks and screenshots).
+    void drawFrame(Node& root);
+    // Waits until the GPU has finished what was drawn (reads one pixel back).
+    void finish();
+    bool saveScreenshot(const std::string& path);
+    // False once the window was asked to close.
+    bool pumpEvents();
+    SdlDrawContext& context() { return *ctx_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+private:
+    Renderer() = default;
+    bool initSoftware();
+    bool initWindow(bool hidden);
+    SDL_Surface* readPixels();
+
+    Mode mode_ = Mode::SOFTWARE;
+    RendererOptions options_;
+    int w_ = 0, h_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoInit_ = false;
+    std::unique_ptr<SdlDrawContext> ctx_;
+    std::weak_ptr<Node> lastRoot_;
+    bool mouseDown_ = false;
+};
+
+} // namespace eng
