@@ -93,13 +93,17 @@ cmd_bench() {
 cmd_fuzz() {
     install_packages
     local seconds=${1:-60}
-    build build/fuzz Debug -DTEXAS_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
-    local f
+    cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DTEXAS_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+    cmake --build build/fuzz -j "$JOBS" --target frame_fuzz
+    local f out rc=0
     for f in build/fuzz/native/fuzz/*_fuzz; do
         [[ -x "$f" ]] || continue
         log "$(basename "$f") for ${seconds}s"
-        "$f" -max_total_time="$seconds" -print_final_stats=1 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' || true
+        out="build/fuzz/$(basename "$f").log"
+        "$f" -max_total_time="$seconds" -print_final_stats=1 >"$out" 2>&1 || rc=1
+        grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' "$out" || true
     done
+    return $rc
 }
 
 verb=${1:-}
