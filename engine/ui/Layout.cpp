@@ -1,5 +1,7 @@
 #include "engine/ui/Layout.h"
 
+#include <cmath>
+
 #include "engine/render/DrawContext.h"
 
 namespace eng::ui {
@@ -120,8 +122,8 @@ Size scaledSize(const Widget& w) {
 }
 } // namespace
 
-float measureLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType type) {
-    float used = 0.f;
+float measureLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType type, float spacing) {
+    float used = items.size() > 1 ? spacing * static_cast<float>(items.size() - 1) : 0.f;
     for (const auto& w : items) {
         Margin m = w->getLayoutParameter() ? w->getLayoutParameter()->margin : Margin{};
         Size s = scaledSize(*w);
@@ -130,8 +132,8 @@ float measureLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutTyp
     return used;
 }
 
-float layoutLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType type, const Size& box,
-                   LinearGravity defaultGravity) {
+void layoutLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType type, const Size& box,
+                  LinearGravity defaultGravity, float spacing) {
     float cursor = type == LayoutType::VERTICAL ? box.height : 0.f;
     for (const auto& w : items) {
         LayoutParameter p = w->getLayoutParameter().value_or(LayoutParameter{});
@@ -149,7 +151,7 @@ float layoutLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType
                 pos.x = box.width * 0.5f + (ap.x - 0.5f) * s.width + m.left - m.right;
             else
                 pos.x = m.left + ap.x * s.width;
-            cursor = top - s.height - m.bottom;
+            cursor = top - s.height - m.bottom - spacing;
         } else {
             float left = cursor + m.left;
             pos.x = left + ap.x * s.width;
@@ -159,11 +161,10 @@ float layoutLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType
                 pos.y = box.height * 0.5f + (ap.y - 0.5f) * s.height + m.bottom - m.top;
             else
                 pos.y = box.height - m.top - (1.f - ap.y) * s.height;
-            cursor = left + s.width + m.right;
+            cursor = left + s.width + m.right + spacing;
         }
         w->setPosition(pos);
     }
-    return type == LayoutType::VERTICAL ? box.height - cursor : cursor;
 }
 
 } // namespace eng::ui

@@ -72,11 +72,11 @@ private:
 using Panel = Layout;
 
 // Lays `items` out one after another inside a container of size `box` along `type`, using each
-// item's margins and gravity: VERTICAL from the top, HORIZONTAL from the left. Returns the length
-// used along the direction (margins included). Shared by Layout and ListView.
-float layoutLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType type, const Size& box,
-                   LinearGravity defaultGravity = LinearGravity::NONE);
-// The same length without moving anything.
-float measureLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType type);
+// item's margins and gravity (or `defaultGravity`) and `spacing` between neighbours: VERTICAL from
+// the top, HORIZONTAL from the left. Shared by Layout and ListView.
+void layoutLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType type, const Size& box,
+                  LinearGravity defaultGravity = LinearGravity::NONE, float spacing = 0.f);
+// The length the items take along `type` (margins and spacing included).
+float measureLinear(const std::vector<std::shared_ptr<Widget>>& items, LayoutType type, float spacing = 0.f);
 
 } // namespace eng::ui
