@@ -7,14 +7,15 @@
 namespace native {
 namespace {
 
+// Never destroyed: the socket worker may still log while static objects are torn down at exit.
 std::mutex& sinkMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 LogSink& sinkSlot() {
-    static LogSink sink;
-    return sink;
+    static auto* sink = new LogSink;
+    return *sink;
 }
 
 const char* levelName(LogLevel level) {

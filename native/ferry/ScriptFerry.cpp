@@ -117,6 +117,11 @@ void ScriptFerry::update(float dt) {
         return;
     }
     updating_ = true;
+    // A callback that throws leaves to the frame loop's top; the next update must still run.
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{updating_};
     pull();
     if (!paused_) {
         if (std::isfinite(dt) && dt > 0) {
@@ -131,7 +136,6 @@ void ScriptFerry::update(float dt) {
             expire();
         }
     }
-    updating_ = false;
 }
 
 void ScriptFerry::deliver(const Queued& q) {

@@ -308,3 +308,14 @@ TEST(ScriptFerry, SendBeforeStartFailsOnceAndCallbacksCanBeDropped) {
     EXPECT_EQ(got.size(), 2u);
     EXPECT_EQ(&ScriptFerry::getInstance(), &ScriptFerry::getInstance());
 }
+
+TEST(ScriptFerry, ACallbackThatThrowsDoesNotStopLaterUpdates) {
+    ScriptFerry f;
+    int calls = 0;
+    auto box = f.createBox();
+    f.send(box, [&](const EventPtr&) { throw std::runtime_error("handler failed"); }, 5);
+    f.send(box, [&](const EventPtr&) { ++calls; }, 5);
+    EXPECT_THROW(f.update(0), std::runtime_error);
+    f.update(0);
+    EXPECT_EQ(calls, 1);
+}
