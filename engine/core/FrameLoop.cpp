@@ -30,6 +30,9 @@ unsigned long long FrameLoop::run(double seconds) {
         last = now;
         runFrame(dt);
         ++frames;
+        if (stopRequested_) {
+            break;
+        }
         if (seconds > 0.0 && std::chrono::duration<double>(Clock::now() - start).count() >= seconds) {
             break;
         }
