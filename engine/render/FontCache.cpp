@@ -57,7 +57,11 @@ FontCache& FontCache::getInstance() {
     return cache;
 }
 
-FontCache::~FontCache() { shutdown(); }
+FontCache::~FontCache() {
+    shutdown();
+    // Frees fontconfig's loaded configuration; every pattern we made is already destroyed.
+    FcFini();
+}
 
 void FontCache::shutdown() {
     for (auto& [key, f] : fonts_)

@@ -37,6 +37,8 @@ protected:
 
 private:
     static void onTextureReleased(void* self, std::uint64_t id);
+    bool copyQuad(const Texture& tex, SDL_Texture* t, const DrawVertex* v, std::size_t nv, const int* idx,
+                  std::size_t ni, int blendMode);
 
     SDL_Renderer* renderer_;
     int pixelW_, pixelH_;
