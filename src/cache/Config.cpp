@@ -1,6 +1,8 @@
 #include "cache/Config.h"
 
 #include "framework/log/Log.h"
+#include "res/config/GameGlobals.h"
+#include "res/config/GameStatus.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -124,12 +126,13 @@ bool Config::saveConfig(const native::pb::MessageReader& message) {
         shop_banner_url = member(activity, "banner_url");
         shop_activity_url = member(activity, "activity_url");
 
-        const int64_t modules = optInt(table, "modules").value_or(0);
-        BOL_MODULE_BIT_STORE = (modules & 1) != 0;
-        BOL_MODULE_BIT_EASY_BUY = (modules & 2) != 0;
-        BOL_MODULE_BIT_KNAPSACK = (modules & 4) != 0;
-        BOL_MODULE_BIT_ACTIVITY = (modules & 8) != 0;
-        BOL_MODULE_BIT_REVIEW = (modules & 16) != 0;
+        const auto modules = static_cast<uint64_t>(optInt(table, "modules").value_or(0));
+        GameGlobals& g = G();
+        g.BOL_MODULE_BIT_STORE = (modules & TB_MODULE_BIT::MODULE_BIT_STORE) != 0;
+        g.BOL_MODULE_BIT_EASY_BUY = (modules & TB_MODULE_BIT::MODULE_BIT_EASY_BUY) != 0;
+        g.BOL_MODULE_BIT_KNAPSACK = (modules & TB_MODULE_BIT::MODULE_BIT_KNAPSACK) != 0;
+        g.BOL_MODULE_BIT_ACTIVITY = (modules & TB_MODULE_BIT::MODULE_BIT_ACTIVITY) != 0;
+        g.BOL_MODULE_BIT_REVIEW = (modules & TB_MODULE_BIT::MODULE_BIT_REVIEW) != 0;
 
         for (const auto& entry : listOf(table, "group")) {
             if (const auto id = optInt(entry, "id")) {

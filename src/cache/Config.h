@@ -74,8 +74,7 @@ public:
     std::vector<int64_t> _customize_timelist;
     std::vector<int64_t> _customize_buyin;
     std::vector<std::string> hiding_portrait;
-    bool BOL_MODULE_BIT_STORE = false, BOL_MODULE_BIT_EASY_BUY = false, BOL_MODULE_BIT_KNAPSACK = false,
-         BOL_MODULE_BIT_ACTIVITY = false, BOL_MODULE_BIT_REVIEW = false;
+    // The feature flags of `modules` are the globals BOL_MODULE_BIT_* (GameGlobals).
 
     // The fixed rows written after the server's, so that they win.
     static const std::map<int64_t, std::string>& net_error_config();

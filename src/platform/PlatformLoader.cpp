@@ -1,0 +1,34 @@
+#include "platform/PlatformLoader.h"
+
+#include "framework/Ko.h"
+#include "framework/log/Log.h"
+#include "platform/android/AndroidPlatform.h"
+#include "platform/windows/WindowsPlatform.h"
+#include "res/config/GameGlobals.h"
+
+std::shared_ptr<Platform> PlatformLoader::make(const std::string& platformName) {
+    if (platformName == "android") {
+        return std::make_shared<AndroidPlatform>();
+    }
+    if (platformName == "windows") {
+        return std::make_shared<WindowsPlatform>();
+    }
+    loge("no platform bridge for the device platform " + platformName, TAG);
+    return nullptr;
+}
+
+bool PlatformLoader::load() {
+    GameGlobals& g = G();
+    g.ANDROID_CLASS_NAME = "com/korvel/texas/util/Util";
+    g.OBJC_CLASS_NAME = "IOSNative";
+    auto platform = make(ko::device().platform);
+    ko::get().platform = platform;
+    if (!platform) {
+        return false;
+    }
+    g.GAME_BASE_VERSION = platform->getBaseVersion();
+    g.GAME_PAKAGENAME = "com.korvel.texas";
+    g.GAME_VERSION_CODE = "1";
+    g.GAME_CHANNEL_NAME = "HW_MAIN";
+    return true;
+}
