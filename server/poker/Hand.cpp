@@ -210,6 +210,26 @@ int Hand::giveUp(std::int64_t uin) {
     return 0;
 }
 
+void Hand::forfeit(std::int64_t uin) {
+    HandPlayer* p = find(uin);
+    if (finished_ || !p || p->status == kStateGiveUp) {
+        return;
+    }
+    const bool wasActor = actor_ && players_[*actor_].uin == uin;
+    p->status = kStateGiveUp;
+    p->acted = true;
+    if (liveCount() <= 1) {
+        finished_ = true;
+        betting_ = false;
+        actor_.reset();
+    } else if (wasActor) {
+        afterAction(*actor_);
+    } else if (betting_ && roundComplete()) {
+        betting_ = false;
+        actor_.reset();
+    }
+}
+
 void Hand::afterAction(std::size_t from) {
     if (liveCount() <= 1) {
         finished_ = true;

@@ -94,6 +94,8 @@ public:
     // A bet of `chips` added by this action (0 = check). Returns 0 or a HandError; on an error nothing changes.
     int follow(std::int64_t uin, std::int64_t chips);
     int giveUp(std::int64_t uin);
+    // A player who stands up or leaves folds out of turn; the hand goes on without them.
+    void forfeit(std::int64_t uin);
 
     // The uin whose turn it is; -1 while nobody may act (a round closed, the hand over).
     std::int64_t nextUin() const;

@@ -1,0 +1,51 @@
+// The server's settings: the development settings file that the desktop client reads too (signing
+// key, test account and token, invite code, addresses, web host), plus the command-line options
+// that tune the server (seed, bots, think and turn times, test flags). Loaded once at start-up; a
+// plain value afterwards. The signing key and tokens are secrets: they are never logged.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace srv {
+
+struct Account {
+    std::string openid;
+    std::string accessToken;
+    std::string nick;
+};
+
+struct Settings {
+    static constexpr const char* TAG = "Settings";
+
+    std::string signingKey;
+    std::vector<Account> accounts; // the test account first
+    std::string inviteCode = "100001";
+    int port = 22031;
+    int webPort = 22032;
+
+    // Options of the command line.
+    std::uint64_t seed = 1;
+    int bots = 5;
+    double thinkTime = 1.0;    // seconds a bot waits before it acts
+    double turnTime = 0;       // seconds of a turn; 0 = the desk's op_time (20 when it has none)
+    double streetPause = 1.0;  // seconds between the close of a betting round and the next street
+    double handPause = 5.0;    // seconds between a result and the next hand
+    std::string webRoot;       // folder served by the web host (empty: only the built-in portrait)
+    std::string scenarioFile;
+    std::string schemaDir;     // folder of texas_net.proto
+
+    // Test flags: the server misbehaves on purpose.
+    bool corruptFingerprint = false;
+    bool wrongConfigKey = false;
+    bool refuseSignIn = false;
+    std::set<int> dropAnswers; // commands whose answers are never sent
+
+    // Reads the settings file (JSON). Empty optional and `error` set when it cannot be used.
+    static std::optional<Settings> loadFile(const std::string& path, std::string* error);
+};
+
+} // namespace srv

@@ -1,0 +1,165 @@
+// One desk: its members (players seated or watching, and bots), the seats, the chips held at the
+// desk, and the running hand. Every request of a member that concerns the desk lands here and
+// answers with a result code; every change goes out as the pushes the client reads, each checked
+// push with the fingerprint of the desk after the change. Time passes only through advance(dt): it
+// fires the bots' actions after their think time, a turn's time-out (check or fold), the next street
+// and the next hand. Owned by the DeskRegistry; single-threaded. Implementation spread over
+// Desk.cpp (members, seats, chips), DeskHand.cpp (hands and time) and DeskPushes.cpp (push bodies).
+#pragma once
+
+#include "server/desk/DeskHost.h"
+#include "server/desk/DeskOptions.h"
+#include "server/desk/Scenario.h"
+#include "server/poker/BotPolicy.h"
+#include "server/poker/Hand.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace srv {
+
+struct MemberProfile {
+    std::int64_t uin = 0;
+    std::string nick;
+    int sex = 0;
+    std::string portrait;
+    std::string openid;
+    bool bot = false;
+};
+
+struct ExchangeResult {
+    int code = 0;
+    std::int64_t totalBuyin = 0;
+    int exchanged = 0; // 1 on the table now, 0 after the running hand
+    std::int64_t chips = 0;
+};
+
+class Desk {
+public:
+    static constexpr const char* TAG = "Desk";
+
+    Desk(DeskOptions options, DeskTiming timing, DeskHost& host, std::uint64_t seed,
+         const Scenario* scenario = nullptr);
+
+    const DeskOptions& options() const { return options_; }
+
+    // Entering and leaving. enter() sends the own enter push and tells the others.
+    int enter(const MemberProfile& profile);
+    int exit(std::int64_t uin, int reason = 0, const std::string& prompt = "");
+    // The player's connection went away: a watcher leaves quietly, a seated player keeps the seat
+    // until the next hand starts.
+    void disconnect(std::int64_t uin);
+    // The answer of the desk re-query: the enter message as the player's own entry.
+    nlohmann::json queryDesk(std::int64_t uin) const;
+
+    // Seats and chips.
+    int autoSitDown(std::int64_t uin, int& result);
+    int sitDown(std::int64_t uin, int seat, std::int64_t carryChips);
+    int standUp(std::int64_t uin);
+    std::int64_t deskChips(std::int64_t uin) const;
+    ExchangeResult exchange(std::int64_t uin, std::int64_t amount, int immediately, std::optional<int> seat);
+    // Seats a bot at the first free seat with the most chips a buy-in allows.
+    bool addBot(const MemberProfile& profile);
+
+    // The hand.
+    int follow(std::int64_t uin, std::int64_t chips);
+    int giveUp(std::int64_t uin);
+    void advance(double dt);
+
+    bool isMember(std::int64_t uin) const { return members_.count(uin) > 0; }
+    bool isSeated(std::int64_t uin) const;
+    bool handRunning() const { return hand_ && !hand_->finished(); }
+    int handsPlayed() const { return handsPlayed_; }
+    std::int64_t chipsOnTable() const; // at the seats, held by standing members and in the pot
+
+private:
+    struct Member {
+        MemberProfile profile;
+        int seat = -1;             // -1: watching
+        std::int64_t chips = 0;    // at the seat, or held at the desk while standing
+        std::int64_t pending = 0;  // a top-up waiting for the end of the hand
+        std::int64_t totalBuyin = 0;
+        bool present = true;       // a human whose connection is at the desk
+        std::size_t scriptPos = 0; // next scripted action of a bot in the current hand
+        bool dealt = false;        // dealt into the running hand and still at its seat
+    };
+    enum class Wait { None, Turn, Deal, NextHand };
+    enum class Checked { Users, UsersCardsTotal };
+
+    // Desk.cpp
+    Member* member(std::int64_t uin);
+    const Member* member(std::int64_t uin) const;
+    std::optional<int> freeSeat() const;
+    bool seatFree(int seat) const;
+    bool inHand(const Member& m) const;
+    std::int64_t chipsOf(const Member& m) const;
+    int statusOf(const Member& m) const;
+    void seat(Member& m, int seatid);
+    void leaveSeat(Member& m, bool lackMoney);
+    bool buyIn(Member& m, std::int64_t amount);
+
+    // DeskHand.cpp
+    void tryStartHand();
+    void startHand();
+    int act(std::int64_t uin, bool fold, std::int64_t chips);
+    void afterChange();
+    void scheduleTurn();
+    void fire();
+    void botAct(std::int64_t uin);
+    void finishHand();
+    double turnTime() const;
+
+    // DeskPushes.cpp
+    nlohmann::json userEntry(const Member& m, std::int64_t receiver, bool showCards) const;
+    nlohmann::json seatedUsers(std::int64_t receiver, bool showCards = false) const;
+    nlohmann::json playInfo(std::int64_t receiver) const;
+    nlohmann::json pots() const;
+    nlohmann::json customizeInfo(std::int64_t receiver) const;
+    nlohmann::json enterBody(std::int64_t receiver, std::int64_t opUin) const;
+    std::string fingerprint(Checked kind, std::int64_t leaveOut = 0) const;
+    std::int64_t totalChips() const;
+    std::int64_t nextUin() const;
+    int pastTime() const;
+    int remainTime() const;
+    std::int64_t dealerUin() const;
+    std::vector<std::int64_t> audience() const;
+    void pushAll(int cmd, const char* message, const std::function<nlohmann::json(std::int64_t)>& body);
+    void pushSitDown(std::int64_t uin);
+    void pushStandUp(std::int64_t uin, bool lackMoney);
+    void pushStart();
+    void pushBet(std::int64_t uin);
+    void pushFold(std::int64_t uin);
+    void pushBoard();
+    void pushResult(const HandOutcome& outcome);
+    void pushExit(const Member& leaver, int reason, const std::string& prompt);
+
+    DeskOptions options_;
+    DeskTiming timing_;
+    DeskHost& host_;
+    std::mt19937_64 rng_;
+    BotPolicy bots_;
+    const Scenario* scenario_;
+    std::map<std::int64_t, Member> members_;
+    std::unique_ptr<Hand> hand_;
+    const ScenarioHand* script_ = nullptr;
+    int button_ = -1;
+    std::int64_t roundId_ = 0;
+    int handsPlayed_ = 0;
+    double now_ = 0;
+    double turnStarted_ = 0;
+    std::int64_t turnUin_ = -1;
+    Wait wait_ = Wait::None;
+    double due_ = 0;
+    std::int64_t beginTime_ = 0;
+    int settleStatus_ = 0;
+};
+
+} // namespace srv

@@ -1,0 +1,279 @@
+// Desk: starting hands, the players' and bots' actions, time-outs, streets and the result.
+#include "server/desk/Desk.h"
+
+#include "server/desk/ErrorCode.h"
+
+#include <algorithm>
+
+namespace srv {
+
+double Desk::turnTime() const { return timing_.turnTime > 0 ? timing_.turnTime : options_.opTime; }
+
+void Desk::tryStartHand() {
+    if (hand_ || wait_ != Wait::None) {
+        return;
+    }
+    bool watched = false;
+    int ready = 0;
+    for (const auto& [uin, m] : members_) {
+        watched = watched || (!m.profile.bot && m.present);
+        ready += m.seat >= 0 && (m.chips + m.pending > 0 || m.profile.bot);
+    }
+    // Bots only play while somebody watches, so an empty desk costs nothing.
+    if (watched && ready >= 2) {
+        wait_ = Wait::NextHand;
+        due_ = now_ + timing_.handPause;
+    }
+}
+
+void Desk::startHand() {
+    // Players whose connection went away lose their seat now; players without chips stand up.
+    std::vector<std::int64_t> absent, broke;
+    for (auto& [uin, m] : members_) {
+        if (m.profile.bot || m.seat < 0) {
+            continue;
+        }
+        m.chips += m.pending;
+        m.pending = 0;
+        if (!m.present) {
+            absent.push_back(uin);
+        } else if (m.chips == 0) {
+            broke.push_back(uin);
+        }
+    }
+    for (auto uin : absent) {
+        exit(uin, 2);
+    }
+    for (auto uin : broke) {
+        if (Member* m = member(uin)) {
+            leaveSeat(*m, true);
+        }
+    }
+    wait_ = Wait::None;
+
+    script_ = scenario_ ? scenario_->hand(static_cast<std::size_t>(handsPlayed_)) : nullptr;
+    std::vector<HandSeat> seats;
+    bool watched = false;
+    for (auto& [uin, m] : members_) {
+        watched = watched || (!m.profile.bot && m.present);
+        m.dealt = false;
+        m.scriptPos = 0;
+        if (m.seat < 0) {
+            continue;
+        }
+        if (m.profile.bot) {
+            if (script_ && script_->stacks.count(m.seat)) {
+                m.chips = script_->stacks.at(m.seat);
+            } else if (m.chips < options_.bigBlind + options_.ante) {
+                const std::int64_t topUp = options_.carryMax() - m.chips;
+                buyIn(m, topUp);
+                m.chips += topUp;
+            }
+        }
+        if (m.chips > 0) {
+            seats.push_back({uin, m.seat, m.chips});
+        }
+    }
+    if (!watched || seats.size() < 2) {
+        return;
+    }
+    std::vector<int> taken;
+    for (const auto& s : seats) {
+        taken.push_back(s.seatid);
+    }
+    std::sort(taken.begin(), taken.end());
+    if (script_ && script_->button && std::count(taken.begin(), taken.end(), *script_->button)) {
+        button_ = *script_->button;
+    } else {
+        auto next = std::upper_bound(taken.begin(), taken.end(), button_);
+        button_ = next == taken.end() ? taken.front() : *next;
+    }
+    for (const auto& s : seats) {
+        members_[s.uin].dealt = true;
+    }
+    Deck deck = script_ ? Deck(script_->deck, rng_) : Deck(rng_);
+    hand_ = std::make_unique<Hand>(Hand::Rules{options_.smallBlind, options_.bigBlind, options_.ante, options_.seatLimit},
+                                   seats, button_, std::move(deck));
+    hand_->start();
+    ++roundId_;
+    ++handsPlayed_;
+    settleStatus_ = 0;
+    turnUin_ = -1;
+    pushStart();
+    afterChange();
+}
+
+void Desk::afterChange() {
+    if (!hand_) {
+        tryStartHand();
+        return;
+    }
+    if (hand_->finished()) {
+        finishHand();
+        return;
+    }
+    if (hand_->needsDeal()) {
+        if (wait_ != Wait::Deal) {
+            wait_ = Wait::Deal;
+            due_ = now_ + timing_.streetPause;
+            turnUin_ = -1;
+        }
+        return;
+    }
+    scheduleTurn();
+}
+
+void Desk::scheduleTurn() {
+    const std::int64_t next = hand_->nextUin();
+    if (wait_ == Wait::Turn && next == turnUin_) {
+        return;
+    }
+    turnUin_ = next;
+    turnStarted_ = now_;
+    wait_ = Wait::Turn;
+    const Member* m = member(next);
+    due_ = now_ + (m && m->profile.bot ? timing_.thinkTime : turnTime());
+}
+
+int Desk::act(std::int64_t uin, bool fold, std::int64_t chips) {
+    int rc = fold ? hand_->giveUp(uin) : hand_->follow(uin, chips);
+    if (rc != kOk) {
+        return rc;
+    }
+    if (fold) {
+        pushFold(uin);
+    } else {
+        pushBet(uin);
+    }
+    afterChange();
+    return kOk;
+}
+
+int Desk::follow(std::int64_t uin, std::int64_t chips) {
+    const Member* m = member(uin);
+    if (!m) {
+        return kErrNotAtDesk;
+    }
+    if (!handRunning() || !inHand(*m)) {
+        return kErrNoHand;
+    }
+    return act(uin, false, chips);
+}
+
+int Desk::giveUp(std::int64_t uin) {
+    const Member* m = member(uin);
+    if (!m) {
+        return kErrNotAtDesk;
+    }
+    if (!handRunning() || !inHand(*m)) {
+        return kErrNoHand;
+    }
+    return act(uin, true, 0);
+}
+
+void Desk::botAct(std::int64_t uin) {
+    Member* m = member(uin);
+    if (!m) {
+        return;
+    }
+    if (script_) {
+        auto it = script_->actions.find(m->seat);
+        if (it != script_->actions.end() && m->scriptPos < it->second.size()) {
+            const ScriptedAction& a = it->second[m->scriptPos++];
+            ActionState s = hand_->actionState(uin);
+            std::int64_t chips = 0;
+            switch (a.kind) {
+            case ScriptedAction::Fold:
+                if (act(uin, true, 0) == kOk) {
+                    return;
+                }
+                break;
+            case ScriptedAction::Check:
+                chips = 0;
+                break;
+            case ScriptedAction::Call:
+                chips = s.minBet;
+                break;
+            case ScriptedAction::AllIn:
+                chips = s.maxBet;
+                break;
+            case ScriptedAction::Raise:
+                chips = a.chips;
+                break;
+            }
+            if (a.kind != ScriptedAction::Fold && act(uin, false, chips) == kOk) {
+                return;
+            }
+            // A script that does not fit the hand falls back to the bot's own play.
+        }
+    }
+    BotAction a = bots_.decide(*hand_, uin);
+    if (act(uin, a.fold, a.chips) != kOk) {
+        act(uin, true, 0);
+    }
+}
+
+void Desk::fire() {
+    const Wait what = wait_;
+    wait_ = Wait::None;
+    switch (what) {
+    case Wait::None:
+        return;
+    case Wait::NextHand:
+        startHand();
+        return;
+    case Wait::Deal: {
+        std::vector<int> dealt = hand_->dealNextStreet();
+        if (!dealt.empty()) {
+            pushBoard();
+        }
+        afterChange();
+        return;
+    }
+    case Wait::Turn: {
+        const std::int64_t uin = turnUin_;
+        turnUin_ = -1;
+        const Member* m = member(uin);
+        if (m && m->profile.bot) {
+            botAct(uin);
+        } else if (hand_->actionState(uin).minBet == 0) {
+            act(uin, false, 0); // a turn that runs out checks when it can...
+        } else {
+            act(uin, true, 0); // ...and folds otherwise
+        }
+        return;
+    }
+    }
+}
+
+void Desk::finishHand() {
+    HandOutcome outcome = hand_->settle();
+    for (auto& [uin, m] : members_) {
+        if (inHand(m)) {
+            m.chips = hand_->player(uin)->chips;
+        }
+    }
+    settleStatus_ = 3;
+    pushResult(outcome);
+    settleStatus_ = 0;
+    for (auto& [uin, m] : members_) {
+        m.dealt = false;
+        m.chips += m.pending;
+        m.pending = 0;
+    }
+    hand_.reset();
+    script_ = nullptr;
+    wait_ = Wait::None;
+    turnUin_ = -1;
+    tryStartHand();
+}
+
+void Desk::advance(double dt) {
+    now_ += dt;
+    // Zero think and pause times chain many steps into one call; the bound keeps one call short.
+    for (int steps = 0; steps < 256 && wait_ != Wait::None && now_ >= due_; ++steps) {
+        fire();
+    }
+}
+
+} // namespace srv

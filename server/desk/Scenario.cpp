@@ -1,0 +1,112 @@
+#include "server/desk/Scenario.h"
+
+#include "server/poker/CardValue.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace srv {
+
+namespace {
+
+bool parseAction(const std::string& word, ScriptedAction& out) {
+    std::istringstream in(word);
+    std::string verb;
+    in >> verb;
+    if (verb == "fold") {
+        out.kind = ScriptedAction::Fold;
+    } else if (verb == "check") {
+        out.kind = ScriptedAction::Check;
+    } else if (verb == "call") {
+        out.kind = ScriptedAction::Call;
+    } else if (verb == "allin") {
+        out.kind = ScriptedAction::AllIn;
+    } else if (verb == "raise" || verb == "bet") {
+        out.kind = ScriptedAction::Raise;
+        if (!(in >> out.chips) || out.chips <= 0) {
+            return false;
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int seatKey(const std::string& key) {
+    try {
+        std::size_t used = 0;
+        int seat = std::stoi(key, &used);
+        return used == key.size() ? seat : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace
+
+std::optional<Scenario> Scenario::loadFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot open scenario " + path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return fromText(text.str(), error);
+}
+
+std::optional<Scenario> Scenario::fromText(const std::string& text, std::string* error) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (!root.is_object() || !root.contains("hands") || !root["hands"].is_array()) {
+        *error = "scenario needs an object with a list \"hands\"";
+        return std::nullopt;
+    }
+    Scenario scenario;
+    for (const auto& h : root["hands"]) {
+        if (!h.is_object()) {
+            *error = "a scenario hand is not an object";
+            return std::nullopt;
+        }
+        ScenarioHand hand;
+        if (h.contains("button") && h["button"].is_number_integer()) {
+            hand.button = h["button"].get<int>();
+        }
+        for (const auto& [key, value] : h.value("stacks", nlohmann::json::object()).items()) {
+            int seat = seatKey(key);
+            if (seat < 0 || !value.is_number_integer() || value.get<std::int64_t>() <= 0) {
+                *error = "bad stack for seat " + key;
+                return std::nullopt;
+            }
+            hand.stacks[seat] = value.get<std::int64_t>();
+        }
+        for (const auto& c : h.value("deck", nlohmann::json::array())) {
+            int value = c.is_string() ? cardFromText(c.get<std::string>()) : c.is_number_integer() ? c.get<int>() : -1;
+            if (!isDeckCard(value)) {
+                *error = "bad card in scenario deck: " + c.dump();
+                return std::nullopt;
+            }
+            hand.deck.push_back(value);
+        }
+        for (const auto& [key, list] : h.value("actions", nlohmann::json::object()).items()) {
+            int seat = seatKey(key);
+            if (seat < 0 || !list.is_array()) {
+                *error = "bad actions for seat " + key;
+                return std::nullopt;
+            }
+            for (const auto& word : list) {
+                ScriptedAction a;
+                if (!word.is_string() || !parseAction(word.get<std::string>(), a)) {
+                    *error = "bad action " + word.dump() + " for seat " + key;
+                    return std::nullopt;
+                }
+                hand.actions[seat].push_back(a);
+            }
+        }
+        scenario.hands_.push_back(std::move(hand));
+    }
+    return scenario;
+}
+
+} // namespace srv
