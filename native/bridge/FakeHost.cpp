@@ -9,7 +9,9 @@
 namespace native {
 namespace {
 
-std::string keyOf(const std::string& className, const std::string& method) { return className + "." + method; }
+std::string keyOf(const std::string& className, const std::string& method) {
+    return className + "." + method;
+}
 
 // The argument type letters of a JNI signature ("(Ljava/lang/String;IZ)V" -> "SIZ", S for text), or
 // nullopt when it is not one this bridge can carry.
@@ -109,7 +111,8 @@ BridgeResult FakeHost::callStaticMethod(const std::string& className, const std:
     return finish(std::move(call), {}, named);
 }
 
-BridgeResult FakeHost::finish(Call call, const std::vector<int>& handles, const std::map<std::string, int>& named) {
+BridgeResult FakeHost::finish(Call call, const std::vector<int>& handles,
+                              const std::map<std::string, int>& named) {
     auto it = script_.find(keyOf(call.className, call.method));
     calls_.push_back(std::move(call));
     if (it == script_.end() || !it->second.ok) {
@@ -132,7 +135,8 @@ BridgeResult FakeHost::finish(Call call, const std::vector<int>& handles, const 
 
 std::vector<FakeHost::Call> FakeHost::callsOf(const std::string& method) const {
     std::vector<Call> out;
-    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(out), [&](const Call& c) { return c.method == method; });
+    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(out),
+                 [&](const Call& c) { return c.method == method; });
     return out;
 }
 
@@ -142,7 +146,8 @@ void FakeHost::update(float dt) {
     }
     // A callback may make further calls that schedule more: take the due ones first.
     std::vector<Due> ready;
-    auto split = std::stable_partition(due_.begin(), due_.end(), [this](const Due& d) { return d.at <= clock_; });
+    auto split =
+        std::stable_partition(due_.begin(), due_.end(), [this](const Due& d) { return d.at <= clock_; });
     std::move(due_.begin(), split, std::back_inserter(ready));
     due_.erase(due_.begin(), split);
     for (const Due& d : ready) {

@@ -8,8 +8,12 @@ std::shared_ptr<StaticBridge>& slot() {
 }
 } // namespace
 
-void StaticBridge::install(std::shared_ptr<StaticBridge> bridge) { slot() = std::move(bridge); }
+void StaticBridge::install(std::shared_ptr<StaticBridge> bridge) {
+    slot() = std::move(bridge);
+}
 
-std::shared_ptr<StaticBridge> StaticBridge::installed() { return slot(); }
+std::shared_ptr<StaticBridge> StaticBridge::installed() {
+    return slot();
+}
 
 } // namespace native

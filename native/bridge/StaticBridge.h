@@ -35,7 +35,8 @@ public:
 
     // Android: `signature` in the JNI form, e.g. "(Ljava/lang/String;I)V".
     virtual BridgeResult callStaticMethod(const std::string& className, const std::string& methodName,
-                                          const std::vector<BridgeArg>& args, const std::string& signature) = 0;
+                                          const std::vector<BridgeArg>& args,
+                                          const std::string& signature) = 0;
     // iOS: at most one record; callbacks as named fields.
     virtual BridgeResult callStaticMethod(const std::string& className, const std::string& methodName,
                                           const nlohmann::json& record,

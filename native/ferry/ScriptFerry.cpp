@@ -27,7 +27,9 @@ void ScriptFerry::start() {
     connect();
 }
 
-bool ScriptFerry::isRunning() const { return worker_.running(); }
+bool ScriptFerry::isRunning() const {
+    return worker_.running();
+}
 
 void ScriptFerry::newGeneration() {
     queueFailureOfPending();
@@ -48,9 +50,13 @@ void ScriptFerry::disconnect() {
     }
 }
 
-bool ScriptFerry::isConnected() const { return gen_ != 0 && worker_.connectedGen() == gen_; }
+bool ScriptFerry::isConnected() const {
+    return gen_ != 0 && worker_.connectedGen() == gen_;
+}
 
-BoxPtr ScriptFerry::createBox() const { return std::make_shared<Box>(); }
+BoxPtr ScriptFerry::createBox() const {
+    return std::make_shared<Box>();
+}
 
 uint32_t ScriptFerry::send(const BoxPtr& box, ResponseCallback callback, float timeout, std::any) {
     const uint32_t seq = nextSeq_++;
@@ -78,20 +84,32 @@ void ScriptFerry::addEventCallback(EventCallback callback) {
     }
 }
 
-void ScriptFerry::delAllEventCallbacks() { eventCallbacks_.clear(); }
+void ScriptFerry::delAllEventCallbacks() {
+    eventCallbacks_.clear();
+}
 
-void ScriptFerry::delAllRspCallbacks() { pending_.clear(); }
+void ScriptFerry::delAllRspCallbacks() {
+    pending_.clear();
+}
 
 void ScriptFerry::clearEvents() {
     pull();
     queue_.clear();
 }
 
-void ScriptFerry::pauseSchedule() { paused_ = true; }
-void ScriptFerry::resumeSchedule() { paused_ = false; }
-bool ScriptFerry::isSchedulePaused() const { return paused_; }
+void ScriptFerry::pauseSchedule() {
+    paused_ = true;
+}
+void ScriptFerry::resumeSchedule() {
+    paused_ = false;
+}
+bool ScriptFerry::isSchedulePaused() const {
+    return paused_;
+}
 
-bool ScriptFerry::waitForIo(std::chrono::milliseconds max) { return worker_.waitForReports(max); }
+bool ScriptFerry::waitForIo(std::chrono::milliseconds max) {
+    return worker_.waitForReports(max);
+}
 
 size_t ScriptFerry::queuedEvents() {
     pull();

@@ -85,8 +85,8 @@ private:
         int what;
         int code;
         BoxPtr box;
-        uint32_t seq;   // the request it answers or fails
-        bool targeted;  // false: for the event callbacks
+        uint32_t seq;  // the request it answers or fails
+        bool targeted; // false: for the event callbacks
     };
 
     void pull();

@@ -77,33 +77,36 @@ void SocketWorker::doConnect(uint64_t gen, const std::string& host, int port) {
         report(EventType::error, ErrorCode::open);
         return;
     }
-    resolver_.async_resolve(host, std::to_string(port), [this, id](const asio::error_code& ec, tcp::resolver::results_type results) {
-        if (id != conn_) {
-            return;
-        }
-        if (ec) {
-            endConnection();
-            report(EventType::error, ErrorCode::open);
-            return;
-        }
-        asio::async_connect(*socket_, results, [this, id](const asio::error_code& cec, const tcp::endpoint&) {
-            if (id != conn_) {
-                return;
-            }
-            if (cec) {
-                endConnection();
-                report(EventType::error, ErrorCode::open);
-                return;
-            }
-            asio::error_code ignored;
-            socket_->set_option(tcp::no_delay(true), ignored);
-            state_ = State::Open;
-            connectedGen_ = gen_;
-            report(EventType::open);
-            startRead();
-            flush();
-        });
-    });
+    resolver_.async_resolve(host, std::to_string(port),
+                            [this, id](const asio::error_code& ec, tcp::resolver::results_type results) {
+                                if (id != conn_) {
+                                    return;
+                                }
+                                if (ec) {
+                                    endConnection();
+                                    report(EventType::error, ErrorCode::open);
+                                    return;
+                                }
+                                asio::async_connect(
+                                    *socket_, results,
+                                    [this, id](const asio::error_code& cec, const tcp::endpoint&) {
+                                        if (id != conn_) {
+                                            return;
+                                        }
+                                        if (cec) {
+                                            endConnection();
+                                            report(EventType::error, ErrorCode::open);
+                                            return;
+                                        }
+                                        asio::error_code ignored;
+                                        socket_->set_option(tcp::no_delay(true), ignored);
+                                        state_ = State::Open;
+                                        connectedGen_ = gen_;
+                                        report(EventType::open);
+                                        startRead();
+                                        flush();
+                                    });
+                            });
 }
 
 void SocketWorker::startRead() {
@@ -152,19 +155,20 @@ void SocketWorker::flush() {
     writing_ = true;
     auto data = outbox_.front();
     const uint64_t id = conn_;
-    asio::async_write(*socket_, asio::buffer(*data), [this, id, data](const asio::error_code& ec, std::size_t) {
-        if (id != conn_) {
-            return;
-        }
-        writing_ = false;
-        if (ec) {
-            endConnection();
-            report(EventType::error, ErrorCode::send);
-            return;
-        }
-        outbox_.pop_front();
-        flush();
-    });
+    asio::async_write(*socket_, asio::buffer(*data),
+                      [this, id, data](const asio::error_code& ec, std::size_t) {
+                          if (id != conn_) {
+                              return;
+                          }
+                          writing_ = false;
+                          if (ec) {
+                              endConnection();
+                              report(EventType::error, ErrorCode::send);
+                              return;
+                          }
+                          outbox_.pop_front();
+                          flush();
+                      });
 }
 
 void SocketWorker::endConnection() {

@@ -31,10 +31,10 @@ public:
 
     struct Report {
         uint64_t gen = 0;
-        int what = 0;       // an EventType value
-        int code = 0;       // an ErrorCode value for errors
-        uint32_t seq = 0;   // the request an error is about (0: about the connection)
-        Frame frame;        // for recv
+        int what = 0;     // an EventType value
+        int code = 0;     // an ErrorCode value for errors
+        uint32_t seq = 0; // the request an error is about (0: about the connection)
+        Frame frame;      // for recv
     };
 
     SocketWorker();

@@ -38,7 +38,8 @@ Surface loadRgba(const std::string& path, bool& hadAlpha) {
 }
 
 uint8_t* pixel(SDL_Surface* s, int x, int y) {
-    return static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch + static_cast<ptrdiff_t>(x) * 4;
+    return static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch +
+           static_cast<ptrdiff_t>(x) * 4;
 }
 
 } // namespace
@@ -72,7 +73,9 @@ void KoNative::setWritablePath(std::string dir) {
     writablePath_ = std::move(dir);
 }
 
-std::string KoNative::getUpdatePath() const { return updatePath_.empty() ? writablePath_ + "update" : updatePath_; }
+std::string KoNative::getUpdatePath() const {
+    return updatePath_.empty() ? writablePath_ + "update" : updatePath_;
+}
 
 void KoNative::setApplicationActive(bool active) {
     if (active == active_) {
@@ -108,7 +111,8 @@ std::string KoNative::getCirleImg(const std::string& maskPath, const std::string
     SDL_UnlockSurface(image.get());
     SDL_UnlockSurface(mask.get());
 
-    const std::filesystem::path dir = std::filesystem::path(writablePath_.empty() ? "." : writablePath_) / "circle";
+    const std::filesystem::path dir =
+        std::filesystem::path(writablePath_.empty() ? "." : writablePath_) / "circle";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::string out = (dir / (md5(maskPath + "\n" + imagePath) + ".png")).string();

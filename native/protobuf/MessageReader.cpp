@@ -13,7 +13,9 @@ using Cpp = gp::FieldDescriptor::CppType;
 
 MessageReader::MessageReader(ConstMessagePtr message) : message_(std::move(message)) {}
 
-std::string MessageReader::typeName() const { return message_ ? message_->GetDescriptor()->full_name() : ""; }
+std::string MessageReader::typeName() const {
+    return message_ ? message_->GetDescriptor()->full_name() : "";
+}
 
 bool MessageReader::hasField(std::string_view name) const {
     return message_ && message_->GetDescriptor()->FindFieldByName(std::string(name)) != nullptr;
@@ -77,7 +79,8 @@ std::optional<T> MessageReader::read(std::string_view name, const Index* index, 
 namespace {
 
 // One value of any numeric field as a whole number when it is one.
-std::optional<int64_t> intOf(const gp::Message& m, const gp::Reflection& r, const gp::FieldDescriptor* f, int i) {
+std::optional<int64_t> intOf(const gp::Message& m, const gp::Reflection& r, const gp::FieldDescriptor* f,
+                             int i) {
     const bool rep = i >= 0;
     switch (f->cpp_type()) {
     case Cpp::CPPTYPE_INT32:
@@ -100,7 +103,8 @@ std::optional<int64_t> intOf(const gp::Message& m, const gp::Reflection& r, cons
     }
 }
 
-std::optional<double> numberOf(const gp::Message& m, const gp::Reflection& r, const gp::FieldDescriptor* f, int i) {
+std::optional<double> numberOf(const gp::Message& m, const gp::Reflection& r, const gp::FieldDescriptor* f,
+                               int i) {
     const bool rep = i >= 0;
     switch (f->cpp_type()) {
     case Cpp::CPPTYPE_DOUBLE:
@@ -130,7 +134,8 @@ nlohmann::json valueOf(const gp::Message& m, const gp::FieldDescriptor* f, int i
     case Cpp::CPPTYPE_FLOAT:
         return *numberOf(m, r, f, i);
     case Cpp::CPPTYPE_MESSAGE: {
-        MessageReader sub(ConstMessagePtr(ConstMessagePtr{}, rep ? &r.GetRepeatedMessage(m, f, i) : &r.GetMessage(m, f)));
+        MessageReader sub(
+            ConstMessagePtr(ConstMessagePtr{}, rep ? &r.GetRepeatedMessage(m, f, i) : &r.GetMessage(m, f)));
         return sub.toTable();
     }
     default:
@@ -141,17 +146,20 @@ nlohmann::json valueOf(const gp::Message& m, const gp::FieldDescriptor* f, int i
 } // namespace
 
 std::optional<int64_t> MessageReader::getInt(std::string_view name) const {
-    return read<int64_t>(name, nullptr, [this](auto& r, auto* f, int i) { return intOf(*message_, r, f, i); });
+    return read<int64_t>(name, nullptr,
+                         [this](auto& r, auto* f, int i) { return intOf(*message_, r, f, i); });
 }
 std::optional<int64_t> MessageReader::getInt(std::string_view name, Index index) const {
     return read<int64_t>(name, &index, [this](auto& r, auto* f, int i) { return intOf(*message_, r, f, i); });
 }
 
 std::optional<double> MessageReader::getNumber(std::string_view name) const {
-    return read<double>(name, nullptr, [this](auto& r, auto* f, int i) { return numberOf(*message_, r, f, i); });
+    return read<double>(name, nullptr,
+                        [this](auto& r, auto* f, int i) { return numberOf(*message_, r, f, i); });
 }
 std::optional<double> MessageReader::getNumber(std::string_view name, Index index) const {
-    return read<double>(name, &index, [this](auto& r, auto* f, int i) { return numberOf(*message_, r, f, i); });
+    return read<double>(name, &index,
+                        [this](auto& r, auto* f, int i) { return numberOf(*message_, r, f, i); });
 }
 
 namespace {
@@ -201,24 +209,26 @@ std::optional<std::string> MessageReader::getEnumName(std::string_view name, Ind
 }
 
 MessageReader MessageReader::getMessage(std::string_view name) const {
-    auto sub = read<const gp::Message*>(
-        name, nullptr, [this](const gp::Reflection& r, const gp::FieldDescriptor* f, int) -> std::optional<const gp::Message*> {
-            if (f->cpp_type() != Cpp::CPPTYPE_MESSAGE) {
-                return std::nullopt;
-            }
-            return &r.GetMessage(*message_, f);
-        });
+    auto sub = read<const gp::Message*>(name, nullptr,
+                                        [this](const gp::Reflection& r, const gp::FieldDescriptor* f,
+                                               int) -> std::optional<const gp::Message*> {
+                                            if (f->cpp_type() != Cpp::CPPTYPE_MESSAGE) {
+                                                return std::nullopt;
+                                            }
+                                            return &r.GetMessage(*message_, f);
+                                        });
     return sub ? MessageReader(ConstMessagePtr(message_, *sub)) : MessageReader();
 }
 
 MessageReader MessageReader::getMessage(std::string_view name, Index index) const {
-    auto sub = read<const gp::Message*>(
-        name, &index, [this](const gp::Reflection& r, const gp::FieldDescriptor* f, int i) -> std::optional<const gp::Message*> {
-            if (f->cpp_type() != Cpp::CPPTYPE_MESSAGE) {
-                return std::nullopt;
-            }
-            return &r.GetRepeatedMessage(*message_, f, i);
-        });
+    auto sub = read<const gp::Message*>(name, &index,
+                                        [this](const gp::Reflection& r, const gp::FieldDescriptor* f,
+                                               int i) -> std::optional<const gp::Message*> {
+                                            if (f->cpp_type() != Cpp::CPPTYPE_MESSAGE) {
+                                                return std::nullopt;
+                                            }
+                                            return &r.GetRepeatedMessage(*message_, f, i);
+                                        });
     return sub ? MessageReader(ConstMessagePtr(message_, *sub)) : MessageReader();
 }
 

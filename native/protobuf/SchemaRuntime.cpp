@@ -27,7 +27,8 @@ void routeProtobufLog(gp::LogLevel level, const char* filename, int line, const 
         ours = LogLevel::Error;
         break;
     }
-    log(ours, "protobuf", std::string(filename ? filename : "?") + ":" + std::to_string(line) + " " + message);
+    log(ours, "protobuf",
+        std::string(filename ? filename : "?") + ":" + std::to_string(line) + " " + message);
 }
 
 class CollectingErrors : public gp::compiler::MultiFileErrorCollector {
@@ -49,9 +50,10 @@ public:
     }
 
 private:
-    void add(const char* kind, const std::string& filename, int line, int column, const std::string& message) {
-        std::string text = filename + ":" + std::to_string(line + 1) + ":" + std::to_string(column + 1) + ": " +
-                           kind + ": " + message;
+    void add(const char* kind, const std::string& filename, int line, int column,
+             const std::string& message) {
+        std::string text = filename + ":" + std::to_string(line + 1) + ":" + std::to_string(column + 1) +
+                           ": " + kind + ": " + message;
         log(LogLevel::Error, SchemaRuntime::TAG, text);
         std::lock_guard<std::mutex> lock(mutex_);
         if (!text_.empty()) {
@@ -107,7 +109,9 @@ bool SchemaRuntime::import(const std::string& fileName) {
     return true;
 }
 
-std::string SchemaRuntime::lastError() const { return impl_->errors.take(); }
+std::string SchemaRuntime::lastError() const {
+    return impl_->errors.take();
+}
 
 const gp::Descriptor* SchemaRuntime::findMessage(std::string_view fullName) const {
     return impl_->importer.pool()->FindMessageTypeByName(std::string(fullName));

@@ -102,7 +102,8 @@ const gp::EnumValueDescriptor* enumOf(const gp::FieldDescriptor* field, const js
     return nullptr;
 }
 
-void skipped(const gp::Message& message, const gp::FieldDescriptor* field, std::string_view key, const char* why) {
+void skipped(const gp::Message& message, const gp::FieldDescriptor* field, std::string_view key,
+             const char* why) {
     std::string text = message.GetDescriptor()->full_name() + "." +
                        (field ? field->name() : std::string(key)) + ": " + why + ", skipped";
     log(LogLevel::Warn, TableFill::TAG, text);
@@ -228,7 +229,8 @@ bool fillList(gp::Message& message, const gp::FieldDescriptor* field, const json
 
 bool TableFill::fill(gp::Message& message, const json& table) {
     if (!table.is_object()) {
-        log(LogLevel::Warn, TAG, message.GetDescriptor()->full_name() + ": the body is not a record, skipped");
+        log(LogLevel::Warn, TAG,
+            message.GetDescriptor()->full_name() + ": the body is not a record, skipped");
         return false;
     }
     const gp::Descriptor* desc = message.GetDescriptor();

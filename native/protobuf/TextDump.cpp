@@ -38,12 +38,14 @@ void clearRedacted(gp::Message& message, const std::vector<std::string>& redact)
 } // namespace
 
 const std::vector<std::string>& TextDump::defaultRedactions() {
-    static const std::vector<std::string> names{"access_token", "sign", "key", "password", "passwd", "pwd",
-                                                "token", "secret"};
+    static const std::vector<std::string> names{"access_token", "sign", "key",   "password",
+                                                "passwd",       "pwd",  "token", "secret"};
     return names;
 }
 
-std::string TextDump::dump(const gp::Message& message) { return dump(message, defaultRedactions()); }
+std::string TextDump::dump(const gp::Message& message) {
+    return dump(message, defaultRedactions());
+}
 
 std::string TextDump::dump(const gp::Message& message, const std::vector<std::string>& redact) {
     std::unique_ptr<gp::Message> copy(message.New());

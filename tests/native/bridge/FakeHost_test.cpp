@@ -61,10 +61,12 @@ TEST(FakeHost, CallbacksComeLaterFromUpdateOnce) {
     std::vector<std::string> heard;
     // Android: the callback is the second callback argument; answered with JSON text after 1 s.
     host.answer(kApi, "addOxaFriend", {true, nullptr, {{1, "", "{\"ret\":1}", 1.0f}, {0, "", "first", 0}}});
-    auto r = host.callStaticMethod(kApi, "addOxaFriend",
-                                   {std::string("openid"), BridgeCallback([&](const json& a) { heard.push_back("a:" + a.get<std::string>()); }),
-                                    BridgeCallback([&](const json& a) { heard.push_back("b:" + a.get<std::string>()); })},
-                                   "(Ljava/lang/String;II)V");
+    auto r = host.callStaticMethod(
+        kApi, "addOxaFriend",
+        {std::string("openid"),
+         BridgeCallback([&](const json& a) { heard.push_back("a:" + a.get<std::string>()); }),
+         BridgeCallback([&](const json& a) { heard.push_back("b:" + a.get<std::string>()); })},
+        "(Ljava/lang/String;II)V");
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(heard.empty()); // never inside the call
     EXPECT_EQ(host.calls()[0].args[1], json({{"callback", 1}}));
@@ -87,7 +89,8 @@ TEST(FakeHost, CallbacksComeLaterFromUpdateOnce) {
     host.update(0);
     EXPECT_EQ(got, 0);
     host.answer("TexasAPI", "stopRecordVoice", {true, nullptr, {}});
-    host.callStaticMethod("TexasAPI", "stopRecordVoice", json{{"x", 1}}, {{"cb", [&](const json& a) { got = a; }}});
+    host.callStaticMethod("TexasAPI", "stopRecordVoice", json{{"x", 1}},
+                          {{"cb", [&](const json& a) { got = a; }}});
     const int handle = host.calls().back().args["cb"]["callback"];
     EXPECT_EQ(host.calls().back().args["x"], 1);
     EXPECT_TRUE(host.invokeCallback(handle, {{"error", -1}}));

@@ -54,6 +54,12 @@ public:
         return frames_;
     }
 
+    // Waits (bounded) until n connections have been accepted in all.
+    bool waitAccepted(int n, std::chrono::milliseconds max = std::chrono::seconds(3)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return cv_.wait_for(lock, max, [&] { return accepted_ >= n; });
+    }
+
     void sendFrame(const ferry::Frame& f) { sendRaw(ferry::FrameCodec::encode(f)); }
     void sendRaw(std::string bytes) {
         auto data = std::make_shared<std::string>(std::move(bytes));
@@ -85,6 +91,11 @@ private:
             }
             client_ = std::make_shared<tcp::socket>(std::move(s));
             decoder_.reset();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++accepted_;
+            }
+            cv_.notify_all();
             read(client_);
             accept();
         });
@@ -124,4 +135,5 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<ferry::Frame> frames_;
+    int accepted_ = 0;
 };

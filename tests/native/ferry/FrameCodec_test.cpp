@@ -8,7 +8,8 @@ using ferry::FrameDecoder;
 
 namespace {
 std::string u32(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 } // namespace
 
@@ -51,7 +52,8 @@ TEST(FrameCodec, BadLengthsAreStickyErrors) {
         {"zero length", u32(0), FrameDecoder::Result::Error},
         {"over 4 MiB", u32(FrameCodec::kMaxFrameLength + 1), FrameDecoder::Result::Error},
         {"all ones", std::string(64, '\xff'), FrameDecoder::Result::Error},
-        {"exactly 4 MiB waits for its bytes", u32(FrameCodec::kMaxFrameLength) + "abc", FrameDecoder::Result::NeedMore},
+        {"exactly 4 MiB waits for its bytes", u32(FrameCodec::kMaxFrameLength) + "abc",
+         FrameDecoder::Result::NeedMore},
         {"truncated header waits", u32(13) + "abc", FrameDecoder::Result::NeedMore},
     };
     for (const Case& c : cases) {

@@ -55,6 +55,7 @@ protected:
         ferry.start();
         ASSERT_TRUE(pumpUntilEvents(1));
         ASSERT_EQ(rec.events[0]->getWhat(), EventType::open);
+        ASSERT_TRUE(server->waitAccepted(1)); // the server can now write to this client
         rec.events.clear();
     }
     uint32_t sendCmd(int cmd, std::string body, float timeout = 5) {
@@ -110,7 +111,8 @@ TEST_F(FerryTest, InterleavedAnswersPairBySeqAndPushesKeepTheirOrder) {
         ASSERT_EQ(e->getWhat(), EventType::recv);
         answers.emplace_back(tag, e->getBox()->getBody());
     }
-    EXPECT_EQ(answers, (std::vector<std::pair<uint32_t, std::string>>{{3, "answer3"}, {1, "answer1"}, {2, ""}}));
+    EXPECT_EQ(answers,
+              (std::vector<std::pair<uint32_t, std::string>>{{3, "answer3"}, {1, "answer1"}, {2, ""}}));
     EXPECT_EQ(rec.answers[2].second->getBox()->getRet(), 1071);
 
     std::vector<std::string> pushes;
@@ -296,13 +298,16 @@ TEST(ScriptFerry, SendBeforeStartFailsOnceAndCallbacksCanBeDropped) {
     f.addEventCallback([&](const EventPtr& e) { got.push_back(-e->getWhat()); });
     auto box = f.createBox();
     box->setCmd(7);
-    f.send(box, [&](const EventPtr& e) { got.push_back(e->getWhat()); }, 5);
-    f.send(nullptr, [&](const EventPtr& e) { got.push_back(e->getWhat()); }, 5);
+    f.send(
+        box, [&](const EventPtr& e) { got.push_back(e->getWhat()); }, 5);
+    f.send(
+        nullptr, [&](const EventPtr& e) { got.push_back(e->getWhat()); }, 5);
     f.update(0);
     f.update(10);
     EXPECT_EQ(got, (std::vector<int>{EventType::error, EventType::error}));
 
-    f.send(box, [&](const EventPtr& e) { got.push_back(e->getWhat()); }, 5);
+    f.send(
+        box, [&](const EventPtr& e) { got.push_back(e->getWhat()); }, 5);
     f.delAllRspCallbacks();
     f.update(10);
     EXPECT_EQ(got.size(), 2u);
@@ -313,8 +318,10 @@ TEST(ScriptFerry, ACallbackThatThrowsDoesNotStopLaterUpdates) {
     ScriptFerry f;
     int calls = 0;
     auto box = f.createBox();
-    f.send(box, [&](const EventPtr&) { throw std::runtime_error("handler failed"); }, 5);
-    f.send(box, [&](const EventPtr&) { ++calls; }, 5);
+    f.send(
+        box, [&](const EventPtr&) { throw std::runtime_error("handler failed"); }, 5);
+    f.send(
+        box, [&](const EventPtr&) { ++calls; }, 5);
     EXPECT_THROW(f.update(0), std::runtime_error);
     f.update(0);
     EXPECT_EQ(calls, 1);

@@ -15,7 +15,8 @@ TEST(KoNative, DigestsKnownValues) {
     const Case cases[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e", "1B2M2Y8AsgTpgAmY7PhCfg=="},
         {"abc", "900150983cd24fb0d6963f7d28e17f72", "kAFQmDzST7DWlj99KOF/cg=="},
-        {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6", "nhB9nTcrtoJr2B01QqQZ1g=="},
+        {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6",
+         "nhB9nTcrtoJr2B01QqQZ1g=="},
         {"小明", "4cf350692a4a3bb54d13daacfe8c683b", "TPNQaSpKO7VNE9qs/oxoOw=="},
         {std::string("\0\xff", 2), KoNative::md5(std::string("\0\xff", 2)), ""},
     };
@@ -88,7 +89,7 @@ TEST(KoNative, CirleImgCutsTheImageToTheMask) {
     ASSERT_EQ(rgba->w, 8);
     ASSERT_EQ(rgba->h, 8);
     auto at = [&](int x, int y) { return static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
-    EXPECT_EQ(at(0, 0)[3], 0);   // a mask corner covers 2x2 image pixels
+    EXPECT_EQ(at(0, 0)[3], 0); // a mask corner covers 2x2 image pixels
     EXPECT_EQ(at(1, 1)[3], 0);
     EXPECT_EQ(at(7, 7)[3], 0);
     EXPECT_EQ(at(2, 0)[3], 255); // edge middle stays
