@@ -1,0 +1,587 @@
+#include "engine/ui/LayoutLoader.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/RenderPaths.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/UiLog.h"
+
+namespace eng::ui {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* TAG = LayoutLoader::TAG;
+
+// The fields of one widget object: typed reads that log a wrong kind and leave the default, and a
+// record of what was read so that unknown fields can be reported.
+class Fields {
+public:
+    Fields(const json& obj, const std::string& source, const std::string& path)
+        : obj_(obj), source_(source), path_(path) {}
+
+    bool has(const char* key) {
+        used_.insert(key);
+        return obj_.contains(key);
+    }
+
+    void bad(const char* key, const std::string& expected) {
+        uiLog(TAG, "layout '" + source_ + "': widget '" + path_ + "': field '" + key + "' must be " + expected +
+                       "; ignored");
+    }
+
+    bool str(const char* key, std::string& out) {
+        if (!has(key))
+            return false;
+        const json& v = obj_[key];
+        if (!v.is_string())
+            return bad(key, "a string"), false;
+        out = v.get<std::string>();
+        return true;
+    }
+
+    bool number(const char* key, float& out) {
+        if (!has(key))
+            return false;
+        const json& v = obj_[key];
+        if (!v.is_number())
+            return bad(key, "a number"), false;
+        out = v.get<float>();
+        return true;
+    }
+
+    bool integer(const char* key, int& out, int lo, int hi) {
+        if (!has(key))
+            return false;
+        const json& v = obj_[key];
+        if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
+            return bad(key, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)), false;
+        out = v.get<int>();
+        return true;
+    }
+
+    bool boolean(const char* key, bool& out) {
+        if (!has(key))
+            return false;
+        const json& v = obj_[key];
+        if (!v.is_boolean())
+            return bad(key, "true or false"), false;
+        out = v.get<bool>();
+        return true;
+    }
+
+    bool numbers(const char* key, std::size_t n, float* out, const std::string& expected) {
+        if (!has(key))
+            return false;
+        const json& v = obj_[key];
+        if (!v.is_array() || v.size() != n)
+            return bad(key, expected), false;
+        for (const auto& e : v)
+            if (!e.is_number())
+                return bad(key, expected), false;
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = v[i].get<float>();
+        return true;
+    }
+
+    bool vec2(const char* key, Vec2& out) {
+        float f[2];
+        if (!numbers(key, 2, f, "[x, y]"))
+            return false;
+        out = {f[0], f[1]};
+        return true;
+    }
+
+    bool size(const char* key, Size& out) {
+        float f[2];
+        if (!numbers(key, 2, f, "[width, height] of numbers not below 0"))
+            return false;
+        if (f[0] < 0.f || f[1] < 0.f)
+            return bad(key, "[width, height] of numbers not below 0"), false;
+        out = {f[0], f[1]};
+        return true;
+    }
+
+    bool rect(const char* key, Rect& out) {
+        float f[4];
+        if (!numbers(key, 4, f, "[x, y, width, height]"))
+            return false;
+        out = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+
+    bool color(const char* key, Color3B& out) {
+        float f[3];
+        const char* expected = "[r, g, b] of whole numbers 0 to 255";
+        if (!numbers(key, 3, f, expected))
+            return false;
+        for (float c : f)
+            if (c < 0.f || c > 255.f || c != static_cast<float>(static_cast<int>(c)))
+                return bad(key, expected), false;
+        out = {static_cast<std::uint8_t>(f[0]), static_cast<std::uint8_t>(f[1]), static_cast<std::uint8_t>(f[2])};
+        return true;
+    }
+
+    // One of `names` (mapped to values); anything else is logged.
+    template <class E> bool choice(const char* key, const std::map<std::string, E>& names, E& out) {
+        std::string s;
+        if (!str(key, s))
+            return false;
+        auto it = names.find(s);
+        if (it == names.end()) {
+            std::string list;
+            for (const auto& [n, _] : names)
+                list += (list.empty() ? "" : ", ") + ("\"" + n + "\"");
+            return bad(key, "one of " + list), false;
+        }
+        out = it->second;
+        return true;
+    }
+
+    void reportUnknown() {
+        for (const auto& [key, _] : obj_.items())
+            if (!used_.count(key))
+                uiLog(TAG, "layout '" + source_ + "': widget '" + path_ + "': unknown field '" + key + "'; ignored");
+    }
+
+    const json& raw(const char* key) {
+        used_.insert(key);
+        return obj_[key];
+    }
+
+private:
+    const json& obj_;
+    const std::string& source_;
+    std::string path_;
+    std::set<std::string> used_;
+};
+
+const std::map<std::string, LinearGravity> GRAVITIES{
+    {"left", LinearGravity::LEFT},
+    {"top", LinearGravity::TOP},
+    {"right", LinearGravity::RIGHT},
+    {"bottom", LinearGravity::BOTTOM},
+    {"centerVertical", LinearGravity::CENTER_VERTICAL},
+    {"centerHorizontal", LinearGravity::CENTER_HORIZONTAL},
+};
+
+void readLayout(Fields& f, Layout& w) {
+    Color3B c;
+    if (f.color("backgroundColor", c))
+        w.setBackGroundColor(c);
+    int opacity = 255;
+    if (f.integer("backgroundOpacity", opacity, 0, 255))
+        w.setBackGroundColorOpacity(static_cast<std::uint8_t>(opacity));
+    bool scale9 = false;
+    Rect insets;
+    f.boolean("backgroundScale9", scale9);
+    f.rect("capInsets", insets);
+    if (scale9)
+        w.setBackGroundImageScale9Enabled(true, insets);
+    std::string image;
+    if (f.str("backgroundImage", image))
+        w.setBackGroundImage(image);
+    bool clip = false;
+    if (f.boolean("clipping", clip))
+        w.setClippingEnabled(clip);
+    LayoutType type = LayoutType::ABSOLUTE;
+    static const std::map<std::string, LayoutType> types{
+        {"absolute", LayoutType::ABSOLUTE}, {"vertical", LayoutType::VERTICAL}, {"horizontal", LayoutType::HORIZONTAL}};
+    if (f.choice("layoutType", types, type))
+        w.setLayoutType(type);
+}
+
+void readScrollView(Fields& f, ScrollView& w) {
+    readLayout(f, w);
+    static const std::map<std::string, ScrollView::Direction> dirs{{"none", ScrollView::Direction::NONE},
+                                                                   {"vertical", ScrollView::Direction::VERTICAL},
+                                                                   {"horizontal", ScrollView::Direction::HORIZONTAL},
+                                                                   {"both", ScrollView::Direction::BOTH}};
+    ScrollView::Direction d{};
+    if (f.choice("direction", dirs, d))
+        w.setDirection(d);
+    bool on = false;
+    if (f.boolean("bounce", on))
+        w.setBounceEnabled(on);
+    if (f.boolean("inertia", on))
+        w.setInertiaScrollEnabled(on);
+}
+
+void readListView(Fields& f, ListView& w) {
+    readScrollView(f, w);
+    float margin = 0.f;
+    if (f.number("itemsMargin", margin))
+        w.setItemsMargin(margin);
+    LinearGravity g{};
+    if (f.choice("gravity", GRAVITIES, g))
+        w.setGravity(g);
+}
+
+void readImageView(Fields& f, ImageView& w) {
+    bool scale9 = false;
+    Rect insets;
+    if (f.boolean("scale9", scale9))
+        w.setScale9Enabled(scale9);
+    if (f.rect("capInsets", insets))
+        w.setCapInsets(insets);
+    std::string image;
+    if (f.str("image", image))
+        w.loadTexture(image);
+}
+
+void readButton(Fields& f, Button& w) {
+    bool on = false;
+    Rect insets;
+    if (f.boolean("scale9", on))
+        w.setScale9Enabled(on);
+    if (f.rect("capInsets", insets))
+        w.setCapInsets(insets);
+    std::string normal, pressed, disabled, text;
+    f.str("normal", normal);
+    f.str("pressed", pressed);
+    f.str("disabled", disabled);
+    w.loadTextures(normal, pressed, disabled);
+    if (f.str("titleFont", text))
+        w.setTitleFontName(text);
+    float size = 0.f;
+    if (f.number("titleFontSize", size))
+        w.setTitleFontSize(size);
+    Color3B c;
+    if (f.color("titleColor", c))
+        w.setTitleColor(c);
+    if (f.str("title", text))
+        w.setTitleText(text);
+    if (f.boolean("zoomOnPress", on))
+        w.setPressedActionEnabled(on);
+    if (f.number("zoomScale", size))
+        w.setZoomScale(size);
+    if (f.color("disabledTint", c))
+        w.setDisabledTint(c);
+}
+
+void readText(Fields& f, Text& w) {
+    std::string s;
+    if (f.str("font", s))
+        w.setFontName(s);
+    float size = 0.f;
+    if (f.number("fontSize", size))
+        w.setFontSize(size);
+    Color3B c;
+    if (f.color("textColor", c))
+        w.setTextColor(Color4B(c, 255));
+    static const std::map<std::string, TextHAlignment> hs{
+        {"left", TextHAlignment::LEFT}, {"center", TextHAlignment::CENTER}, {"right", TextHAlignment::RIGHT}};
+    static const std::map<std::string, TextVAlignment> vs{
+        {"top", TextVAlignment::TOP}, {"center", TextVAlignment::CENTER}, {"bottom", TextVAlignment::BOTTOM}};
+    TextHAlignment h{};
+    if (f.choice("hAlign", hs, h))
+        w.setTextHorizontalAlignment(h);
+    TextVAlignment v{};
+    if (f.choice("vAlign", vs, v))
+        w.setTextVerticalAlignment(v);
+    Size area;
+    if (f.size("areaSize", area))
+        w.setTextAreaSize(area);
+    if (f.str("text", s))
+        w.setString(s);
+}
+
+void readTextBMFont(Fields& f, TextBMFont& w) {
+    std::string map, start, text;
+    Size item;
+    f.str("charMap", map);
+    f.size("itemSize", item);
+    int startChar = '0';
+    if (f.str("startChar", start)) {
+        if (start.size() == 1)
+            startChar = static_cast<unsigned char>(start[0]);
+        else
+            f.bad("startChar", "a single character");
+    }
+    if (f.str("text", text))
+        w.setString(text);
+    w.setCharMap(map, static_cast<int>(item.width), static_cast<int>(item.height), startChar);
+}
+
+void readCheckBox(Fields& f, CheckBox& w) {
+    std::string bg, bgSel, cross, bgDis, crossDis;
+    f.str("background", bg);
+    f.str("backgroundSelected", bgSel);
+    f.str("cross", cross);
+    f.str("backgroundDisabled", bgDis);
+    f.str("crossDisabled", crossDis);
+    w.loadTextures(bg, bgSel, cross, bgDis, crossDis);
+    bool on = false;
+    if (f.boolean("selected", on))
+        w.setSelected(on);
+}
+
+void readSlider(Fields& f, Slider& w) {
+    bool on = false;
+    Rect insets;
+    f.rect("capInsets", insets);
+    if (f.boolean("scale9", on))
+        w.setScale9Enabled(on, insets);
+    std::string bar, progress, ball, ballPressed, ballDisabled;
+    if (f.str("bar", bar))
+        w.loadBarTexture(bar);
+    if (f.str("progressBar", progress))
+        w.loadProgressBarTexture(progress);
+    f.str("ball", ball);
+    f.str("ballPressed", ballPressed);
+    f.str("ballDisabled", ballDisabled);
+    w.loadSlidBallTextures(ball, ballPressed, ballDisabled);
+    float p = 0.f;
+    if (f.number("percent", p))
+        w.setPercent(p);
+}
+
+void readLoadingBar(Fields& f, LoadingBar& w) {
+    bool on = false;
+    Rect insets;
+    f.rect("capInsets", insets);
+    if (f.boolean("scale9", on))
+        w.setScale9Enabled(on, insets);
+    std::string image;
+    if (f.str("image", image))
+        w.loadTexture(image);
+    float p = 0.f;
+    if (f.number("percent", p))
+        w.setPercent(p);
+    static const std::map<std::string, LoadingBar::Direction> dirs{{"left", LoadingBar::Direction::LEFT},
+                                                                   {"right", LoadingBar::Direction::RIGHT}};
+    LoadingBar::Direction d{};
+    if (f.choice("direction", dirs, d))
+        w.setDirection(d);
+}
+
+void readTextField(Fields& f, TextField& w) {
+    std::string s;
+    if (f.str("font", s))
+        w.setFontName(s);
+    float size = 0.f;
+    if (f.number("fontSize", size))
+        w.setFontSize(size);
+    Color3B c;
+    if (f.color("textColor", c))
+        w.setTextColor(Color4B(c, 255));
+    if (f.color("placeholderColor", c))
+        w.setPlaceHolderColor(Color4B(c, 255));
+    if (f.str("placeholder", s))
+        w.setPlaceHolder(s);
+    int maxLength = 0;
+    if (f.integer("maxLength", maxLength, 0, 1 << 20)) {
+        w.setMaxLengthEnabled(maxLength > 0);
+        w.setMaxLength(static_cast<std::size_t>(maxLength));
+    }
+    bool on = false;
+    if (f.boolean("password", on))
+        w.setPasswordEnabled(on);
+    if (f.str("passwordChar", s))
+        w.setPasswordStyleText(s);
+    if (f.str("text", s))
+        w.setString(s);
+}
+
+struct Kind {
+    std::function<std::shared_ptr<Widget>()> make;
+    std::function<void(Fields&, Widget&)> read;
+};
+
+template <class T> Kind kind(void (*read)(Fields&, T&)) {
+    return {[] { return std::static_pointer_cast<Widget>(std::make_shared<T>()); },
+            [read](Fields& f, Widget& w) { read(f, static_cast<T&>(w)); }};
+}
+
+const std::map<std::string, Kind>& kinds() {
+    static const std::map<std::string, Kind> k{
+        {"Widget", {[] { return Widget::create(); }, [](Fields&, Widget&) {}}},
+        {"Layout", kind<Layout>(readLayout)},
+        {"Panel", kind<Layout>(readLayout)},
+        {"ImageView", kind<ImageView>(readImageView)},
+        {"Button", kind<Button>(readButton)},
+        {"Text", kind<Text>(readText)},
+        {"TextBMFont", kind<TextBMFont>(readTextBMFont)},
+        {"CheckBox", kind<CheckBox>(readCheckBox)},
+        {"Slider", kind<Slider>(readSlider)},
+        {"LoadingBar", kind<LoadingBar>(readLoadingBar)},
+        {"ScrollView", kind<ScrollView>(readScrollView)},
+        {"ListView", kind<ListView>(readListView)},
+        {"TextField", kind<TextField>(readTextField)},
+    };
+    return k;
+}
+
+void readCommon(Fields& f, Widget& w) {
+    std::string name;
+    if (f.str("name", name))
+        w.setName(name);
+    int i = 0;
+    if (f.integer("tag", i, -1, 1 << 30))
+        w.setTag(i);
+    Size size;
+    if (f.size("size", size))
+        w.setContentSize(size);
+    Vec2 v;
+    if (f.vec2("anchor", v))
+        w.setAnchorPoint(v);
+    if (f.vec2("position", v))
+        w.setPosition(v);
+    if (f.has("scale")) {
+        float s = 1.f;
+        if (f.raw("scale").is_number() && f.number("scale", s))
+            w.setScale(s);
+        else if (f.vec2("scale", v))
+            w.setScale(v.x, v.y);
+    }
+    float r = 0.f;
+    if (f.number("rotation", r))
+        w.setRotation(r);
+    bool on = true;
+    if (f.boolean("visible", on))
+        w.setVisible(on);
+    if (f.integer("opacity", i, 0, 255))
+        w.setOpacity(static_cast<std::uint8_t>(i));
+    Color3B c;
+    if (f.color("color", c))
+        w.setColor(c);
+    if (f.integer("zOrder", i, -(1 << 30), 1 << 30))
+        w.setLocalZOrder(i);
+    if (f.boolean("touchEnabled", on))
+        w.setTouchEnabled(on);
+    if (f.boolean("swallowTouches", on))
+        w.setSwallowTouches(on);
+    if (f.boolean("enabled", on))
+        w.setEnabled(on);
+    if (f.boolean("bright", on))
+        w.setBright(on);
+}
+
+void readLayoutParameter(Fields& f, Widget& w, const std::string& source, const std::string& path) {
+    if (!f.has("layoutParameter"))
+        return;
+    const json& p = f.raw("layoutParameter");
+    if (!p.is_object()) {
+        f.bad("layoutParameter", "an object {\"margin\": [left, top, right, bottom], \"gravity\": ...}");
+        return;
+    }
+    Fields pf(p, source, path + ".layoutParameter");
+    LayoutParameter lp;
+    float m[4];
+    if (pf.numbers("margin", 4, m, "[left, top, right, bottom]"))
+        lp.margin = {m[0], m[1], m[2], m[3]};
+    pf.choice("gravity", GRAVITIES, lp.gravity);
+    pf.reportUnknown();
+    w.setLayoutParameter(lp);
+}
+
+std::shared_ptr<Widget> buildWidget(const json& obj, const std::string& source, const std::string& parentPath,
+                                    std::size_t index) {
+    std::string where = parentPath.empty() ? "root" : parentPath + "/" + std::to_string(index);
+    if (!obj.is_object()) {
+        uiLog(TAG, "layout '" + source + "': widget '" + where + "' must be an object; skipped");
+        return nullptr;
+    }
+    if (obj.contains("name") && obj["name"].is_string())
+        where = (parentPath.empty() ? "" : parentPath + "/") + obj["name"].get<std::string>();
+    Fields f(obj, source, where);
+    std::string type;
+    if (!f.str("type", type)) {
+        uiLog(TAG, "layout '" + source + "': widget '" + where + "' has no \"type\"; skipped");
+        return nullptr;
+    }
+    auto it = kinds().find(type);
+    if (it == kinds().end())
+        uiLog(TAG, "layout '" + source + "': widget '" + where + "': unknown type '" + type +
+                       "'; built as a plain Widget");
+    const Kind& k = it == kinds().end() ? kinds().at("Widget") : it->second;
+    auto w = k.make();
+    // The type's own fields first: images and texts may size the widget; then the common fields.
+    k.read(f, *w);
+    readCommon(f, *w);
+    readLayoutParameter(f, *w, source, where);
+    if (auto* sv = dynamic_cast<ScrollView*>(w.get())) {
+        Size inner;
+        if (f.size("innerSize", inner))
+            sv->setInnerContainerSize(inner);
+    }
+    if (f.has("children")) {
+        const json& kids = f.raw("children");
+        if (!kids.is_array()) {
+            f.bad("children", "an array of widgets");
+        } else {
+            auto* list = dynamic_cast<ListView*>(w.get());
+            for (std::size_t i = 0; i < kids.size(); ++i) {
+                auto child = buildWidget(kids[i], source, where, i);
+                if (!child)
+                    continue;
+                if (list)
+                    list->pushBackCustomItem(child);
+                else
+                    w->addChild(child, child->getLocalZOrder());
+            }
+        }
+    }
+    f.reportUnknown();
+    return w;
+}
+
+} // namespace
+
+std::shared_ptr<Widget> LayoutLoader::build(const json& document, const std::string& source) {
+    if (!document.is_object() || !document.contains("root")) {
+        uiLog(TAG, "layout '" + source + "': expected an object with a \"root\" widget; nothing built");
+        return nullptr;
+    }
+    for (const auto& [key, _] : document.items())
+        if (key != "root" && key != "version")
+            uiLog(TAG, "layout '" + source + "': unknown top-level field '" + key + "'; ignored");
+    if (document.contains("version") && document["version"] != 1)
+        uiLog(TAG, "layout '" + source + "': version " + document["version"].dump() + " is not 1; read as version 1");
+    return buildWidget(document["root"], source, "", 0);
+}
+
+std::shared_ptr<Widget> LayoutLoader::loadFromString(const std::string& text, const std::string& source) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        // The parser's message names the byte and line of the fault.
+        uiLog(TAG, "layout '" + source + "': " + e.what() + "; nothing built");
+        return nullptr;
+    }
+    return build(doc, source);
+}
+
+std::shared_ptr<Widget> LayoutLoader::load(const std::string& file) {
+    std::string path = RenderPaths::resolve(file);
+    if (path.empty()) {
+        uiLog(TAG, "layout '" + file + "': file not found; nothing built");
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        uiLog(TAG, "layout '" + file + "': cannot read " + path + "; nothing built");
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return loadFromString(text.str(), file);
+}
+
+} // namespace eng::ui
