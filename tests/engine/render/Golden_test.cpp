@@ -145,7 +145,10 @@ TEST(Golden, FixtureSceneMatchesTheCheckedInPicture) {
         fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
         GTEST_SKIP() << "golden picture rewritten: " << golden;
     }
-    SDL_Surface* a = SDL_ConvertSurfaceFormat(IMG_Load(actual.c_str()), SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* aRaw = IMG_Load(actual.c_str());
+    ASSERT_NE(aRaw, nullptr);
+    SDL_Surface* a = SDL_ConvertSurfaceFormat(aRaw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(aRaw);
     SDL_Surface* gRaw = IMG_Load(golden.c_str());
     ASSERT_NE(gRaw, nullptr) << "no golden picture at " << golden;
     SDL_Surface* g = SDL_ConvertSurfaceFormat(gRaw, SDL_PIXELFORMAT_RGBA32, 0);
