@@ -8,9 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Action;
+class Node;
+} // namespace eng
 
 class Util {
 public:
@@ -88,6 +95,18 @@ public:
     static std::string getFriendRemark(const std::optional<std::string>& openid,
                                        const std::optional<std::string>& defaultName,
                                        const nlohmann::json& remarkList);
+
+    // --- delayed calls and timers ---
+    // A delay and then the call, run as an action of the root layer Global (so it outlives the view
+    // that asked for it); with a tag the action carries it. Nothing when there is no Global layer.
+    static std::shared_ptr<eng::Action> delayRun(float seconds, std::function<void()> fn,
+                                                 std::optional<int> tag = std::nullopt);
+    static void stopDelayRun(int tag);
+    // A scheduler entry tied to no node that fires once after `seconds`; its id for stopRunOnce.
+    static int runOnce(float seconds, std::function<void()> fn);
+    static void stopRunOnce(int id);
+    // The back key on `node` calls `cb` once; a second release within 0.2 s is ignored.
+    static void registerKeyReleased(const std::shared_ptr<eng::Node>& node, std::function<void()> cb);
 
     // The address of a user's portrait on the game's web host; "" for no user id.
     static std::string getHURLByUin(const std::optional<std::string>& uin);

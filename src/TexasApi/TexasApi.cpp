@@ -1,0 +1,82 @@
+#include "TexasApi/TexasApi.h"
+
+#include "TexasApi/TexasConfig.h"
+#include "TexasApi/TexasGame.h"
+#include "engine/core/Director.h"
+#include "framework/log/Log.h"
+#include "res/config/GameGlobals.h"
+
+#include <cstdio>
+#include <execinfo.h>
+#include <malloc.h>
+#include <stdexcept>
+
+namespace {
+// The identity owning the memory-collection timer: it belongs to the process, not to a run.
+const char collectorOwner = 0;
+} // namespace
+
+std::string TexasApi::stackTrace() {
+    void* frames[64];
+    const int n = backtrace(frames, 64);
+    char** names = backtrace_symbols(frames, n);
+    std::string out = "stack traceback:\n";
+    for (int i = 1; i < n; ++i) {
+        out += "\t";
+        out += names ? names[i] : "?";
+        out += "\n";
+    }
+    std::free(names);
+    return out;
+}
+
+void TexasApi::handleError(const std::string& what) {
+    const std::string rule(40, '-');
+    const std::string trace = stackTrace();
+    std::fprintf(stderr, "%s\nERROR: %s\n\n%s%s\n", rule.c_str(), what.c_str(), trace.c_str(), rule.c_str());
+    std::fflush(stderr);
+    TexasGame::get().uploadError(what + "\n" + trace);
+}
+
+bool TexasApi::guard(const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        handleError(e.what());
+    } catch (...) {
+        handleError("unknown error");
+    }
+    return false;
+}
+
+long TexasApi::collectMemory() {
+    malloc_trim(0);
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.uordblks / 1024);
+}
+
+bool TexasApi::collectorRunning() {
+    return eng::Director::getInstance()->getScheduler().isScheduled(&collectorOwner, "collect");
+}
+
+bool TexasApi::run() {
+    bool ok = false;
+    const bool trapped = guard([&] {
+        if (!TexasConfig::get().init()) {
+            throw std::runtime_error("start-up configuration failed");
+        }
+        TexasGame::load();
+        auto& g = G();
+        if (!g.SCHEDULER_COLLECT) {
+            g.SCHEDULER_COLLECT = 1;
+            eng::Director::getInstance()->getScheduler().schedule(
+                &collectorOwner, "collect",
+                [](float) { logi("memory in use: " + std::to_string(collectMemory()) + " KB", TAG); },
+                COLLECT_SECONDS);
+        }
+        TexasGame::get().enterScene();
+        ok = true;
+    });
+    return trapped && ok;
+}

@@ -1,0 +1,201 @@
+#include "TexasApi/TexasConfig.h"
+
+#include "cache/Cache.h"
+#include "common/Downloader.h"
+#include "common/GameConstants.h"
+#include "common/SpeechToText.h"
+#include "core/ET.h"
+#include "core/LayerManager.h"
+#include "engine/core/Director.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "framework/Ko.h"
+#include "modules/ModuleManager.h"
+#include "native/ferry/ScriptFerry.h"
+#include "native/konative/KoNative.h"
+#include "native/protobuf/SchemaRuntime.h"
+#include "net/Net.h"
+#include "platform/Platform.h"
+#include "platform/PlatformLoader.h"
+#include "res/GameRes.h"
+#include "res/GameTxt.h"
+#include "res/config/GameGlobals.h"
+
+namespace {
+
+std::optional<std::string> readResource(const std::string& path) {
+    return eng::FileUtils::getInstance().getStringFromFile(path);
+}
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+GameGlobals::Sources globalSources() {
+    GameGlobals::Sources s;
+    s.getKey = [] { return native::KoNative::getInstance().getKey(); };
+    s.storedBool = [](const std::string& key) -> std::optional<bool> {
+        auto& store = eng::UserDefault::getInstance();
+        // Two reads with opposite defaults tell "absent" from a stored value.
+        const bool a = store.getBoolForKey(key, false);
+        const bool b = store.getBoolForKey(key, true);
+        if (a != b) {
+            return std::nullopt;
+        }
+        return a;
+    };
+    s.storedText = [](const std::string& key) -> std::optional<std::string> {
+        auto& store = eng::UserDefault::getInstance();
+        const std::string a = store.getStringForKey(key, "\x01");
+        if (a == "\x01") {
+            return std::nullopt;
+        }
+        return a;
+    };
+    if (const auto text = readResource("tables/hosts.json")) {
+        if (auto hosts = ko::json::decode(*text); hosts && hosts->is_object()) {
+            s.hosts = *hosts;
+        }
+    }
+    return s;
+}
+
+GameConstants& gameConstants() {
+    static GameConstants c;
+    return c;
+}
+
+} // namespace
+
+TexasConfig& TexasConfig::get() {
+    static TexasConfig c;
+    return c;
+}
+
+std::vector<TexasConfig::Module> TexasConfig::modules() {
+    return {
+        {"config", [] { G().load(globalSources()); }},
+        {"status", [] {}}, // constant tables
+        {"framework", [] { ko::load(eng::FileUtils::getInstance().getWritablePath()); }},
+        {"ET", [] { ET::build(); }},
+        {"layers", [] { LayerManager::reset(); }},
+        {"common",
+         [] {
+             SpeechToText::reset();
+             gameConstants() = GameConstants(eng::Director::getInstance()->getWinSize().width);
+         }},
+        {"platform", [] { PlatformLoader::load(); }},
+        {"cache", [] { Cache::instance().reset(); }},
+        {"net", [this] { Net::load(ferry::ScriptFerry::getInstance(), schema_); }},
+        {"modules", [] { ModuleManager::reset(); }},
+        {"GameRes", [] { GameRes::load(readResource); }},
+    };
+}
+
+bool TexasConfig::init() {
+    loaded_.clear();
+    scriptSearchPath();
+    loadModules();
+    initGlobalConstants();
+    setResSearchPath();
+    internationalization();
+    registerApp();
+    return importProto();
+}
+
+void TexasConfig::scriptSearchPath() {
+    updateDir_ = withSlash(native::KoNative::getInstance().getUpdatePath());
+    // Updated data and resources take precedence over the shipped ones.
+    eng::FileUtils::getInstance().setSearchPaths({updateDir_});
+    // The design size is fixed at 750 x 1334 by the engine, fitted to the frame's width.
+    schema_ = native::pb::SchemaRuntime::create({eng::FileUtils::getInstance().getWritablePath()});
+}
+
+void TexasConfig::loadModules() {
+    for (auto& m : modules()) {
+        m.load();
+        loaded_.push_back(m.name);
+    }
+    logi("modules loaded", TAG);
+}
+
+void TexasConfig::initGlobalConstants() {
+    auto& g = G();
+    const auto& platform = ko::get().platform;
+    g.GAME_LANG = platform ? platform->getLang() : std::string("en");
+    if (platform) {
+        if (const auto info = platform->getOxaRegInfo(); info && info->is_object()) {
+            auto text = [&](const char* key) -> std::optional<std::string> {
+                const auto it = info->find(key);
+                if (it == info->end() || it->is_null()) {
+                    return std::nullopt;
+                }
+                return it->is_string() ? it->get<std::string>() : it->dump();
+            };
+            g.GAME_VERSION_CODE = text("version");
+            g.GAME_CHANNEL_NAME = text("channel");
+            g.GAME_PAKAGENAME = text("pkg_name");
+        }
+        g.DIRECTORY_VOICE_CACHE = platform->getVoiceCacheDirectory();
+        g.DIRECTORY_IMAGE_CACHE = platform->getImageCacheDirectory();
+    }
+    ko::get().downloader = std::make_shared<Downloader>(g.DIRECTORY_IMAGE_CACHE, IMAGE_CACHE_FILES, IMAGE_DOWNLOADS);
+    ko::get().downloaderVoice =
+        std::make_shared<Downloader>(g.DIRECTORY_VOICE_CACHE, VOICE_CACHE_FILES, VOICE_DOWNLOADS);
+
+    auto& files = eng::FileUtils::getInstance();
+    const std::string download = files.getWritablePath() + "download/";
+    if (!files.isDirectoryExist(download)) {
+        files.createDirectory(download);
+    }
+
+    g.chooseHosts(platform && platform->isDebugEnv());
+
+    const auto frame = eng::Director::getInstance()->getFrameSize();
+    if (frame.width * 1334 > frame.height * 750) {
+        g.FORCE_ADJUST_GAME = true;
+        g.GAME_RADIO = frame.height / frame.width;
+    }
+    g.PF_WINDOWS = ko::device().platform == "windows";
+}
+
+std::vector<std::string> TexasConfig::resSearchPaths(const std::string& updateDir, const std::string& lang) {
+    return {withSlash(updateDir) + "res/" + lang + "/", "res/" + lang + "/", "res/", "assets/res/" + lang + "/",
+            "res/cn", "assets/res"};
+}
+
+void TexasConfig::setResSearchPath() {
+    auto& files = eng::FileUtils::getInstance();
+    for (const auto& p : resSearchPaths(updateDir_, G().GAME_LANG.value_or("en"))) {
+        files.addSearchPath(p);
+    }
+}
+
+void TexasConfig::internationalization() { GameTxt::load(G().GAME_LANG.value_or("en"), readResource); }
+
+void TexasConfig::registerApp() {
+    native::KoNative::getInstance().registerApplicationActions([](const std::string& type) {
+        ko::event().dispatchEvent(ET::APPLICATION_ACTIONS_EVENT, nlohmann::json{{"type", type}});
+    });
+}
+
+bool TexasConfig::importProto() {
+    auto& files = eng::FileUtils::getInstance();
+    const auto text = files.getStringFromFile(SCHEMA_FILE);
+    if (!text) {
+        loge(std::string("cannot find ") + SCHEMA_FILE, TAG);
+        return false;
+    }
+    if (!files.writeStringToFile(*text, files.getWritablePath() + SCHEMA_FILE)) {
+        loge(std::string("cannot write ") + SCHEMA_FILE + " into the writable directory", TAG);
+        return false;
+    }
+    if (!schema_->import(SCHEMA_FILE)) {
+        loge(std::string("cannot import ") + SCHEMA_FILE, TAG);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+// LayerManager: the five root layers of the scene, bottom to top PreloadLayer, GameLayer, EffectLayer
+// (z 0, in order of arrival), DialogLayer (z 2: popups) and Global (z 11: the overlay, and the node on
+// which the utilities' delayed calls run, so they outlive every module view). The loading and update
+// screen lies above them all at z 10001. One record per run of the entry (init rebuilds it); the
+// scene owns the layers, this record only refers to them. Frame-loop thread only.
+#pragma once
+
+#include "engine/core/Node.h"
+
+#include <memory>
+
+struct LayerManager {
+    static constexpr const char* TAG = "layerManager";
+    static constexpr int DIALOG_Z = 2;
+    static constexpr int GLOBAL_Z = 11;
+    static constexpr int UPDATE_Z = 10001;
+
+    std::weak_ptr<eng::Node> _root;
+    std::shared_ptr<eng::Node> PreloadLayer; // absent once the preload module has ended
+    std::shared_ptr<eng::Node> GameLayer;
+    std::shared_ptr<eng::Node> EffectLayer;
+    std::shared_ptr<eng::Node> DialogLayer;
+    std::shared_ptr<eng::Node> Global;
+
+    // Builds the five layers on the scene.
+    void init(const std::shared_ptr<eng::Node>& scene);
+    // Does nothing.
+    void registerLayerEvent() {}
+    // Remove and rebuild every root layer but the game layer; nothing in the system calls them.
+    void initAfter(const std::shared_ptr<eng::Node>& scene);
+    void removeAfterInit();
+
+    static LayerManager& get();
+    // A fresh record for a new run.
+    static void reset();
+};
