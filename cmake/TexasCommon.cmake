@@ -56,6 +56,7 @@ function(texas_link name)
 endfunction()
 
 # texas_test(name SOURCES ... LIBS ... [TIMEOUT s]): one GoogleTest program registered with CTest.
+# Each program gets its own writable directory (TEXAS_WRITABLE_DIR), never the user's data directory.
 function(texas_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT T_TIMEOUT)
@@ -67,5 +68,5 @@ function(texas_test name)
     texas_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "TEXAS_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEXAS_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+        ENVIRONMENT "TEXAS_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEXAS_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;TEXAS_WRITABLE_DIR=${CMAKE_BINARY_DIR}/writable/${name}")
 endfunction()
