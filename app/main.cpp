@@ -1,7 +1,79 @@
-// The desktop executable: later runs the client's frame loop against the local server.
+// The desktop executable `texas`. For now it runs the engine's frame loop in real time on a small
+// scene for a short while and says what the build can do so far.
+//   --headless            no window (the default until the renderer is hooked in)
+//   --run-seconds S       how long to run the frame loop (default 1)
+//   --screenshot-dir DIR  accepted; screenshots come with the renderer
+//   --hands N             accepted; hands come with the table
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
-int main() {
-    std::puts("texas: the engine is not built yet");
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+struct Options {
+    double runSeconds = 1.0;
+    bool headless = false;
+    std::string screenshotDir;
+    int hands = 0;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--run-seconds") {
+            o.runSeconds = std::atof(value().c_str());
+        } else if (a == "--screenshot-dir") {
+            o.screenshotDir = value();
+        } else if (a == "--hands") {
+            o.hands = std::atoi(value().c_str());
+        } else {
+            std::fprintf(stderr, "texas: ignoring option %s\n", a.c_str());
+        }
+    }
+    if (!(o.runSeconds > 0.0)) {
+        o.runSeconds = 1.0;
+    }
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt = parse(argc, argv);
+    auto* dir = eng::Director::getInstance();
+    auto scene = eng::Scene::create();
+    dir->runWithScene(scene);
+
+    auto card = eng::Node::create();
+    card->setContentSize({120.f, 168.f});
+    card->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
+    card->setPosition(375.f, 667.f);
+    scene->addChild(card);
+    int flips = 0;
+    card->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        eng::FlipY3D::create(0.15f, 0.f, 90.f), eng::FlipY3D::create(0.15f, -90.f, 0.f),
+        eng::EaseBackOut::create(eng::MoveBy::create(0.2f, {0.f, 40.f})), eng::FadeTo::create(0.1f, 128),
+        eng::FadeIn::create(0.1f), eng::CallFunc::create([&flips] { ++flips; }))));
+
+    eng::FrameLoop loop;
+    unsigned long long frames = loop.run(opt.runSeconds);
+    std::printf("texas: engine core frame loop ran %llu frames in %.2f s of engine time (%s)\n", frames,
+                dir->getTotalTime(), opt.headless ? "headless" : "no renderer yet");
+    std::printf(
+        "texas: a card node flipped about its vertical axis %d times; card at (%.0f, %.0f), opacity %d\n",
+        flips, card->getPositionX(), card->getPositionY(), card->getOpacity());
+    std::printf(
+        "texas: so far: scene graph, timed and eased actions, scheduler, touch and back-key dispatch; "
+        "no table, renderer or server yet\n");
+    dir->reset();
     return 0;
 }
