@@ -1,0 +1,187 @@
+#include "engine/ui/LayoutLoader.h"
+
+#include "engine/render/RenderPaths.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "UiTestScene.h"
+
+using namespace eng;
+using namespace eng::ui;
+
+namespace {
+
+const char* POPUP = R"({
+  "version": 1,
+  "root": {
+    "type": "Panel", "name": "root", "size": [750, 1334], "touchEnabled": true,
+    "backgroundColor": [0, 0, 0], "backgroundOpacity": 150,
+    "children": [
+      { "type": "ImageView", "name": "img_bg", "position": [375, 667], "size": [560, 360], "scale9": true,
+        "image": "missing_frame.png", "opacity": 200, "color": [10, 20, 30], "zOrder": 2, "tag": 7,
+        "children": [
+          { "type": "Text", "name": "lbl_content", "text": "hello", "fontSize": 30, "position": [280, 220],
+            "anchor": [0, 1], "rotation": 15, "scale": [2, 3], "visible": false },
+          { "type": "Button", "name": "btn_sure", "tag": 301, "position": [140, 60], "size": [200, 80],
+            "title": "OK", "titleFontSize": 28, "titleColor": [255, 255, 0], "zoomOnPress": true },
+          { "type": "CheckBox", "name": "cbox", "selected": true, "position": [10, 10], "size": [40, 40] }
+        ] },
+      { "type": "ListView", "name": "list", "size": [300, 200], "itemsMargin": 4,
+        "children": [
+          { "type": "Panel", "name": "row", "size": [300, 50], "layoutParameter": { "margin": [0, 2, 0, 0] } },
+          { "type": "Panel", "name": "row2", "size": [300, 50] } ] },
+      { "type": "TextField", "name": "tf", "placeholder": "say", "maxLength": 5, "password": true }
+    ]
+  }
+})";
+
+} // namespace
+
+class LayoutLoaderTest : public UiTestScene {};
+
+TEST_F(LayoutLoaderTest, BuildsTreeWithCommonAndTypeFields) {
+    auto root = LayoutLoader::loadFromString(POPUP, "popup");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getDescription(), "Layout");
+    EXPECT_TRUE(root->isTouchEnabled());
+    EXPECT_EQ(root->getContentSize(), Size(750, 1334));
+
+    auto bg = Widget::seekByName(root, "img_bg");
+    ASSERT_TRUE(bg);
+    EXPECT_EQ(bg->getPosition(), Vec2(375, 667));
+    EXPECT_EQ(bg->getContentSize(), Size(560, 360));
+    EXPECT_EQ(bg->getOpacity(), 200);
+    EXPECT_EQ(bg->getColor(), Color3B(10, 20, 30));
+    EXPECT_EQ(bg->getLocalZOrder(), 2);
+
+    auto text = Widget::seekAs<Text>(root, "lbl_content");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString(), "hello");
+    EXPECT_EQ(text->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_FLOAT_EQ(text->getRotation(), 15.f);
+    EXPECT_FLOAT_EQ(text->getScaleX(), 2.f);
+    EXPECT_FLOAT_EQ(text->getScaleY(), 3.f);
+    EXPECT_FALSE(text->isVisible());
+
+    auto sure = Widget::seekAs<Button>(root, "btn_sure");
+    ASSERT_TRUE(sure);
+    EXPECT_EQ(sure->getTitleText(), "OK");
+    EXPECT_EQ(sure->getTitleColor(), Color3B(255, 255, 0));
+    EXPECT_TRUE(sure->isPressedActionEnabled());
+    EXPECT_TRUE(Widget::seekAs<CheckBox>(root, "cbox")->isSelected());
+
+    auto list = Widget::seekAs<ListView>(root, "list");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->getItems().size(), 2u);
+    EXPECT_EQ(list->getItem(0)->getLayoutParameter()->margin.top, 2.f);
+
+    auto tf = Widget::seekAs<TextField>(root, "tf");
+    ASSERT_TRUE(tf);
+    EXPECT_TRUE(tf->isPasswordEnabled());
+    EXPECT_EQ(tf->getMaxLength(), 5u);
+    EXPECT_TRUE(logs.empty()) << logs.front();
+}
+
+TEST_F(LayoutLoaderTest, FindsByNameAndTagAnywhereAndLogsMisses) {
+    auto root = LayoutLoader::loadFromString(POPUP, "popup");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(Widget::seekByTag(root, 301), Widget::seekByName(root, "btn_sure"));
+    EXPECT_EQ(Widget::seekByTag(root, 7)->getName(), "img_bg");
+    EXPECT_EQ(Widget::seekByName(root, "row2")->getParent(), Widget::seekAs<ListView>(root, "list")->getInnerContainer().get());
+
+    EXPECT_EQ(Widget::seekByName(root, "btn_nothere"), nullptr);
+    EXPECT_TRUE(logged("no widget named 'btn_nothere' under 'root'"));
+    EXPECT_EQ(Widget::seekByTag(root, 999), nullptr);
+    EXPECT_TRUE(logged("no widget with tag 999"));
+    EXPECT_EQ(Widget::seekByName(nullptr, "x"), nullptr);
+}
+
+TEST_F(LayoutLoaderTest, CloneIsDeepAndIndependentOfItsSource) {
+    auto root = LayoutLoader::loadFromString(POPUP, "popup");
+    ASSERT_TRUE(root);
+    auto copy = root->clone();
+    ASSERT_TRUE(copy);
+
+    auto srcBtn = Widget::seekAs<Button>(root, "btn_sure");
+    auto cpyBtn = Widget::seekAs<Button>(copy, "btn_sure");
+    ASSERT_TRUE(cpyBtn);
+    EXPECT_NE(srcBtn, cpyBtn);
+    EXPECT_EQ(cpyBtn->getTag(), 301);
+    EXPECT_EQ(cpyBtn->getTitleText(), "OK");
+    EXPECT_EQ(cpyBtn->getContentSize(), Size(200, 80));
+    EXPECT_EQ(cpyBtn->getPosition(), Vec2(140, 60));
+    EXPECT_EQ(Widget::seekByName(copy, "img_bg")->getColor(), Color3B(10, 20, 30));
+    EXPECT_EQ(Widget::seekAs<ListView>(copy, "list")->getItems().size(), 2u);
+    EXPECT_TRUE(Widget::seekAs<TextField>(copy, "tf")->isPasswordEnabled());
+
+    cpyBtn->setTitleText("changed");
+    cpyBtn->setPosition(300, 150);
+    Widget::seekAs<Text>(copy, "lbl_content")->setString("other");
+    Widget::seekAs<ListView>(copy, "list")->removeAllItems();
+    EXPECT_EQ(srcBtn->getTitleText(), "OK");
+    EXPECT_EQ(srcBtn->getPosition(), Vec2(140, 60));
+    EXPECT_EQ(Widget::seekAs<Text>(root, "lbl_content")->getString(), "hello");
+    EXPECT_EQ(Widget::seekAs<ListView>(root, "list")->getItems().size(), 2u);
+
+    // Removing the source leaves the clone whole and working.
+    bool clicked = false;
+    cpyBtn->addClickEventListener([&](Widget*) { clicked = true; });
+    scene->addChild(copy);
+    root.reset();
+    auto centre = cpyBtn->convertToWorldSpace({100, 40});
+    director().injectTap(centre);
+    EXPECT_TRUE(clicked);
+}
+
+TEST_F(LayoutLoaderTest, BadFilesAndFieldsAreLoggedWithoutCrashing) {
+    struct Case {
+        const char* text;
+        const char* expectLog;
+        bool builds;
+    };
+    const Case cases[] = {
+        {"{ \"root\": { \"type\": \"Panel\", ", "parse error", false},
+        {"[1, 2]", "expected an object with a \"root\"", false},
+        {R"({"root": {"name": "x"}})", "has no \"type\"", false},
+        {R"({"root": {"type": "Panel", "position": "here"}})", "field 'position' must be [x, y]", true},
+        {R"({"root": {"type": "Panel", "opacity": 300}})", "field 'opacity' must be a whole number from 0 to 255", true},
+        {R"({"root": {"type": "Panel", "color": [1, 2]}})", "field 'color' must be [r, g, b]", true},
+        {R"({"root": {"type": "Panel", "size": [-5, 3]}})", "field 'size' must be [width, height]", true},
+        {R"({"root": {"type": "Panel", "visible": "yes"}})", "field 'visible' must be true or false", true},
+        {R"({"root": {"type": "ScrollView", "direction": "diagonal"}})", "field 'direction' must be one of", true},
+        {R"({"root": {"type": "Panel", "colour": [1, 2, 3]}})", "unknown field 'colour'", true},
+        {R"({"root": {"type": "Panel", "children": {}}})", "field 'children' must be an array", true},
+        {R"({"root": {"type": "Panel", "children": [5]}})", "widget 'root/0' must be an object", true},
+        {R"({"root": {"type": "Gizmo", "children": [{"type": "Text", "name": "t"}]}})", "unknown type 'Gizmo'", true},
+    };
+    for (const auto& c : cases) {
+        logs.clear();
+        auto w = LayoutLoader::loadFromString(c.text, "bad.json");
+        EXPECT_EQ(static_cast<bool>(w), c.builds) << c.text;
+        EXPECT_TRUE(logged(c.expectLog)) << c.text << " logged: " << (logs.empty() ? "(nothing)" : logs.front());
+        EXPECT_TRUE(logged("bad.json")) << c.text;
+        if (w) {
+            EXPECT_EQ(w->getPosition(), Vec2::ZERO);
+            EXPECT_EQ(w->getOpacity(), 255);
+        }
+    }
+    // The children of an unknown type still load.
+    auto w = LayoutLoader::loadFromString(cases[12].text, "bad.json");
+    EXPECT_TRUE(Widget::seekAs<Text>(w, "t"));
+
+    logs.clear();
+    EXPECT_EQ(LayoutLoader::load("ui/no_such_layout.json"), nullptr);
+    EXPECT_TRUE(logged("ui/no_such_layout.json': file not found"));
+}
+
+TEST_F(LayoutLoaderTest, LoadsTheShippedSamplePopup) {
+    RenderPaths::addRoot(sourceDir() + "/res");
+    auto root = LayoutLoader::load("ui/sample/samplePopup.json");
+    RenderPaths::clearRoots();
+    ASSERT_TRUE(root);
+    for (const char* name : {"root", "img_bg", "lbl_title", "lbl_content", "btn_sure", "btn_cancel", "list_record"})
+        EXPECT_TRUE(Widget::seekByName(root, name, false)) << name;
+    EXPECT_TRUE(logs.empty()) << logs.front();
+}
