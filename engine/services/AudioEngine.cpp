@@ -34,11 +34,17 @@ State& st() {
     return s;
 }
 
-float clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
-int mixLevel(float v) { return st().muted ? 0 : static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+int mixLevel(float v) {
+    return st().muted ? 0 : static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
 
-void applyChannelVolume(int ch) { Mix_Volume(ch, mixLevel(st().effectsVolume * st().channelVolumes[ch])); }
+void applyChannelVolume(int ch) {
+    Mix_Volume(ch, mixLevel(st().effectsVolume * st().channelVolumes[ch]));
+}
 
 void applyVolumes() {
     for (int ch = 0; ch < AudioEngine::MAX_EFFECTS; ++ch) {
@@ -68,13 +74,15 @@ bool ensureOpen() {
     s.silent = false;
     if (!tryOpenDevice()) {
         // Without a sound card SDL's audio init may succeed while the mixer cannot open a device.
-        servicesLog(AudioEngine::TAG, std::string("no sound device (") + SDL_GetError() + "); using the dummy driver");
+        servicesLog(AudioEngine::TAG,
+                    std::string("no sound device (") + SDL_GetError() + "); using the dummy driver");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         bool ok = tryOpenDevice();
         // The next open after end() tries the real device first again.
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!ok) {
-            servicesLog(AudioEngine::TAG, std::string("no audio at all (") + SDL_GetError() + "); running silent");
+            servicesLog(AudioEngine::TAG,
+                        std::string("no audio at all (") + SDL_GetError() + "); running silent");
             s.silent = true;
             return false;
         }
@@ -227,7 +235,9 @@ void AudioEngine::stopMusic(bool release) {
     }
 }
 
-bool AudioEngine::isMusicPlaying() { return st().open && !st().silent && Mix_PlayingMusic() != 0; }
+bool AudioEngine::isMusicPlaying() {
+    return st().open && !st().silent && Mix_PlayingMusic() != 0;
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
     st().effectsVolume = clamp01(volume);
@@ -236,7 +246,9 @@ void AudioEngine::setEffectsVolume(float volume) {
     }
 }
 
-float AudioEngine::getEffectsVolume() { return st().effectsVolume; }
+float AudioEngine::getEffectsVolume() {
+    return st().effectsVolume;
+}
 
 void AudioEngine::setMusicVolume(float volume) {
     st().musicVolume = clamp01(volume);
@@ -245,7 +257,9 @@ void AudioEngine::setMusicVolume(float volume) {
     }
 }
 
-float AudioEngine::getMusicVolume() { return st().musicVolume; }
+float AudioEngine::getMusicVolume() {
+    return st().musicVolume;
+}
 
 void AudioEngine::setMute(bool mute) {
     st().muted = mute;
@@ -254,7 +268,9 @@ void AudioEngine::setMute(bool mute) {
     }
 }
 
-bool AudioEngine::isMute() { return st().muted; }
+bool AudioEngine::isMute() {
+    return st().muted;
+}
 
 bool AudioEngine::preload(const std::string& file) {
     bool device = ensureOpen();
@@ -308,7 +324,9 @@ void AudioEngine::end() {
     s.silent = false;
 }
 
-bool AudioEngine::isOpen() { return st().open; }
+bool AudioEngine::isOpen() {
+    return st().open;
+}
 
 std::string AudioEngine::driverName() {
     if (!st().open || st().silent) {

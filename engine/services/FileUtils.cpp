@@ -27,7 +27,9 @@ std::string withSlash(std::string p) {
     return p;
 }
 
-bool isAbsolute(const std::string& p) { return !p.empty() && p.front() == '/'; }
+bool isAbsolute(const std::string& p) {
+    return !p.empty() && p.front() == '/';
+}
 
 bool regularFile(const std::string& p) {
     std::error_code ec;
@@ -149,7 +151,9 @@ std::string FileUtils::getWritablePath() const {
     return writablePath_;
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = dir.empty() ? dir : withSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = dir.empty() ? dir : withSlash(dir);
+}
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
@@ -190,7 +194,9 @@ std::optional<std::vector<std::string>> FileUtils::getLines(const std::string& n
     return lines;
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 bool FileUtils::writeStringToFile(std::string_view data, const std::string& path) const {
     if (path.empty() || path.back() == '/') {

@@ -19,7 +19,9 @@ void globalInit() {
 }
 
 // A URL for the log: its query may carry a token, so it is cut off.
-std::string loggable(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+std::string loggable(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
 
 } // namespace
 
@@ -77,7 +79,9 @@ void HttpClient::ensureWorker() {
     worker_ = std::thread([this] { run(); });
 }
 
-void HttpClient::wake() { curl_multi_wakeup(static_cast<CURLM*>(multi_)); }
+void HttpClient::wake() {
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
 
 int HttpClient::get(const std::string& url, double timeoutSeconds, Callback callback) {
     ensureWorker();
@@ -98,7 +102,8 @@ bool HttpClient::abort(int requestId) {
     }
     {
         std::lock_guard lock(mutex_);
-        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Request& r) { return r.id == requestId; });
+        auto it =
+            std::find_if(queue_.begin(), queue_.end(), [&](const Request& r) { return r.id == requestId; });
         if (it != queue_.end()) {
             queue_.erase(it);
             return true;
@@ -182,9 +187,10 @@ void HttpClient::run() {
             resp.outcome = HttpResponse::Outcome::Answered;
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &resp.status);
         } else {
-            resp.outcome =
-                rc == CURLE_OPERATION_TIMEDOUT ? HttpResponse::Outcome::TimedOut : HttpResponse::Outcome::Failed;
-            resp.error = t->tooLarge ? "body larger than the limit" : (*t->error ? t->error : curl_easy_strerror(rc));
+            resp.outcome = rc == CURLE_OPERATION_TIMEDOUT ? HttpResponse::Outcome::TimedOut
+                                                          : HttpResponse::Outcome::Failed;
+            resp.error =
+                t->tooLarge ? "body larger than the limit" : (*t->error ? t->error : curl_easy_strerror(rc));
             resp.body.clear();
             servicesLog(TAG, "GET " + loggable(resp.url) + ": " + resp.error);
         }

@@ -40,6 +40,8 @@ int64_t Random::between(int64_t lo, int64_t hi) {
     return std::uniform_int_distribution<int64_t>(lo, hi)(generator());
 }
 
-double Random::uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(generator()); }
+double Random::uniform() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator());
+}
 
 } // namespace eng

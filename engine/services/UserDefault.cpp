@@ -48,10 +48,13 @@ UserDefault& UserDefault::getInstance() {
     return *s;
 }
 
-void UserDefault::destroyInstance() { shared().reset(); }
+void UserDefault::destroyInstance() {
+    shared().reset();
+}
 
 UserDefault::UserDefault(const std::string& path) : path_(path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
         !exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)")) {
         servicesLog(TAG, "cannot open " + path + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : "") +
                              "; values are kept in memory for this run");
@@ -148,7 +151,9 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return read<std::string>(key).value_or(defaultValue);
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { setIntegerForKey(key, value ? 1 : 0); }
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    setIntegerForKey(key, value ? 1 : 0);
+}
 
 void UserDefault::setIntegerForKey(const std::string& key, int64_t value) {
     write(key, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); });

@@ -17,8 +17,12 @@ double WallClock::now() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-void WallClock::setSource(Source s) { source() = std::move(s); }
+void WallClock::setSource(Source s) {
+    source() = std::move(s);
+}
 
-void WallClock::resetSource() { source() = nullptr; }
+void WallClock::resetSource() {
+    source() = nullptr;
+}
 
 } // namespace eng

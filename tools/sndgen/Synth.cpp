@@ -73,7 +73,8 @@ std::vector<int16_t> Synth::render(const std::vector<Note>& notes) {
     const size_t fade = kRate / 200;
     std::vector<int16_t> out(mix.size());
     for (size_t i = 0; i < mix.size(); ++i) {
-        double edge = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(mix.size() - 1 - i) / fade});
+        double edge =
+            std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(mix.size() - 1 - i) / fade});
         out[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i] * scale * edge, -1.0, 1.0) * 32767));
     }
     return out;

@@ -15,13 +15,13 @@ constexpr int kRate = 22050;
 enum class Wave { Sine, Square, Triangle, Noise };
 
 struct Note {
-    double at = 0;        // start, seconds
-    double dur = 0.1;     // length, seconds
-    double f0 = 440;      // pitch at the start (Hz); for noise, the low-pass cut-off
-    double f1 = 0;        // pitch at the end; 0 keeps f0
+    double at = 0;    // start, seconds
+    double dur = 0.1; // length, seconds
+    double f0 = 440;  // pitch at the start (Hz); for noise, the low-pass cut-off
+    double f1 = 0;    // pitch at the end; 0 keeps f0
     Wave wave = Wave::Sine;
     double gain = 0.5;
-    double decay = 8;     // exponential decay rate (1/s); 0 holds the level to the end
+    double decay = 8; // exponential decay rate (1/s); 0 holds the level to the end
 };
 
 class Synth {

@@ -30,13 +30,34 @@ protected:
 };
 
 TEST_F(AudioEngineTest, EveryNamedEffectIsGeneratedAndLoads) {
-    const char* names[] = {"user_enter",     "task_finish",      "folp",          "add_chips",
-                           "allin",          "check",            "notice",        "out",
-                           "chip_to_pool",   "chip_to_playre",   "task_gold",     "btn",
-                           "g_alarm",        "fapai",            "fapai3",        "addchip",
-                           "game_win",       "style_calabash",   "style_flush",   "style_kingkong",
-                           "style_royalflush", "phiz_oxv_xihongshi", "phiz_oxv_touji", "phiz_oxv_daoshui",
-                           "phiz_oxv_ganbei", "phiz_oxv_diaoyu", "chip",          "lob_bg"};
+    const char* names[] = {"user_enter",
+                           "task_finish",
+                           "folp",
+                           "add_chips",
+                           "allin",
+                           "check",
+                           "notice",
+                           "out",
+                           "chip_to_pool",
+                           "chip_to_playre",
+                           "task_gold",
+                           "btn",
+                           "g_alarm",
+                           "fapai",
+                           "fapai3",
+                           "addchip",
+                           "game_win",
+                           "style_calabash",
+                           "style_flush",
+                           "style_kingkong",
+                           "style_royalflush",
+                           "phiz_oxv_xihongshi",
+                           "phiz_oxv_touji",
+                           "phiz_oxv_daoshui",
+                           "phiz_oxv_ganbei",
+                           "phiz_oxv_diaoyu",
+                           "chip",
+                           "lob_bg"};
     for (const char* n : names) {
         EXPECT_TRUE(AudioEngine::preload(std::string("sound/") + n + ".wav")) << n;
     }

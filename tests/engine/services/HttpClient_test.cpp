@@ -59,7 +59,9 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int peak() const { return peak_; }
 
 private:
@@ -163,7 +165,7 @@ TEST(HttpClient, AbortDropsTheCallbackAndFreesTheSlot) {
     bool abortedCalled = false;
     int hanging = http.get(server.url("/hang"), 30, [&](const HttpResponse&) { abortedCalled = true; });
     int queued = http.get(server.url("/ok"), 30, [&](const HttpResponse&) { abortedCalled = true; });
-    EXPECT_TRUE(http.abort(queued)); // still waiting for the one slot
+    EXPECT_TRUE(http.abort(queued));  // still waiting for the one slot
     EXPECT_TRUE(http.abort(hanging)); // under way
     EXPECT_FALSE(http.abort(hanging));
     EXPECT_EQ(http.pendingCount(), 0u);
