@@ -359,10 +359,7 @@ void Node::setDisplayFrameByName(const std::string&) {}
 // --- actions ---
 
 std::shared_ptr<Action> Node::runAction(const std::shared_ptr<Action>& action) {
-    if (action) {
-        Director::getInstance()->getActionManager().addAction(action, this);
-    }
-    return action;
+    return Director::getInstance()->getActionManager().addAction(action, this);
 }
 
 void Node::stopAllActions() {

@@ -148,6 +148,7 @@ public:
     virtual std::string getDisplayFrameName() const { return {}; }
 
     // --- actions ---
+    // Returns the action that runs: `action` itself, or a clone when `action` is still running.
     std::shared_ptr<Action> runAction(const std::shared_ptr<Action>& action);
     void stopAllActions();
     void stopAction(const std::shared_ptr<Action>& action);

@@ -13,16 +13,17 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
     return it == byTarget_.end() ? nullptr : it->second;
 }
 
-void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* target) {
-    if (!action || target == nullptr) {
-        return;
+std::shared_ptr<Action> ActionManager::addAction(const std::shared_ptr<Action>& given, Node* target) {
+    if (!given || target == nullptr) {
+        return nullptr;
     }
+    std::shared_ptr<Action> action = given->getTarget() != nullptr ? given->clone() : given;
     Element* e = find(target);
     if (e == nullptr) {
         auto weak = target->weak_from_this();
         if (weak.expired()) {
             std::fprintf(stderr, "[%s] runAction on a node not made by create(): ignored\n", TAG);
-            return;
+            return nullptr;
         }
         auto owned = std::make_unique<Element>();
         owned->key = target;
@@ -33,6 +34,7 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node* targe
     }
     e->actions.push_back(action);
     action->startWithTarget(target);
+    return action;
 }
 
 void ActionManager::cancel(Element& e, std::size_t index) {

@@ -21,7 +21,9 @@ public:
     static constexpr const char* TAG = "ActionManager";
 
     // Starts `action` on `target` (its start values are read now) and keeps it until it is done.
-    void addAction(const std::shared_ptr<Action>& action, Node* target);
+    // An action that is still running (here or inside another action) is not restarted under its
+    // runner's feet: a clone of it runs instead. Returns the action that runs.
+    std::shared_ptr<Action> addAction(const std::shared_ptr<Action>& action, Node* target);
     void removeAction(const Action* action);
     void removeAllActionsFromTarget(const Node* target);
     void removeActionByTag(int tag, const Node* target);

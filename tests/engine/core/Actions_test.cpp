@@ -361,3 +361,22 @@ TEST_F(ActionsTest, AnimateShowsEachFrameForItsDelay) {
     EXPECT_EQ(m->frame, "b");
     EXPECT_EQ(m->shown.size(), 1u);
 }
+
+// Restarting the running action from its own callback runs a fresh copy, not the one mid-step.
+TEST_F(ActionsTest, RerunningARunningActionRunsAClone) {
+    auto n = addNode();
+    std::shared_ptr<Action> seq;
+    int runs = 0;
+    seq = Sequence::create(MoveBy::create(0.1f, {10.f, 0.f}), CallFunc::create([&] {
+                               if (++runs < 3) {
+                                   n->stopAction(seq);
+                                   seq = n->runAction(seq);
+                               }
+                           }));
+    auto first = n->runAction(seq);
+    EXPECT_EQ(first, seq);
+    tickFor(1.0, 0.05f);
+    EXPECT_EQ(runs, 3);
+    EXPECT_NE(seq, first);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 30.f);
+}
