@@ -1,0 +1,96 @@
+// The game server's logic above the sockets: sessions per connection, sign-in with the signed
+// configuration, the profile, the desks (create from the room owner's arguments, join by invite
+// code, re-enter) and every desk request, answered by result code and followed by the desk's
+// pushes. A box that cannot be handled (unknown command, unreadable body, a request out of turn or
+// out of range) gets an error answer and changes nothing. The test flags of the settings make it
+// misbehave on purpose. Single-threaded: the TCP server calls it from its one I/O thread.
+#pragma once
+
+#include "native/protobuf/MessageReader.h"
+#include "native/protobuf/SchemaRuntime.h"
+#include "server/config/Settings.h"
+#include "server/desk/Desk.h"
+#include "server/desk/DeskHost.h"
+#include "server/desk/Scenario.h"
+#include "server/game/Accounts.h"
+#include "server/game/Transport.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace srv {
+
+class GameServer : public DeskHost {
+public:
+    static constexpr const char* TAG = "GameServer";
+    static constexpr const char* kPackage = "texas.net.proto.";
+
+    GameServer(Settings settings, std::shared_ptr<native::pb::SchemaRuntime> schema, Transport& transport,
+               std::optional<Scenario> scenario = std::nullopt);
+
+    // The desk of the settings' invite code, opened with the desktop host's create arguments and
+    // the settings' number of bots, so that a desktop client joins a running desk.
+    void openStartupDesk();
+
+    void onOpen(ConnId conn);
+    void onFrame(ConnId conn, const ferry::Frame& frame);
+    void onClose(ConnId conn);
+    void advance(double dt);
+
+    Desk* deskByInvite(const std::string& code);
+    Desk* deskOf(std::int64_t uin);
+
+    // DeskHost
+    void push(std::int64_t uin, int cmd, const char* message, const nlohmann::json& body) override;
+    std::int64_t gold(std::int64_t uin) const override;
+    bool takeGold(std::int64_t uin, std::int64_t amount) override;
+    void giveGold(std::int64_t uin, std::int64_t amount) override;
+
+private:
+    struct Session {
+        std::int64_t uin = 0;
+    };
+    struct Answer {
+        Answer(int code = 0, std::string name = {}, nlohmann::json table = nlohmann::json::object())
+            : ret(code), message(std::move(name)), body(std::move(table)) {}
+        int ret = 0;
+        std::string message; // short name of the answer message; empty: no body
+        nlohmann::json body = nlohmann::json::object();
+        std::string bytes;   // set instead of body when the message is built by hand
+    };
+
+    Answer handle(ConnId conn, const ferry::Frame& frame);
+    Answer signIn(ConnId conn, const native::pb::MessageReader& req);
+    Answer userInfo(std::int64_t uin, const native::pb::MessageReader& req);
+    Answer enterDesk(std::int64_t uin, const native::pb::MessageReader& req);
+    Answer exchange(std::int64_t uin, const native::pb::MessageReader& req);
+    Desk* createDesk(std::int64_t master, const native::pb::MessageReader* args, int& error);
+    std::string signedConfig() const;
+    std::string encode(const std::string& message, const nlohmann::json& body) const;
+    std::string newInviteCode();
+    MemberProfile profileOf(std::int64_t uin) const;
+    void send(ConnId conn, const ferry::Frame& frame);
+    void flushHeld();
+
+    Settings settings_;
+    std::shared_ptr<native::pb::SchemaRuntime> schema_;
+    Transport& transport_;
+    std::optional<Scenario> scenario_;
+    Accounts accounts_;
+    std::mt19937_64 rng_;
+    std::map<ConnId, Session> sessions_;
+    std::map<std::int64_t, ConnId> connOf_;
+    std::map<std::int64_t, std::unique_ptr<Desk>> desks_;
+    std::map<std::string, std::int64_t> deskByInvite_;
+    std::int64_t nextDesk_ = 1000001;
+    int botCount_ = 0;
+    bool holding_ = false;
+    std::vector<std::pair<ConnId, ferry::Frame>> held_;
+};
+
+} // namespace srv

@@ -1,0 +1,257 @@
+// GameServer: the requests, one handler per command.
+#include "server/game/GameServer.h"
+
+#include "native/protobuf/TableFill.h"
+#include "server/desk/ErrorCode.h"
+#include "server/game/Rooms.h"
+#include "server/net/Digest.h"
+#include "server/net/ServerLog.h"
+#include "src/res/config/CMD.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+namespace srv {
+
+using native::pb::MessageReader;
+using nlohmann::json;
+
+namespace {
+
+bool isSignIn(int cmd) {
+    return cmd == CMD::CMD_OXA_USER_REG || cmd == CMD::REG || cmd == CMD::QQ_REG || cmd == CMD::WX_REG ||
+           cmd == CMD::FACEBOOK_REG;
+}
+
+// The request message of each command the server reads; "" for a request without a body to read;
+// null for a command the server does not serve.
+const char* requestMessage(int cmd) {
+    if (isSignIn(cmd)) {
+        return "UserRegReq";
+    }
+    switch (cmd) {
+    case CMD::USER_INFO:
+        return "UserInfoReq";
+    case CMD::INPUT:
+        return "GameEnterDeskReq";
+    case CMD::FOLLOW:
+        return "FollowReq";
+    case CMD::GIVEUP:
+        return "GiveUpReq";
+    case CMD::EXCAHNGE_CHIPS:
+        return "ExchangeChipsReq";
+    case CMD::CMD_GAME_USER_SIT_DOWN:
+        return "UserSitDownReq";
+    case CMD::EXIT:
+        return "GameExitDeskReq";
+    case CMD::STAND_UP:
+        return "StandUpReq";
+    case CMD::AUTO_SIT_DOWN:
+        return "AutoSitDownReq";
+    case CMD::QUERY_DESK_ON_SHOW:
+    case CMD::CHECK_CHIP_TO_SET_DOWN:
+        return "";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void GameServer::advance(double dt) {
+    for (auto& [id, desk] : desks_) {
+        desk->advance(dt);
+    }
+}
+
+GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
+    const int cmd = static_cast<int>(frame.cmd);
+    const char* name = requestMessage(cmd);
+    if (!name) {
+        return {kErrUnknownCommand};
+    }
+    MessageReader req;
+    if (*name) {
+        auto parsed = schema_->parse(kPackage + std::string(name), frame.body);
+        if (!parsed) {
+            return {kErrBadBody};
+        }
+        req = MessageReader(parsed);
+    }
+    if (isSignIn(cmd)) {
+        return signIn(conn, req);
+    }
+    const std::int64_t uin = sessions_[conn].uin;
+    if (!uin) {
+        return {kErrNotSignedIn};
+    }
+    if (cmd == CMD::USER_INFO) {
+        return userInfo(uin, req);
+    }
+    if (cmd == CMD::INPUT) {
+        return enterDesk(uin, req);
+    }
+    Desk* desk = deskOf(uin);
+    if (!desk) {
+        return {kErrNotAtDesk};
+    }
+    switch (cmd) {
+    case CMD::QUERY_DESK_ON_SHOW:
+        return {kOk, "EvtDeskUserEnter", desk->queryDesk(uin)};
+    case CMD::FOLLOW:
+        return {desk->follow(uin, req.getInt("chips").value_or(0)), "FollowRsp"};
+    case CMD::GIVEUP:
+        return {desk->giveUp(uin)};
+    case CMD::STAND_UP:
+        return {desk->standUp(uin)};
+    case CMD::AUTO_SIT_DOWN: {
+        int result = kOk;
+        int rc = desk->autoSitDown(uin, result);
+        return {rc, "AutoSitDownRsp", json{{"result", result}}};
+    }
+    case CMD::CMD_GAME_USER_SIT_DOWN: {
+        auto seat = req.getInt("seat_id");
+        if (!seat) {
+            return {kErrSeatTaken};
+        }
+        int rc = desk->sitDown(uin, static_cast<int>(*seat), req.getInt("carry_chips").value_or(0));
+        return {rc, "UserSitDownRsp", json{{"result", rc}}};
+    }
+    case CMD::CHECK_CHIP_TO_SET_DOWN:
+        return {kOk, "CheckChipRsp", json{{"chips", desk->deskChips(uin)}}};
+    case CMD::EXCAHNGE_CHIPS:
+        return exchange(uin, req);
+    case CMD::EXIT: {
+        const std::int64_t deskid = desk->options().deskid;
+        return {desk->exit(uin, 0), "GameExitDeskRsp", json{{"deskid", deskid}}};
+    }
+    default:
+        return {kErrUnknownCommand};
+    }
+}
+
+std::string GameServer::signedConfig() const {
+    const std::string body = encode("GameConfig", Rooms::configTable());
+    // The test flag signs with a key the client does not hold.
+    const std::string key = settings_.wrongConfigKey ? settings_.signingKey + "-wrong" : settings_.signingKey;
+    auto signedBody = schema_->newMessage(std::string(kPackage) + "SignedBody");
+    const auto* d = signedBody->GetDescriptor();
+    const auto* r = signedBody->GetReflection();
+    r->SetString(signedBody.get(), d->FindFieldByName("body"), body);
+    r->SetString(signedBody.get(), d->FindFieldByName("sign"), Digest::bodySign(key, body));
+    return native::pb::SchemaRuntime::serialize(*signedBody);
+}
+
+GameServer::Answer GameServer::signIn(ConnId conn, const MessageReader& req) {
+    if (settings_.refuseSignIn) {
+        return {kErrSignInRefused};
+    }
+    const std::string openid = req.getString("openid").value_or("");
+    const std::string token = req.getString("access_token").value_or("");
+    const std::string sign = req.getString("sign").value_or("");
+    if (sign != Digest::loginSign(settings_.signingKey, openid, token)) {
+        ServerLog::info(TAG, "sign-in of openid " + openid + " refused: bad sign");
+        return {kErrBadSign};
+    }
+    Player* player = accounts_.signIn(openid, token);
+    if (!player) {
+        ServerLog::info(TAG, "sign-in of openid " + openid + " refused: unknown account or token");
+        return {kErrUnknownAccount};
+    }
+    // One connection per account: an older one hears that the account signed in elsewhere.
+    if (auto old = connOf_.find(player->uin); old != connOf_.end() && old->second != conn) {
+        ferry::Frame notice;
+        notice.cmd = CMD::CMD_EVENT_USER_LOGIN_ELSEWHERE;
+        send(old->second, notice);
+        sessions_[old->second].uin = 0;
+    }
+    sessions_[conn].uin = player->uin;
+    connOf_[player->uin] = conn;
+    ServerLog::info(TAG, "connection " + std::to_string(conn) + " signed in as uin " + std::to_string(player->uin));
+
+    std::int64_t oldRoom = 0;
+    if (Desk* desk = deskOf(player->uin); desk && desk->isSeated(player->uin)) {
+        oldRoom = desk->options().roomid;
+    }
+    std::string key;
+    for (int i = 0; i < 16; ++i) {
+        key += "0123456789abcdef"[Deck::uniform(rng_, 16)];
+    }
+    json body = {{"uin", player->uin},
+                 {"key", key},
+                 {"nick", player->nick},
+                 {"sex", player->sex},
+                 {"gold", player->gold},
+                 {"win", 0},
+                 {"lose", 0},
+                 {"level", 1},
+                 {"vip_level", 0},
+                 {"invite_code", ""},
+                 {"online", 1},
+                 {"old_roomid", oldRoom},
+                 {"room_type", 0},
+                 {"patch_update", {{"patch_status", 0}}}};
+    auto msg = schema_->newMessage(std::string(kPackage) + "UserRegRsp");
+    native::pb::TableFill::fill(*msg, body);
+    std::string config = signedConfig();
+    const auto* field = msg->GetDescriptor()->FindFieldByName("config");
+    native::pb::SchemaRuntime::parseInto(*msg->GetReflection()->MutableMessage(msg.get(), field), config);
+    Answer a{kOk};
+    a.bytes = native::pb::SchemaRuntime::serialize(*msg);
+    return a;
+}
+
+GameServer::Answer GameServer::userInfo(std::int64_t uin, const MessageReader& req) {
+    const std::int64_t other = req.getInt("other_uin").value_or(uin);
+    const Player* p = accounts_.byUin(other);
+    if (!p) {
+        return {kErrUnknownAccount};
+    }
+    json body = {{"uin", p->uin}, {"nick", p->nick}, {"gold", p->gold}, {"sex", p->sex}, {"win", 0}, {"lose", 0},
+                 {"level", 1}, {"vip_level", 0}, {"vip_days", 0}, {"hiding", 0}, {"portrait", ""},
+                 {"play_times", 0}, {"is_friend", 0}};
+    return {kOk, "UserInfoRsp", body};
+}
+
+GameServer::Answer GameServer::enterDesk(std::int64_t uin, const MessageReader& req) {
+    Desk* target = nullptr;
+    Desk* current = deskOf(uin);
+    const std::string invite = req.getString("invite_code").value_or("");
+    if (req.getInt("new_desk").value_or(0) == 1) {
+        int error = kOk;
+        target = createDesk(uin, &req, error);
+        if (!target) {
+            return {error};
+        }
+    } else if (!invite.empty()) {
+        target = deskByInvite(invite);
+    } else if (req.getInt("roomid").value_or(0) > 0) {
+        // Re-entry: the desk at which the player still sits.
+        target = current && current->isSeated(uin) ? current : nullptr;
+    } else {
+        return {kErrBadBody};
+    }
+    if (!target) {
+        return {kErrDeskNotFound};
+    }
+    if (current && current != target) {
+        current->exit(uin, 0);
+    }
+    target->enter(profileOf(uin));
+    const auto& o = target->options();
+    return {kOk, "GameEnterDeskRsp", json{{"deskid", o.deskid}, {"roomid", o.roomid}, {"invite_code", o.inviteCode}}};
+}
+
+GameServer::Answer GameServer::exchange(std::int64_t uin, const MessageReader& req) {
+    Desk* desk = deskOf(uin);
+    std::optional<int> seat;
+    if (auto s = req.getInt("seat_id")) {
+        seat = static_cast<int>(*s);
+    }
+    ExchangeResult r = desk->exchange(uin, req.getInt("exchange_chips").value_or(0),
+                                      static_cast<int>(req.getInt("immediately").value_or(0)), seat);
+    return {r.code, "ExchangeChipsRsp",
+            json{{"total_buyin_chips", r.totalBuyin}, {"exchanged", r.exchanged}, {"chips", r.chips}, {"gold", gold(uin)}}};
+}
+
+} // namespace srv

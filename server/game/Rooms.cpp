@@ -1,0 +1,94 @@
+#include "server/game/Rooms.h"
+
+#include "server/desk/ErrorCode.h"
+#include "server/poker/Hand.h"
+
+#include <array>
+
+namespace srv {
+
+namespace {
+
+constexpr std::array kRooms = {
+    Room{101, 5, 10, 1000, 9},
+    Room{10008, 100, 200, 20000, 9},
+    Room{10009, 50, 100, 10000, 9},
+    Room{10010, 500, 1000, 100000, 9},
+    Room{10011, 1000, 2000, 200000, 6},
+};
+
+} // namespace
+
+std::optional<Room> Rooms::find(std::int64_t id) {
+    for (const Room& r : kRooms) {
+        if (r.id == id) {
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+nlohmann::json Rooms::configTable() {
+    using nlohmann::json;
+    json rooms = json::array();
+    for (const Room& r : kRooms) {
+        rooms.push_back({{"id", r.id},
+                         {"carry_min", r.carryMin},
+                         {"carry_limit", r.carryMin * 10},
+                         {"small_blind", r.smallBlind},
+                         {"big_blind", r.bigBlind},
+                         {"seat_limit", r.seatLimit},
+                         {"enter_limit", 0},
+                         {"group", 0},
+                         {"must_spend", 0},
+                         {"service_rate", 0.05},
+                         {"carry_chips", r.carryMin},
+                         {"call_time_gold", 10},
+                         {"show_rest_card_gold", 5},
+                         {"bets", json::array({r.bigBlind * 2, r.bigBlind * 3, r.bigBlind * 5})},
+                         {"call_time_gold_list", json::array({10, 20, 40})}});
+    }
+    const std::pair<int, const char*> errors[] = {
+        {kErrSignInRefused, "Sign-in refused, please try again later"},
+        {kErrBadSign, "Sign-in check failed"},
+        {kErrUnknownAccount, "Unknown account"},
+        {kErrNotEnoughChips, "Not enough chips to sit down"},
+        {kErrNotSignedIn, "Please sign in first"},
+        {kErrBadBody, "The request could not be read"},
+        {kErrUnknownCommand, "Unknown request"},
+        {kErrDeskNotFound, "The desk does not exist"},
+        {kErrNotAtDesk, "You are not at this desk"},
+        {kErrRoomUnknown, "The room does not exist"},
+        {kErrBuyInRange, "The buy-in is outside the desk's limits"},
+        {kErrNotEnoughGold, "Not enough gold"},
+        {kErrAlreadySeated, "You are already seated"},
+        {kErrNotSeated, "You are not seated"},
+        {kErrDeskFull, "The desk is full"},
+        {kErrSeatTaken, "The seat is taken"},
+        {kErrNoHand, "No hand is running"},
+        {kErrNotYourTurn, "It is not your turn"},
+        {kErrBadAmount, "That bet is not allowed"},
+        {kErrCannotCheck, "You cannot check now"},
+    };
+    json errorList = json::array();
+    for (const auto& [id, text] : errors) {
+        errorList.push_back({{"id", id}, {"msg", text}});
+    }
+    json sheets = json::array();
+    for (int outs = 1; outs <= 20; ++outs) {
+        sheets.push_back({{"outs_num", outs}, {"claim_odds", outs >= 20 ? 1.0 : 30.0 / outs}});
+    }
+    return json{{"timestamp", 0},
+                {"modules", 0},
+                {"default_delay", 0},
+                {"room", rooms},
+                {"error_list", errorList},
+                {"insurance_sheets", sheets},
+                {"desk_delay_conf", json::array({{{"delay_type", 1}, {"delay_hours", 1}, {"multi_small_blind", 10}},
+                                                 {{"delay_type", 2}, {"delay_hours", 2}, {"multi_small_blind", 20}}})},
+                {"private_times", json::array({7200, 3600, 21600})},
+                {"buyin_multiples", json::array({1, 2, 3})},
+                {"group", json::array()}};
+}
+
+} // namespace srv

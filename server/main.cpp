@@ -1,0 +1,208 @@
+// texas-server: the local game server (development and test peer).
+//   texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P] [--web-root DIR]
+//                [--think S] [--turn-time S] [--street-pause S] [--hand-pause S] [--scenario FILE]
+//                [--schema DIR] [--quiet]
+//                [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]
+// Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
+// "web host on 127.0.0.1:M"; the log goes to stderr.
+#include "native/protobuf/SchemaRuntime.h"
+#include "server/config/Settings.h"
+#include "server/desk/Scenario.h"
+#include "server/game/GameServer.h"
+#include "server/net/ServerLog.h"
+#include "server/net/TcpServer.h"
+#include "server/web/WebHost.h"
+#include "src/res/config/CMD.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* TAG = "texas-server";
+
+int usage(const std::string& why) {
+    std::cerr << "texas-server: " << why << "\n"
+              << "usage: texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P]\n"
+                 "       [--web-root DIR] [--think S] [--turn-time S] [--street-pause S] [--hand-pause S]\n"
+                 "       [--scenario FILE] [--schema DIR] [--quiet] [--corrupt-fingerprint]\n"
+                 "       [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n";
+    return 2;
+}
+
+std::string findSchemaDir(const std::string& given) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> candidates;
+    if (!given.empty()) {
+        candidates.push_back(given);
+    }
+    candidates.push_back("res");
+    if (const char* src = std::getenv("TEXAS_SOURCE_DIR")) {
+        candidates.push_back(std::string(src) + "/res");
+    }
+    candidates.push_back(TEXAS_SERVER_RES_DIR);
+    for (const auto& dir : candidates) {
+        if (fs::exists(fs::path(dir) / "texas_net.proto")) {
+            return dir;
+        }
+    }
+    return {};
+}
+
+bool parseCommands(const std::string& list, std::set<int>& out) {
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        if (auto byName = CMD::byName(item)) {
+            out.insert(*byName);
+            continue;
+        }
+        try {
+            out.insert(std::stoi(item));
+        } catch (...) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string settingsFile = "res/dev-settings.json";
+    std::optional<int> port, webPort;
+    srv::Settings opts;
+    bool quiet = false;
+    std::vector<std::pair<std::string, std::string>> values;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        try {
+            if (a == "--quiet") {
+                quiet = true;
+            } else if (a == "--corrupt-fingerprint") {
+                opts.corruptFingerprint = true;
+            } else if (a == "--wrong-config-key") {
+                opts.wrongConfigKey = true;
+            } else if (a == "--refuse-signin") {
+                opts.refuseSignIn = true;
+            } else if (!next(v)) {
+                return usage("missing value or unknown option " + a);
+            } else if (a == "--port") {
+                port = std::stoi(v);
+            } else if (a == "--web-port") {
+                webPort = std::stoi(v);
+            } else if (a == "--bots") {
+                opts.bots = std::stoi(v);
+            } else if (a == "--seed") {
+                opts.seed = std::stoull(v);
+            } else if (a == "--settings") {
+                settingsFile = v;
+            } else if (a == "--web-root") {
+                opts.webRoot = v;
+            } else if (a == "--think") {
+                opts.thinkTime = std::stod(v);
+            } else if (a == "--turn-time") {
+                opts.turnTime = std::stod(v);
+            } else if (a == "--street-pause") {
+                opts.streetPause = std::stod(v);
+            } else if (a == "--hand-pause") {
+                opts.handPause = std::stod(v);
+            } else if (a == "--scenario") {
+                opts.scenarioFile = v;
+            } else if (a == "--schema") {
+                opts.schemaDir = v;
+            } else if (a == "--drop-answer") {
+                if (!parseCommands(v, opts.dropAnswers)) {
+                    return usage("bad command list " + v);
+                }
+            } else {
+                return usage("unknown option " + a);
+            }
+        } catch (const std::exception&) {
+            return usage("bad value for " + a + ": " + v);
+        }
+    }
+    if (opts.bots < 0 || opts.bots > 8) {
+        return usage("--bots must be 0 to 8");
+    }
+    srv::ServerLog::setQuiet(quiet);
+
+    std::string error;
+    auto loaded = srv::Settings::loadFile(settingsFile, &error);
+    if (!loaded) {
+        std::cerr << "texas-server: " << error << "\n";
+        return 1;
+    }
+    srv::Settings settings = *loaded;
+    settings.seed = opts.seed;
+    settings.bots = opts.bots;
+    settings.thinkTime = opts.thinkTime;
+    settings.turnTime = opts.turnTime;
+    settings.streetPause = opts.streetPause;
+    settings.handPause = opts.handPause;
+    settings.webRoot = opts.webRoot;
+    settings.scenarioFile = opts.scenarioFile;
+    settings.corruptFingerprint = opts.corruptFingerprint;
+    settings.wrongConfigKey = opts.wrongConfigKey;
+    settings.refuseSignIn = opts.refuseSignIn;
+    settings.dropAnswers = opts.dropAnswers;
+    if (port) {
+        settings.port = *port;
+    }
+    if (webPort) {
+        settings.webPort = *webPort;
+    }
+
+    std::optional<srv::Scenario> scenario;
+    if (!settings.scenarioFile.empty()) {
+        scenario = srv::Scenario::loadFile(settings.scenarioFile, &error);
+        if (!scenario) {
+            std::cerr << "texas-server: " << error << "\n";
+            return 1;
+        }
+    }
+    const std::string schemaDir = findSchemaDir(opts.schemaDir);
+    auto schema = native::pb::SchemaRuntime::create({schemaDir.empty() ? "." : schemaDir});
+    if (schemaDir.empty() || !schema->import("texas_net.proto")) {
+        std::cerr << "texas-server: cannot import texas_net.proto (give --schema DIR)\n";
+        return 1;
+    }
+
+    try {
+        asio::io_context io;
+        srv::TcpServer tcp(io, settings.port);
+        srv::GameServer game(settings, schema, tcp, std::move(scenario));
+        tcp.attach(game);
+        game.openStartupDesk();
+        srv::WebHost web(settings.webRoot);
+        int boundWeb = web.start(settings.webPort);
+        if (boundWeb < 0) {
+            std::cerr << "texas-server: cannot bind the web host to 127.0.0.1:" << settings.webPort << "\n";
+            return 1;
+        }
+        std::printf("listening on 127.0.0.1:%d\nweb host on 127.0.0.1:%d\n", tcp.port(), boundWeb);
+        std::fflush(stdout);
+        srv::ServerLog::info(TAG, "seed " + std::to_string(settings.seed) + ", " + std::to_string(settings.bots) +
+                                      " bots, think " + std::to_string(settings.thinkTime) + " s");
+        asio::signal_set signals(io, SIGINT, SIGTERM);
+        signals.async_wait([&](const asio::error_code&, int) { io.stop(); });
+        tcp.start();
+        io.run();
+        web.stop();
+    } catch (const std::exception& e) {
+        std::cerr << "texas-server: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

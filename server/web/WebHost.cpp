@@ -1,0 +1,123 @@
+#include "server/web/WebHost.h"
+
+#include "server/net/ServerLog.h"
+
+#include <httplib.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace srv {
+
+namespace {
+
+void putU32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((v >> shift) & 0xff);
+    }
+}
+
+void chunk(std::string& png, const char* type, const std::string& data) {
+    putU32(png, static_cast<std::uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    png += body;
+    putU32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Portrait names are one path segment of safe characters.
+bool safeName(const std::string& name) {
+    if (name.empty() || name.size() > 64) {
+        return false;
+    }
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return name.find("..") == std::string::npos;
+}
+
+} // namespace
+
+std::string WebHost::portraitPng(const std::string& seed) {
+    constexpr int kSize = 64;
+    const auto hash = static_cast<std::uint32_t>(std::hash<std::string>{}(seed));
+    const unsigned char rgb[3] = {static_cast<unsigned char>(64 + (hash & 0x7f)),
+                                  static_cast<unsigned char>(64 + ((hash >> 8) & 0x7f)),
+                                  static_cast<unsigned char>(64 + ((hash >> 16) & 0x7f))};
+    std::string raw;
+    for (int y = 0; y < kSize; ++y) {
+        raw += '\0'; // no filter
+        for (int x = 0; x < kSize; ++x) {
+            raw.append(reinterpret_cast<const char*>(rgb), 3);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    putU32(header, kSize);
+    putU32(header, kSize);
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+WebHost::WebHost(std::string root) : root_(std::move(root)), server_(std::make_unique<httplib::Server>()) {}
+
+WebHost::~WebHost() { stop(); }
+
+int WebHost::start(int port) {
+    server_->set_tcp_nodelay(true);
+    const std::string root = root_;
+    server_->Get(R"(/cdn/portrait/([^/]+))", [root](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        if (!safeName(name)) {
+            res.status = 400;
+            return;
+        }
+        if (!root.empty()) {
+            for (const char* ext : {"", ".png", ".jpg"}) {
+                std::filesystem::path p = std::filesystem::path(root) / "portrait" / (name + ext);
+                if (std::filesystem::is_regular_file(p)) {
+                    res.set_content(readFile(p), std::string(ext) == ".jpg" ? "image/jpeg" : "image/png");
+                    return;
+                }
+            }
+        }
+        res.set_content(portraitPng(name), "image/png");
+    });
+    if (!root_.empty() && !server_->set_mount_point("/", root_)) {
+        ServerLog::error(TAG, "web root " + root_ + " is not a folder; only portraits are served");
+    }
+    int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound < 0) {
+        return -1;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return bound;
+}
+
+void WebHost::stop() {
+    if (thread_.joinable()) {
+        server_->stop();
+        thread_.join();
+    }
+}
+
+} // namespace srv
