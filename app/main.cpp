@@ -12,6 +12,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -74,6 +76,19 @@ int main(int argc, char** argv) {
     std::printf(
         "texas: so far: scene graph, timed and eased actions, scheduler, touch and back-key dispatch; "
         "no table, renderer or server yet\n");
+    // The demo table until the client draws its own: shown in a window, or drawn offscreen and saved.
+    if (auto renderer = eng::Renderer::create({750, 1334, opt.headless, false})) {
+        auto demo = eng::DemoScene::build();
+        dir->runWithScene(demo);
+        loop.setFrameCallback([&](float) {
+            if (!renderer->pumpEvents())
+                loop.stop();
+            renderer->render(demo);
+        });
+        loop.run(opt.headless ? 0.2 : opt.runSeconds);
+        if (!opt.screenshotDir.empty())
+            renderer->saveScreenshot(opt.screenshotDir + "/demo_table.png");
+    }
     dir->reset();
     return 0;
 }

@@ -39,6 +39,14 @@ std::string RenderPaths::resolve(const std::string& name) {
         dirs.emplace_back(res);
     if (const char* build = std::getenv("TEXAS_BUILD_DIR"))
         dirs.push_back(std::string(build) + "/res");
+    // A program of the build tree (<build>/app/texas, <build>/bench/x) finds <build>/res.
+    static const std::string besideExe = [] {
+        std::error_code e;
+        fs::path exe = fs::canonical("/proc/self/exe", e);
+        return e ? std::string() : (exe.parent_path().parent_path() / "res").string();
+    }();
+    if (!besideExe.empty())
+        dirs.push_back(besideExe);
     for (const std::string& d : dirs) {
         fs::path p = fs::path(d) / name;
         if (isFile(p))

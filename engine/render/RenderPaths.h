@@ -1,7 +1,8 @@
 // RenderPaths: turns a resource name (an image, sheet, font, particle or armature file) into a
 // file path. The application installs its resolver (the file utilities' search paths); until then,
 // and when the resolver finds nothing, the name is tried as given, then below each added root, then
-// below $TEXAS_RES_DIR and $TEXAS_BUILD_DIR/res. An empty result means "not found".
+// below $TEXAS_RES_DIR, $TEXAS_BUILD_DIR/res and the build tree's res folder beside the running
+// program (<build>/app/texas -> <build>/res). An empty result means "not found".
 // Process-wide, frame-loop thread only.
 #pragma once
 
