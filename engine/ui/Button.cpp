@@ -17,7 +17,8 @@ Button::Button() : image_(ImageRenderer::create()), title_(Label::createWithSyst
     setTouchEnabled(true);
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     normal_ = normal;
     pressed_ = pressed;
     disabled_ = disabled;
@@ -27,9 +28,15 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     refreshLook();
 }
 
-void Button::loadTextureNormal(const std::string& image) { loadTextures(image, pressed_, disabled_); }
-void Button::loadTexturePressed(const std::string& image) { loadTextures(normal_, image, disabled_); }
-void Button::loadTextureDisabled(const std::string& image) { loadTextures(normal_, pressed_, image); }
+void Button::loadTextureNormal(const std::string& image) {
+    loadTextures(image, pressed_, disabled_);
+}
+void Button::loadTexturePressed(const std::string& image) {
+    loadTextures(normal_, image, disabled_);
+}
+void Button::loadTextureDisabled(const std::string& image) {
+    loadTextures(normal_, pressed_, image);
+}
 
 void Button::setScale9Enabled(bool on) {
     image_->setScale9(on, image_->getCapInsets());
@@ -41,7 +48,9 @@ void Button::setCapInsets(const Rect& insets) {
     refreshLook();
 }
 
-void Button::setTitleText(const std::string& text) { title_->setString(text); }
+void Button::setTitleText(const std::string& text) {
+    title_->setString(text);
+}
 
 void Button::setPressedActionEnabled(bool on) {
     zoomOnPress_ = on;
@@ -81,7 +90,9 @@ void Button::onSizeChanged() {
     title_->setPosition(mid);
 }
 
-std::shared_ptr<Widget> Button::createCloneInstance() const { return Button::create(); }
+std::shared_ptr<Widget> Button::createCloneInstance() const {
+    return Button::create();
+}
 
 void Button::copySpecialProperties(const Widget& model) {
     const auto& m = static_cast<const Button&>(model);

@@ -24,7 +24,8 @@ public:
                                           const std::string& disabled = "");
     Button();
 
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled = "");
+    void loadTextures(const std::string& normal, const std::string& pressed,
+                      const std::string& disabled = "");
     void loadTextureNormal(const std::string& image);
     void loadTexturePressed(const std::string& image);
     void loadTextureDisabled(const std::string& image);

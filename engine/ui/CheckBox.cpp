@@ -68,7 +68,9 @@ void CheckBox::onSizeChanged() {
     mark_->fit(isIgnoreContentAdaptWithSize() ? m : s, mid);
 }
 
-std::shared_ptr<Widget> CheckBox::createCloneInstance() const { return CheckBox::create(); }
+std::shared_ptr<Widget> CheckBox::createCloneInstance() const {
+    return CheckBox::create();
+}
 
 void CheckBox::copySpecialProperties(const Widget& model) {
     const auto& m = static_cast<const CheckBox&>(model);

@@ -20,11 +20,13 @@ public:
     enum class EventType { SELECTED, UNSELECTED };
     using EventCallback = std::function<void(CheckBox* sender, EventType type)>;
 
-    static std::shared_ptr<CheckBox> create(const std::string& background = "", const std::string& cross = "");
+    static std::shared_ptr<CheckBox> create(const std::string& background = "",
+                                            const std::string& cross = "");
     CheckBox();
 
-    void loadTextures(const std::string& background, const std::string& backgroundSelected, const std::string& cross,
-                      const std::string& backgroundDisabled, const std::string& crossDisabled);
+    void loadTextures(const std::string& background, const std::string& backgroundSelected,
+                      const std::string& cross, const std::string& backgroundDisabled,
+                      const std::string& crossDisabled);
     void setSelected(bool on);
     bool isSelected() const { return selected_; }
     void addEventListener(EventCallback fn) { eventCallback_ = std::move(fn); }

@@ -64,13 +64,14 @@ void ImageRenderer::fit(const Size& size, const Vec2& centre) {
         nine_->setPosition(mid);
     } else if (sprite_) {
         Size n = sprite_->getContentSize();
-        sprite_->setScale(n.width > 0.f ? size.width / n.width : 1.f, n.height > 0.f ? size.height / n.height : 1.f);
+        sprite_->setScale(n.width > 0.f ? size.width / n.width : 1.f,
+                          n.height > 0.f ? size.height / n.height : 1.f);
         sprite_->setPosition(mid);
     }
 }
 
-void ImageRenderer::visitClipped(DrawContext& ctx, const AffineTransform& widgetWorld, const Color4B& displayed,
-                                 const Rect& visible) {
+void ImageRenderer::visitClipped(DrawContext& ctx, const AffineTransform& widgetWorld,
+                                 const Color4B& displayed, const Rect& visible) {
     if (visible.size.width <= 0.f || visible.size.height <= 0.f)
         return;
     ctx.pushClip(widgetWorld.apply(visible));

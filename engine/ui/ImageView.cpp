@@ -45,7 +45,9 @@ void ImageView::onSizeChanged() {
     image_->fit(s, {s.width * 0.5f, s.height * 0.5f});
 }
 
-std::shared_ptr<Widget> ImageView::createCloneInstance() const { return ImageView::create(); }
+std::shared_ptr<Widget> ImageView::createCloneInstance() const {
+    return ImageView::create();
+}
 
 void ImageView::copySpecialProperties(const Widget& model) {
     const auto& m = static_cast<const ImageView&>(model);

@@ -6,14 +6,18 @@
 
 namespace eng::ui {
 
-std::shared_ptr<Layout> Layout::create() { return std::make_shared<Layout>(); }
+std::shared_ptr<Layout> Layout::create() {
+    return std::make_shared<Layout>();
+}
 
 Layout::Layout() : bgImage_(ImageRenderer::create()) {
     setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     addRenderer(bgImage_);
 }
 
-void Layout::setBackGroundColor(const Color3B& color) { bgColor_ = color; }
+void Layout::setBackGroundColor(const Color3B& color) {
+    bgColor_ = color;
+}
 
 void Layout::setBackGroundImage(const std::string& image) {
     bgImage_->load(image);
@@ -102,7 +106,9 @@ void Layout::draw(DrawContext& ctx, const AffineTransform& world, const Color4B&
     Widget::draw(ctx, world, displayed);
 }
 
-std::shared_ptr<Widget> Layout::createCloneInstance() const { return Layout::create(); }
+std::shared_ptr<Widget> Layout::createCloneInstance() const {
+    return Layout::create();
+}
 
 void Layout::copySpecialProperties(const Widget& model) {
     const auto& m = static_cast<const Layout&>(model);

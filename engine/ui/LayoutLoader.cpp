@@ -41,8 +41,8 @@ public:
     }
 
     void bad(const char* key, const std::string& expected) {
-        uiLog(TAG, "layout '" + source_ + "': widget '" + path_ + "': field '" + key + "' must be " + expected +
-                       "; ignored");
+        uiLog(TAG, "layout '" + source_ + "': widget '" + path_ + "': field '" + key + "' must be " +
+                       expected + "; ignored");
     }
 
     bool str(const char* key, std::string& out) {
@@ -133,7 +133,8 @@ public:
         for (float c : f)
             if (c < 0.f || c > 255.f || c != static_cast<float>(static_cast<int>(c)))
                 return bad(key, expected), false;
-        out = {static_cast<std::uint8_t>(f[0]), static_cast<std::uint8_t>(f[1]), static_cast<std::uint8_t>(f[2])};
+        out = {static_cast<std::uint8_t>(f[0]), static_cast<std::uint8_t>(f[1]),
+               static_cast<std::uint8_t>(f[2])};
         return true;
     }
 
@@ -156,7 +157,8 @@ public:
     void reportUnknown() {
         for (const auto& [key, _] : obj_.items())
             if (!used_.count(key))
-                uiLog(TAG, "layout '" + source_ + "': widget '" + path_ + "': unknown field '" + key + "'; ignored");
+                uiLog(TAG, "layout '" + source_ + "': widget '" + path_ + "': unknown field '" + key +
+                               "'; ignored");
     }
 
     const json& raw(const char* key) {
@@ -200,18 +202,20 @@ void readLayout(Fields& f, Layout& w) {
     if (f.boolean("clipping", clip))
         w.setClippingEnabled(clip);
     LayoutType type = LayoutType::ABSOLUTE;
-    static const std::map<std::string, LayoutType> types{
-        {"absolute", LayoutType::ABSOLUTE}, {"vertical", LayoutType::VERTICAL}, {"horizontal", LayoutType::HORIZONTAL}};
+    static const std::map<std::string, LayoutType> types{{"absolute", LayoutType::ABSOLUTE},
+                                                         {"vertical", LayoutType::VERTICAL},
+                                                         {"horizontal", LayoutType::HORIZONTAL}};
     if (f.choice("layoutType", types, type))
         w.setLayoutType(type);
 }
 
 void readScrollView(Fields& f, ScrollView& w) {
     readLayout(f, w);
-    static const std::map<std::string, ScrollView::Direction> dirs{{"none", ScrollView::Direction::NONE},
-                                                                   {"vertical", ScrollView::Direction::VERTICAL},
-                                                                   {"horizontal", ScrollView::Direction::HORIZONTAL},
-                                                                   {"both", ScrollView::Direction::BOTH}};
+    static const std::map<std::string, ScrollView::Direction> dirs{
+        {"none", ScrollView::Direction::NONE},
+        {"vertical", ScrollView::Direction::VERTICAL},
+        {"horizontal", ScrollView::Direction::HORIZONTAL},
+        {"both", ScrollView::Direction::BOTH}};
     ScrollView::Direction d{};
     if (f.choice("direction", dirs, d))
         w.setDirection(d);
@@ -552,7 +556,8 @@ std::shared_ptr<Widget> LayoutLoader::build(const json& document, const std::str
         if (key != "root" && key != "version")
             uiLog(TAG, "layout '" + source + "': unknown top-level field '" + key + "'; ignored");
     if (document.contains("version") && document["version"] != 1)
-        uiLog(TAG, "layout '" + source + "': version " + document["version"].dump() + " is not 1; read as version 1");
+        uiLog(TAG, "layout '" + source + "': version " + document["version"].dump() +
+                       " is not 1; read as version 1");
     return buildWidget(document["root"], source, "", 0);
 }
 

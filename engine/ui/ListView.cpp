@@ -4,9 +4,13 @@
 
 namespace eng::ui {
 
-std::shared_ptr<ListView> ListView::create() { return std::make_shared<ListView>(); }
+std::shared_ptr<ListView> ListView::create() {
+    return std::make_shared<ListView>();
+}
 
-ListView::ListView() { setDirection(Direction::VERTICAL); }
+ListView::ListView() {
+    setDirection(Direction::VERTICAL);
+}
 
 void ListView::pushBackDefaultItem() {
     if (model_)
@@ -119,7 +123,9 @@ void ListView::visit(DrawContext& ctx, const AffineTransform& parentWorld, const
     ScrollView::visit(ctx, parentWorld, parentDisplayed);
 }
 
-std::shared_ptr<Widget> ListView::createCloneInstance() const { return ListView::create(); }
+std::shared_ptr<Widget> ListView::createCloneInstance() const {
+    return ListView::create();
+}
 
 void ListView::copySpecialProperties(const Widget& model) {
     ScrollView::copySpecialProperties(model);

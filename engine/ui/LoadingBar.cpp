@@ -12,7 +12,9 @@ std::shared_ptr<LoadingBar> LoadingBar::create(const std::string& image, float p
 }
 
 // The bar is drawn by draw() itself (clipped), not as a plain renderer.
-LoadingBar::LoadingBar() : bar_(ImageRenderer::create()) { Widget::ignoreContentAdaptWithSize(true); }
+LoadingBar::LoadingBar() : bar_(ImageRenderer::create()) {
+    Widget::ignoreContentAdaptWithSize(true);
+}
 
 void LoadingBar::loadTexture(const std::string& image) {
     bar_->load(image);
@@ -27,7 +29,9 @@ void LoadingBar::setScale9Enabled(bool on, const Rect& capInsets) {
     onSizeChanged();
 }
 
-void LoadingBar::setPercent(float percent) { percent_ = std::clamp(percent, 0.f, 100.f); }
+void LoadingBar::setPercent(float percent) {
+    percent_ = std::clamp(percent, 0.f, 100.f);
+}
 
 void LoadingBar::onSizeChanged() {
     const Size& s = getContentSize();
@@ -42,7 +46,9 @@ void LoadingBar::draw(DrawContext& ctx, const AffineTransform& world, const Colo
     bar_->visitClipped(ctx, world, displayed, Rect(x, 0.f, w, s.height));
 }
 
-std::shared_ptr<Widget> LoadingBar::createCloneInstance() const { return LoadingBar::create(); }
+std::shared_ptr<Widget> LoadingBar::createCloneInstance() const {
+    return LoadingBar::create();
+}
 
 void LoadingBar::copySpecialProperties(const Widget& model) {
     const auto& m = static_cast<const LoadingBar&>(model);

@@ -19,7 +19,9 @@ constexpr double RELEASE_WINDOW = 0.15;
 constexpr std::size_t MOVES_KEPT = 5;
 } // namespace
 
-std::shared_ptr<ScrollView> ScrollView::create() { return std::make_shared<ScrollView>(); }
+std::shared_ptr<ScrollView> ScrollView::create() {
+    return std::make_shared<ScrollView>();
+}
 
 ScrollView::ScrollView() : inner_(Layout::create()) {
     inner_->setName("innerContainer");
@@ -33,7 +35,9 @@ void ScrollView::onEnter() {
     scheduleUpdate([this](float dt) { update(dt); }, "ScrollView.update");
 }
 
-void ScrollView::addChild(const std::shared_ptr<Node>& child, int localZOrder) { inner_->addChild(child, localZOrder); }
+void ScrollView::addChild(const std::shared_ptr<Node>& child, int localZOrder) {
+    inner_->addChild(child, localZOrder);
+}
 
 void ScrollView::addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag) {
     inner_->addChild(child, localZOrder, tag);
@@ -48,7 +52,9 @@ void ScrollView::removeChild(const std::shared_ptr<Node>& child, bool cleanup) {
         inner_->removeChild(child, cleanup);
 }
 
-void ScrollView::removeAllChildren(bool cleanup) { inner_->removeAllChildren(cleanup); }
+void ScrollView::removeAllChildren(bool cleanup) {
+    inner_->removeAllChildren(cleanup);
+}
 
 void ScrollView::onSizeChanged() {
     Layout::onSizeChanged();
@@ -65,7 +71,9 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     inner_->setPosition(clampToBounds({inner_->getPositionX(), top - s.height}));
 }
 
-void ScrollView::setInnerContainerPosition(const Vec2& p) { setInnerPositionNotifying(p); }
+void ScrollView::setInnerContainerPosition(const Vec2& p) {
+    setInnerPositionNotifying(p);
+}
 
 Vec2 ScrollView::minPosition() const {
     const Size& view = getContentSize();
@@ -78,7 +86,9 @@ Vec2 ScrollView::clampToBounds(const Vec2& p) const {
     return {std::clamp(p.x, lo.x, 0.f), std::clamp(p.y, lo.y, 0.f)};
 }
 
-Vec2 ScrollView::outOfBounds(const Vec2& p) const { return p - clampToBounds(p); }
+Vec2 ScrollView::outOfBounds(const Vec2& p) const {
+    return p - clampToBounds(p);
+}
 
 void ScrollView::setInnerPositionNotifying(const Vec2& p) {
     Vec2 old = inner_->getPosition();
@@ -368,7 +378,9 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, const 
     }
 }
 
-std::shared_ptr<Widget> ScrollView::createCloneInstance() const { return ScrollView::create(); }
+std::shared_ptr<Widget> ScrollView::createCloneInstance() const {
+    return ScrollView::create();
+}
 
 void ScrollView::copySpecialProperties(const Widget& model) {
     Layout::copySpecialProperties(model);

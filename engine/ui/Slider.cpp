@@ -13,7 +13,8 @@ std::shared_ptr<Slider> Slider::create(const std::string& bar, const std::string
     return s;
 }
 
-Slider::Slider() : bar_(ImageRenderer::create()), progress_(ImageRenderer::create()), ball_(ImageRenderer::create()) {
+Slider::Slider()
+    : bar_(ImageRenderer::create()), progress_(ImageRenderer::create()), ball_(ImageRenderer::create()) {
     addRenderer(bar_);
     Widget::ignoreContentAdaptWithSize(true);
     setTouchEnabled(true);
@@ -32,7 +33,8 @@ void Slider::loadProgressBarTexture(const std::string& image) {
     onSizeChanged();
 }
 
-void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
+                                  const std::string& disabled) {
     ballNormal_ = normal;
     ballPressed_ = pressed;
     ballDisabled_ = disabled;
@@ -119,7 +121,9 @@ void Slider::draw(DrawContext& ctx, const AffineTransform& world, const Color4B&
     ball_->visit(ctx, world, displayed);
 }
 
-std::shared_ptr<Widget> Slider::createCloneInstance() const { return Slider::create(); }
+std::shared_ptr<Widget> Slider::createCloneInstance() const {
+    return Slider::create();
+}
 
 void Slider::copySpecialProperties(const Widget& model) {
     const auto& m = static_cast<const Slider&>(model);

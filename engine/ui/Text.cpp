@@ -23,7 +23,9 @@ void Text::setString(const std::string& text) {
     adaptSize();
 }
 
-std::size_t Text::getStringLength() const { return utf8::length(getString()); }
+std::size_t Text::getStringLength() const {
+    return utf8::length(getString());
+}
 
 void Text::setFontName(const std::string& font) {
     label_->setFontName(font);
@@ -35,11 +37,17 @@ void Text::setFontSize(float size) {
     adaptSize();
 }
 
-void Text::setTextAreaSize(const Size& size) { setContentSize(size); }
+void Text::setTextAreaSize(const Size& size) {
+    setContentSize(size);
+}
 
-void Text::setTextHorizontalAlignment(TextHAlignment h) { label_->setHorizontalAlignment(h); }
+void Text::setTextHorizontalAlignment(TextHAlignment h) {
+    label_->setHorizontalAlignment(h);
+}
 
-void Text::setTextVerticalAlignment(TextVAlignment v) { label_->setVerticalAlignment(v); }
+void Text::setTextVerticalAlignment(TextVAlignment v) {
+    label_->setVerticalAlignment(v);
+}
 
 void Text::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
@@ -62,7 +70,9 @@ void Text::onSizeChanged() {
     label_->setPosition(s.width * 0.5f, s.height * 0.5f);
 }
 
-std::shared_ptr<Widget> Text::createCloneInstance() const { return Text::create(); }
+std::shared_ptr<Widget> Text::createCloneInstance() const {
+    return Text::create();
+}
 
 void Text::copySpecialProperties(const Widget& model) {
     const auto& m = static_cast<const Text&>(model);

@@ -2,15 +2,17 @@
 
 namespace eng::ui {
 
-std::shared_ptr<TextBMFont> TextBMFont::create(const std::string& text, const std::string& charMap, int itemWidth,
-                                               int itemHeight, int startChar) {
+std::shared_ptr<TextBMFont> TextBMFont::create(const std::string& text, const std::string& charMap,
+                                               int itemWidth, int itemHeight, int startChar) {
     auto t = std::make_shared<TextBMFont>();
     t->text_ = text;
     t->setCharMap(charMap, itemWidth, itemHeight, startChar);
     return t;
 }
 
-TextBMFont::TextBMFont() { Widget::ignoreContentAdaptWithSize(true); }
+TextBMFont::TextBMFont() {
+    Widget::ignoreContentAdaptWithSize(true);
+}
 
 void TextBMFont::setCharMap(const std::string& image, int itemWidth, int itemHeight, int startChar) {
     image_ = image;
@@ -51,7 +53,9 @@ void TextBMFont::onSizeChanged() {
     label_->setPosition(s.width * 0.5f, s.height * 0.5f);
 }
 
-std::shared_ptr<Widget> TextBMFont::createCloneInstance() const { return TextBMFont::create(); }
+std::shared_ptr<Widget> TextBMFont::createCloneInstance() const {
+    return TextBMFont::create();
+}
 
 void TextBMFont::copySpecialProperties(const Widget& model) {
     const auto& m = static_cast<const TextBMFont&>(model);

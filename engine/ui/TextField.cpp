@@ -11,7 +11,8 @@ std::weak_ptr<TextField>& attached() {
 }
 } // namespace
 
-std::shared_ptr<TextField> TextField::create(const std::string& placeholder, const std::string& font, float fontSize) {
+std::shared_ptr<TextField> TextField::create(const std::string& placeholder, const std::string& font,
+                                             float fontSize) {
     auto f = std::make_shared<TextField>();
     f->setFontName(font);
     f->setFontSize(fontSize);
@@ -29,9 +30,13 @@ TextField::TextField() : label_(Label::createWithSystemFont("", "", 24.f)) {
 
 TextField::~TextField() = default;
 
-std::shared_ptr<TextField> TextField::getAttached() { return attached().lock(); }
+std::shared_ptr<TextField> TextField::getAttached() {
+    return attached().lock();
+}
 
-bool TextField::isAttachedWithIME() const { return attached().lock().get() == this; }
+bool TextField::isAttachedWithIME() const {
+    return attached().lock().get() == this;
+}
 
 std::string TextField::limited(const std::string& s) const {
     return maxLengthEnabled_ ? utf8::prefix(s, maxLength_) : s;
@@ -42,7 +47,9 @@ void TextField::setString(const std::string& text) {
     refresh();
 }
 
-std::size_t TextField::getStringLength() const { return utf8::length(text_); }
+std::size_t TextField::getStringLength() const {
+    return utf8::length(text_);
+}
 
 void TextField::setPlaceHolder(const std::string& text) {
     placeholder_ = text;
@@ -172,7 +179,9 @@ void TextField::onTouchEnded(const Touch& touch) {
         attachWithIME();
 }
 
-std::shared_ptr<Widget> TextField::createCloneInstance() const { return TextField::create(); }
+std::shared_ptr<Widget> TextField::createCloneInstance() const {
+    return TextField::create();
+}
 
 void TextField::copySpecialProperties(const Widget& model) {
     const auto& m = static_cast<const TextField&>(model);

@@ -23,8 +23,8 @@ public:
     enum class EventType { ATTACH_WITH_IME, DETACH_WITH_IME, INSERT_TEXT, DELETE_BACKWARD };
     using EventCallback = std::function<void(TextField* sender, EventType type)>;
 
-    static std::shared_ptr<TextField> create(const std::string& placeholder = "", const std::string& font = "",
-                                             float fontSize = 24.f);
+    static std::shared_ptr<TextField> create(const std::string& placeholder = "",
+                                             const std::string& font = "", float fontSize = 24.f);
     TextField();
     ~TextField() override;
 

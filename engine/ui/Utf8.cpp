@@ -3,7 +3,9 @@
 namespace eng::ui::utf8 {
 
 namespace {
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Byte length of the character starting at i.
 std::size_t charLength(const std::string& s, std::size_t i) {

@@ -6,7 +6,9 @@
 
 namespace eng::ui {
 
-std::shared_ptr<Widget> Widget::create() { return std::make_shared<Widget>(); }
+std::shared_ptr<Widget> Widget::create() {
+    return std::make_shared<Widget>();
+}
 
 Widget::Widget() {
     // Fading or tinting a panel fades or tints what is on it (popups pop in from opacity 0).
@@ -201,7 +203,9 @@ void Widget::updatePressState() {
         onPressStateChangedToNormal();
 }
 
-void Widget::ignoreContentAdaptWithSize(bool ignore) { ignoreSize_ = ignore; }
+void Widget::ignoreContentAdaptWithSize(bool ignore) {
+    ignoreSize_ = ignore;
+}
 
 void Widget::setContentSize(const Size& size) {
     ignoreSize_ = false;
@@ -218,7 +222,9 @@ void Widget::addRenderer(const std::shared_ptr<Node>& renderer) {
         renderers_.push_back(renderer);
 }
 
-void Widget::removeRenderer(const std::shared_ptr<Node>& renderer) { std::erase(renderers_, renderer); }
+void Widget::removeRenderer(const std::shared_ptr<Node>& renderer) {
+    std::erase(renderers_, renderer);
+}
 
 void Widget::draw(DrawContext& ctx, const AffineTransform& world, const Color4B& displayed) {
     for (const auto& r : renderers_)
@@ -242,7 +248,8 @@ std::shared_ptr<Widget> Widget::seekByName(const std::shared_ptr<Node>& root, co
                                            bool logMissing) {
     auto found = seek(root, [&](const Widget& w) { return w.getName() == name; });
     if (!found && logMissing)
-        uiLog(TAG, "no widget named '" + name + "' under '" + (root ? root->getName() : std::string("(null)")) + "'");
+        uiLog(TAG, "no widget named '" + name + "' under '" +
+                       (root ? root->getName() : std::string("(null)")) + "'");
     return found;
 }
 
@@ -261,7 +268,9 @@ std::shared_ptr<Widget> Widget::clone() const {
     return w;
 }
 
-std::shared_ptr<Widget> Widget::createCloneInstance() const { return Widget::create(); }
+std::shared_ptr<Widget> Widget::createCloneInstance() const {
+    return Widget::create();
+}
 
 void Widget::copySpecialProperties(const Widget&) {}
 

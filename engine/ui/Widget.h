@@ -92,9 +92,11 @@ public:
     // A miss is logged unless `logMissing` is false; it never throws.
     static std::shared_ptr<Widget> seekByName(const std::shared_ptr<Node>& root, const std::string& name,
                                               bool logMissing = true);
-    static std::shared_ptr<Widget> seekByTag(const std::shared_ptr<Node>& root, int tag, bool logMissing = true);
+    static std::shared_ptr<Widget> seekByTag(const std::shared_ptr<Node>& root, int tag,
+                                             bool logMissing = true);
     template <class T>
-    static std::shared_ptr<T> seekAs(const std::shared_ptr<Node>& root, const std::string& name, bool logMissing = true) {
+    static std::shared_ptr<T> seekAs(const std::shared_ptr<Node>& root, const std::string& name,
+                                     bool logMissing = true) {
         auto w = std::dynamic_pointer_cast<T>(seekByName(root, name, logMissing));
         return w;
     }

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/ui/Layout.h"
 #include "UiTestScene.h"
+#include "engine/ui/Layout.h"
 
 using namespace eng;
 using namespace eng::ui;

@@ -1,9 +1,9 @@
 // Slider, CheckBox, LoadingBar and TextField driven as the player would.
+#include "UiTestScene.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextField.h"
-#include "UiTestScene.h"
 
 using namespace eng;
 using namespace eng::ui;
@@ -28,9 +28,9 @@ TEST_F(ControlsTest, SliderFollowsInjectedTouches) {
     director().injectTouchMoved({-50, 500});
     EXPECT_FLOAT_EQ(slider->getPercent(), 0.f);
     director().injectTouchEnded({-50, 500});
-    std::vector<std::pair<E, float>> expected{{E::ON_SLIDEBALL_DOWN, 0.f},         {E::ON_PERCENTAGE_CHANGED, 25.f},
-                                              {E::ON_PERCENTAGE_CHANGED, 75.f},    {E::ON_PERCENTAGE_CHANGED, 100.f},
-                                              {E::ON_PERCENTAGE_CHANGED, 0.f},     {E::ON_SLIDEBALL_UP, 0.f}};
+    std::vector<std::pair<E, float>> expected{
+        {E::ON_SLIDEBALL_DOWN, 0.f},       {E::ON_PERCENTAGE_CHANGED, 25.f}, {E::ON_PERCENTAGE_CHANGED, 75.f},
+        {E::ON_PERCENTAGE_CHANGED, 100.f}, {E::ON_PERCENTAGE_CHANGED, 0.f},  {E::ON_SLIDEBALL_UP, 0.f}};
     EXPECT_EQ(seen, expected);
 
     seen.clear();
@@ -58,7 +58,8 @@ TEST_F(ControlsTest, CheckBoxTogglesOnTapAndReports) {
     director().injectTouchEnded({300, 300}); // ended outside: no toggle
     EXPECT_FALSE(box->isSelected());
     box->setSelected(true); // code: no event
-    EXPECT_EQ(seen, (std::vector<CheckBox::EventType>{CheckBox::EventType::SELECTED, CheckBox::EventType::UNSELECTED}));
+    EXPECT_EQ(seen, (std::vector<CheckBox::EventType>{CheckBox::EventType::SELECTED,
+                                                      CheckBox::EventType::UNSELECTED}));
 }
 
 TEST_F(ControlsTest, LoadingBarPercentIsClamped) {
@@ -101,8 +102,9 @@ TEST_F(ControlsTest, TextFieldTextRules) {
     EXPECT_EQ(tf->getDisplayedString(), "**");
     EXPECT_FALSE(tf->isAttachedWithIME());
     using E = TextField::EventType;
-    EXPECT_EQ(seen, (std::vector<E>{E::ATTACH_WITH_IME, E::INSERT_TEXT, E::DELETE_BACKWARD, E::DELETE_BACKWARD,
-                                    E::DELETE_BACKWARD, E::INSERT_TEXT, E::DETACH_WITH_IME}));
+    EXPECT_EQ(seen,
+              (std::vector<E>{E::ATTACH_WITH_IME, E::INSERT_TEXT, E::DELETE_BACKWARD, E::DELETE_BACKWARD,
+                              E::DELETE_BACKWARD, E::INSERT_TEXT, E::DETACH_WITH_IME}));
 
     tf->setString("123456789");
     EXPECT_EQ(tf->getString(), "1234");

@@ -1,12 +1,12 @@
 #include "engine/ui/LayoutLoader.h"
 
+#include "UiTestScene.h"
 #include "engine/render/RenderPaths.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
-#include "UiTestScene.h"
 
 using namespace eng;
 using namespace eng::ui;
@@ -89,7 +89,8 @@ TEST_F(LayoutLoaderTest, FindsByNameAndTagAnywhereAndLogsMisses) {
     ASSERT_TRUE(root);
     EXPECT_EQ(Widget::seekByTag(root, 301), Widget::seekByName(root, "btn_sure"));
     EXPECT_EQ(Widget::seekByTag(root, 7)->getName(), "img_bg");
-    EXPECT_EQ(Widget::seekByName(root, "row2")->getParent(), Widget::seekAs<ListView>(root, "list")->getInnerContainer().get());
+    EXPECT_EQ(Widget::seekByName(root, "row2")->getParent(),
+              Widget::seekAs<ListView>(root, "list")->getInnerContainer().get());
 
     EXPECT_EQ(Widget::seekByName(root, "btn_nothere"), nullptr);
     EXPECT_TRUE(logged("no widget named 'btn_nothere' under 'root'"));
@@ -146,21 +147,25 @@ TEST_F(LayoutLoaderTest, BadFilesAndFieldsAreLoggedWithoutCrashing) {
         {"[1, 2]", "expected an object with a \"root\"", false},
         {R"({"root": {"name": "x"}})", "has no \"type\"", false},
         {R"({"root": {"type": "Panel", "position": "here"}})", "field 'position' must be [x, y]", true},
-        {R"({"root": {"type": "Panel", "opacity": 300}})", "field 'opacity' must be a whole number from 0 to 255", true},
+        {R"({"root": {"type": "Panel", "opacity": 300}})",
+         "field 'opacity' must be a whole number from 0 to 255", true},
         {R"({"root": {"type": "Panel", "color": [1, 2]}})", "field 'color' must be [r, g, b]", true},
         {R"({"root": {"type": "Panel", "size": [-5, 3]}})", "field 'size' must be [width, height]", true},
         {R"({"root": {"type": "Panel", "visible": "yes"}})", "field 'visible' must be true or false", true},
-        {R"({"root": {"type": "ScrollView", "direction": "diagonal"}})", "field 'direction' must be one of", true},
+        {R"({"root": {"type": "ScrollView", "direction": "diagonal"}})", "field 'direction' must be one of",
+         true},
         {R"({"root": {"type": "Panel", "colour": [1, 2, 3]}})", "unknown field 'colour'", true},
         {R"({"root": {"type": "Panel", "children": {}}})", "field 'children' must be an array", true},
         {R"({"root": {"type": "Panel", "children": [5]}})", "widget 'root/0' must be an object", true},
-        {R"({"root": {"type": "Gizmo", "children": [{"type": "Text", "name": "t"}]}})", "unknown type 'Gizmo'", true},
+        {R"({"root": {"type": "Gizmo", "children": [{"type": "Text", "name": "t"}]}})",
+         "unknown type 'Gizmo'", true},
     };
     for (const auto& c : cases) {
         logs.clear();
         auto w = LayoutLoader::loadFromString(c.text, "bad.json");
         EXPECT_EQ(static_cast<bool>(w), c.builds) << c.text;
-        EXPECT_TRUE(logged(c.expectLog)) << c.text << " logged: " << (logs.empty() ? "(nothing)" : logs.front());
+        EXPECT_TRUE(logged(c.expectLog))
+            << c.text << " logged: " << (logs.empty() ? "(nothing)" : logs.front());
         EXPECT_TRUE(logged("bad.json")) << c.text;
         if (w) {
             EXPECT_EQ(w->getPosition(), Vec2::ZERO);
@@ -181,7 +186,8 @@ TEST_F(LayoutLoaderTest, LoadsTheShippedSamplePopup) {
     auto root = LayoutLoader::load("ui/sample/samplePopup.json");
     RenderPaths::clearRoots();
     ASSERT_TRUE(root);
-    for (const char* name : {"root", "img_bg", "lbl_title", "lbl_content", "btn_sure", "btn_cancel", "list_record"})
+    for (const char* name :
+         {"root", "img_bg", "lbl_title", "lbl_content", "btn_sure", "btn_cancel", "list_record"})
         EXPECT_TRUE(Widget::seekByName(root, name, false)) << name;
     EXPECT_TRUE(logs.empty()) << logs.front();
 }

@@ -2,12 +2,12 @@
 // <build>/ui_sample_popup.png, the picture to look at after a change to the widgets.
 #include <filesystem>
 
+#include "UiTestScene.h"
 #include "engine/render/RenderPaths.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
-#include "UiTestScene.h"
 
 using namespace eng;
 using namespace eng::ui;

@@ -1,8 +1,8 @@
 #include "engine/ui/ListView.h"
 
+#include "UiTestScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "UiTestScene.h"
 
 using namespace eng;
 using namespace eng::ui;
@@ -40,7 +40,9 @@ protected:
         }
         director().injectTouchEnded(from + step * static_cast<float>(moves));
     }
-    bool saw(ScrollView::EventType t) const { return std::find(events.begin(), events.end(), t) != events.end(); }
+    bool saw(ScrollView::EventType t) const {
+        return std::find(events.begin(), events.end(), t) != events.end();
+    }
     std::vector<ScrollView::EventType> events;
 };
 
@@ -180,7 +182,7 @@ TEST_F(ListViewTest, RemovingItemsRelaysTheRest) {
     for (int i = 0; i < 4; ++i)
         list->pushBackCustomItem(row(50, "r" + std::to_string(i)));
     list->removeItem(1);
-    list->removeItem(99); // ignored
+    list->removeItem(99);                 // ignored
     list->getItem(2)->removeFromParent(); // behind the list's back
     list->refreshView();
     ASSERT_EQ(list->getItems().size(), 2u);

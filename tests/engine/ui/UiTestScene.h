@@ -16,8 +16,12 @@ inline std::string uiTestDir(const char* env, const char* fallback) {
     const char* v = std::getenv(env);
     return v ? v : fallback;
 }
-inline std::string sourceDir() { return uiTestDir("TEXAS_SOURCE_DIR", UI_TEST_SOURCE_DIR); }
-inline std::string buildDir() { return uiTestDir("TEXAS_BUILD_DIR", UI_TEST_BUILD_DIR); }
+inline std::string sourceDir() {
+    return uiTestDir("TEXAS_SOURCE_DIR", UI_TEST_SOURCE_DIR);
+}
+inline std::string buildDir() {
+    return uiTestDir("TEXAS_BUILD_DIR", UI_TEST_BUILD_DIR);
+}
 
 class UiTestScene : public ::testing::Test {
 protected:
