@@ -47,8 +47,9 @@ std::shared_ptr<Scene> buildTable() {
         ++labels;
     };
     sprite("game/bg/table_felt.png", 375, 667);
-    const char* board[5] = {"game/poker/poker_h01.png", "game/poker/poker_r13.png", "game/poker/poker_f10.png",
-                            "game/poker/poker_m07.png", "game/poker/poker_r05.png"};
+    const char* board[5] = {"game/poker/poker_h01.png", "game/poker/poker_r13.png",
+                            "game/poker/poker_f10.png", "game/poker/poker_m07.png",
+                            "game/poker/poker_r05.png"};
     for (int i = 0; i < 5; ++i)
         sprite(board[i], 375 + (i - 2) * 112.f, 720, 0, 0.85f);
     const float seatX[9] = {375, 90, 90, 90, 250, 500, 660, 660, 660};
@@ -60,7 +61,8 @@ std::shared_ptr<Scene> buildTable() {
         sprite("game/poker/poker_h1" + std::to_string(k % 3 + 1) + ".png", x - 20, y - 40, -8, 0.3f);
         sprite("game/poker/res002.png", x + 20, y - 40, 8, 0.3f);
         for (int c = 0; c < 20; ++c)
-            sprite("game/chip/chip_" + std::to_string(c % 10 + 1) + ".png", x + (c / 5) * 30 - 45, y + 90 + (c % 5) * 4);
+            sprite("game/chip/chip_" + std::to_string(c % 10 + 1) + ".png", x + (c / 5) * 30 - 45,
+                   y + 90 + (c % 5) * 4);
         sprite("game/chip/gold_bg.png", x, y - 70);
         sprite("game/icon/allin.png", x, y + 60, 0, 0.6f);
         sprite("game/icon/double_small_poker.png", x + 50, y - 20);
@@ -133,8 +135,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     double floorMs = msPerFrame(floorFrame, 60), frameMs = msPerFrame(tableFrame, 60);
-    std::printf("render_bench: renderer %s; table frame %.3f ms, floor (full-screen copy) %.3f ms, ratio %.1f\n",
-                g_renderer->driverName().c_str(), frameMs, floorMs, frameMs / floorMs);
+    std::printf(
+        "render_bench: renderer %s; table frame %.3f ms, floor (full-screen copy) %.3f ms, ratio %.1f\n",
+        g_renderer->driverName().c_str(), frameMs, floorMs, frameMs / floorMs);
     g_table.reset();
     g_fullScreen.reset();
     g_renderer.reset();

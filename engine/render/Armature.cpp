@@ -18,7 +18,8 @@ Armature::Armature(ArmatureData data, bool placeholder)
 std::shared_ptr<Armature> Armature::create(const std::string& name) {
     if (const ArmatureData* d = ArmatureDataManager::getInstance().getArmatureData(name))
         return std::make_shared<Armature>(*d, false);
-    renderLogOnce("armature-missing:" + name, TAG, "armature \"" + name + "\" is not registered: a placeholder plays");
+    renderLogOnce("armature-missing:" + name, TAG,
+                  "armature \"" + name + "\" is not registered: a placeholder plays");
     ArmatureData d;
     d.name = name;
     d.movements.push_back({"play", 1.f, false, {}});
@@ -28,11 +29,13 @@ std::shared_ptr<Armature> Armature::create(const std::string& name) {
 void Armature::onEnter() {
     Node::onEnter();
     std::weak_ptr<Node> self = weak_from_this();
-    scheduleUpdate([self](float dt) {
-        // Held for the call: a completion callback may remove the armature.
-        if (auto n = self.lock())
-            static_cast<Armature*>(n.get())->animation_.update(dt);
-    }, "armature");
+    scheduleUpdate(
+        [self](float dt) {
+            // Held for the call: a completion callback may remove the armature.
+            if (auto n = self.lock())
+                static_cast<Armature*>(n.get())->animation_.update(dt);
+        },
+        "armature");
 }
 
 void Armature::onExit() {
@@ -49,7 +52,8 @@ void Armature::draw(DrawContext& ctx, const AffineTransform& world, const Color4
         m = &data_.movements.front();
     if (m && !m->frames.empty()) {
         std::size_t n = m->frames.size();
-        std::size_t k = std::min(n - 1, static_cast<std::size_t>(animation_.getCurrentTime() / m->duration * n));
+        std::size_t k =
+            std::min(n - 1, static_cast<std::size_t>(animation_.getCurrentTime() / m->duration * n));
         auto frame = SpriteFrameCache::getInstance().frameFor(m->frames[k]);
         Size fs = frame->size();
         Rect dst((s.width - fs.width) / 2, (s.height - fs.height) / 2, fs.width, fs.height);
@@ -65,7 +69,8 @@ void Armature::draw(DrawContext& ctx, const AffineTransform& world, const Color4
     ctx.fillRect(Rect(0, 0, t, s.height), world, edge);
     ctx.fillRect(Rect(s.width - t, 0, t, s.height), world, edge);
     if (!caption_) {
-        caption_ = Label::createWithSystemFont(data_.name, "", 18, Size(s.width - 8, 0), TextHAlignment::CENTER);
+        caption_ =
+            Label::createWithSystemFont(data_.name, "", 18, Size(s.width - 8, 0), TextHAlignment::CENTER);
         caption_->setPosition(s.width / 2, s.height / 2);
     }
     caption_->visit(ctx, world, displayed);

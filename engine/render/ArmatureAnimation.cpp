@@ -4,7 +4,9 @@
 
 namespace eng {
 
-int ArmatureAnimation::getMovementCount() const { return static_cast<int>(owner_->getData().movements.size()); }
+int ArmatureAnimation::getMovementCount() const {
+    return static_cast<int>(owner_->getData().movements.size());
+}
 
 const ArmatureMovement* ArmatureAnimation::currentMovement() const {
     const auto& mv = owner_->getData().movements;

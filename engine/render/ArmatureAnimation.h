@@ -20,7 +20,8 @@ enum class MovementEventType { START, COMPLETE, LOOP_COMPLETE };
 class ArmatureAnimation {
 public:
     static constexpr const char* TAG = "ArmatureAnimation";
-    using MovementCallback = std::function<void(Armature* armature, MovementEventType type, const std::string& movementID)>;
+    using MovementCallback =
+        std::function<void(Armature* armature, MovementEventType type, const std::string& movementID)>;
 
     explicit ArmatureAnimation(Armature* owner) : owner_(owner) {}
 

@@ -23,7 +23,8 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
         std::ifstream in(path);
         j = nlohmann::json::parse(in, nullptr, false);
     }
-    if (path.empty() || j.is_discarded() || !j.is_object() || !j.contains("armatures") || !j["armatures"].is_array()) {
+    if (path.empty() || j.is_discarded() || !j.is_object() || !j.contains("armatures") ||
+        !j["armatures"].is_array()) {
         renderLogOnce("armature:" + file, TAG, "missing or malformed armature file \"" + file + "\"");
         return false;
     }
@@ -57,7 +58,9 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
     return true;
 }
 
-void ArmatureDataManager::addArmatureData(const ArmatureData& data) { armatures_[data.name] = data; }
+void ArmatureDataManager::addArmatureData(const ArmatureData& data) {
+    armatures_[data.name] = data;
+}
 
 const ArmatureData* ArmatureDataManager::getArmatureData(const std::string& name) const {
     auto it = armatures_.find(name);

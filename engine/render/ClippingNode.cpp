@@ -4,7 +4,9 @@
 
 namespace eng {
 
-std::shared_ptr<ClippingNode> ClippingNode::create() { return std::make_shared<ClippingNode>(); }
+std::shared_ptr<ClippingNode> ClippingNode::create() {
+    return std::make_shared<ClippingNode>();
+}
 
 std::shared_ptr<ClippingNode> ClippingNode::create(const Rect& region) {
     auto n = create();
@@ -18,7 +20,8 @@ Rect ClippingNode::getClippingRegion() const {
     return Rect(Vec2::ZERO, getContentSize());
 }
 
-void ClippingNode::visit(DrawContext& ctx, const AffineTransform& parentWorld, const Color4B& parentDisplayed) {
+void ClippingNode::visit(DrawContext& ctx, const AffineTransform& parentWorld,
+                         const Color4B& parentDisplayed) {
     if (!isVisible())
         return;
     if (!enabled_) {

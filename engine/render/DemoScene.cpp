@@ -77,9 +77,9 @@ std::shared_ptr<Scene> DemoScene::build() {
         const char* stack;
         float x, y;
     };
-    const SeatDef seats[6] = {{"小明", "12,800", 95, 890},  {"Alice", "5,420", 655, 890},
+    const SeatDef seats[6] = {{"小明", "12,800", 95, 890},     {"Alice", "5,420", 655, 890},
                               {"李雷 Lei", "23,000", 95, 520}, {"Bob", "980", 655, 520},
-                              {"韩梅梅", "1.2万", 260, 1080}, {"Carol", "47,250", 490, 1080}};
+                              {"韩梅梅", "1.2万", 260, 1080},  {"Carol", "47,250", 490, 1080}};
     for (int i = 0; i < 6; ++i)
         scene->addChild(seat(seats[i].nick, seats[i].stack, i + 1, seats[i].x, seats[i].y), 1);
 
@@ -98,8 +98,8 @@ std::shared_ptr<Scene> DemoScene::build() {
     scene->addChild(text("12", 30, Color4B(255, 190, 0, 255), 655, 890 + 10), 4);
 
     // Community cards; the fourth is half turned about its vertical axis.
-    const char* board[5] = {"game/poker/poker_h01.png", "game/poker/poker_r13.png", "game/poker/poker_f10.png",
-                            "game/poker/poker_m07.png", "game/poker/res002.png"};
+    const char* board[5] = {"game/poker/poker_h01.png", "game/poker/poker_r13.png",
+                            "game/poker/poker_f10.png", "game/poker/poker_m07.png", "game/poker/res002.png"};
     for (int i = 0; i < 5; ++i) {
         auto c = Sprite::create(board[i]);
         c->setPosition(375 + (i - 2) * 112.f, 720);
@@ -140,7 +140,8 @@ std::shared_ptr<Scene> DemoScene::build() {
     auto bubble = Scale9Sprite::create("ui/common/panel_bg.png", Rect(16, 16, 32, 32));
     bubble->setAnchorPoint(Vec2(0, 0.5f));
     bubble->setPosition(215, 410);
-    auto words = Label::createWithSystemFont("好牌！Nice hand, 下一把再战 see you next round", kFont, 22, Size(300, 0));
+    auto words = Label::createWithSystemFont("好牌！Nice hand, 下一把再战 see you next round", kFont, 22,
+                                             Size(300, 0));
     bubble->setPreferredSize(Size(320, words->getContentSize().height + 20));
     words->setAnchorPoint(Vec2(0, 0));
     words->setPosition(10, 10);

@@ -38,7 +38,8 @@ std::pair<std::string, int> match(const std::string& family, FcChar32 mustCover)
         FcChar8* file = nullptr;
         FcCharSet* chars = nullptr;
         int index = 0;
-        bool covers = FcPatternGetCharSet(m, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, mustCover);
+        bool covers = FcPatternGetCharSet(m, FC_CHARSET, 0, &chars) == FcResultMatch &&
+                      FcCharSetHasChar(chars, mustCover);
         if (covers && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch) {
             FcPatternGetInteger(m, FC_INDEX, 0, &index);
             out = {reinterpret_cast<const char*>(file), index};

@@ -13,7 +13,9 @@
 
 namespace eng {
 
-Label::Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Label::Label() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float size,
                                             const Size& dimensions, TextHAlignment h, TextVAlignment v) {
@@ -28,8 +30,9 @@ std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::
     return l;
 }
 
-std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float size,
-                                                   const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName,
+                                                   float size, const Size& dimensions, TextHAlignment h,
+                                                   TextVAlignment v) {
     return createWithTTF(text, fontName, size, dimensions, h, v);
 }
 
@@ -112,8 +115,9 @@ void Label::relayout() {
         widest = std::max(widest, lineWidths_.back());
     }
     float w = dimensions_.width > 0 ? dimensions_.width : std::ceil(widest);
-    float h = dimensions_.height > 0 ? dimensions_.height
-                                     : (text_.empty() ? 0.f : lineHeight_ * static_cast<float>(lines_.size()));
+    float h = dimensions_.height > 0
+                  ? dimensions_.height
+                  : (text_.empty() ? 0.f : lineHeight_ * static_cast<float>(lines_.size()));
     setContentSize(Size(w, h));
 }
 
@@ -141,7 +145,8 @@ void Label::rasterise() {
         float x = hAlign_ == TextHAlignment::LEFT     ? 0.f
                   : hAlign_ == TextHAlignment::CENTER ? (box.width - lineWidths_[i]) / 2
                                                       : box.width - lineWidths_[i];
-        SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top + lineHeight_ * i)), 0, 0};
+        SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top + lineHeight_ * i)),
+                     0, 0};
         SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
         SDL_BlitSurface(glyphs, nullptr, canvas, &dst);
         SDL_FreeSurface(glyphs);
@@ -177,7 +182,8 @@ void Label::draw(DrawContext& ctx, const AffineTransform& world, const Color4B& 
                 idx.push_back(base + k);
         }
         if (!idx.empty())
-            ctx.drawTriangles(charMap_.get(), v.data(), v.size(), idx.data(), idx.size(), world, BlendMode::Normal);
+            ctx.drawTriangles(charMap_.get(), v.data(), v.size(), idx.data(), idx.size(), world,
+                              BlendMode::Normal);
         return;
     }
     if (pictureDirty_)
@@ -185,7 +191,8 @@ void Label::draw(DrawContext& ctx, const AffineTransform& world, const Color4B& 
     if (!picture_)
         return;
     Color4B c = displayed.modulate(textColor_);
-    ctx.drawQuad(*picture_, Rect(0, 0, static_cast<float>(picture_->width()), static_cast<float>(picture_->height())),
+    ctx.drawQuad(*picture_,
+                 Rect(0, 0, static_cast<float>(picture_->width()), static_cast<float>(picture_->height())),
                  Rect(0, getContentSize().height - picture_->height(), static_cast<float>(picture_->width()),
                       static_cast<float>(picture_->height())),
                  world, c);

@@ -26,8 +26,8 @@ class Label : public Node {
 public:
     static constexpr const char* TAG = "Label";
 
-    static std::shared_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float size,
-                                                const Size& dimensions = Size::ZERO,
+    static std::shared_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
+                                                float size, const Size& dimensions = Size::ZERO,
                                                 TextHAlignment h = TextHAlignment::LEFT,
                                                 TextVAlignment v = TextVAlignment::TOP);
     static std::shared_ptr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,

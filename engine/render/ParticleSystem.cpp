@@ -12,7 +12,9 @@
 
 namespace eng {
 
-ParticleSystem::ParticleSystem() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+ParticleSystem::ParticleSystem() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 std::shared_ptr<ParticleSystem> ParticleSystem::createWithTotalParticles(int count) {
     auto p = std::make_shared<ParticleSystem>();
@@ -29,19 +31,26 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
         j = nlohmann::json::parse(in, nullptr, false);
     }
     if (path.empty() || j.is_discarded() || !j.is_object()) {
-        renderLogOnce("particle:" + file, TAG, "missing or malformed particle file \"" + file + "\": defaults used");
+        renderLogOnce("particle:" + file, TAG,
+                      "missing or malformed particle file \"" + file + "\": defaults used");
         return p;
     }
-    auto num = [&](const char* k, float def) { return j.contains(k) && j[k].is_number() ? j[k].get<float>() : def; };
+    auto num = [&](const char* k, float def) {
+        return j.contains(k) && j[k].is_number() ? j[k].get<float>() : def;
+    };
     auto vec = [&](const char* k) {
-        return j.contains(k) && j[k].is_array() && j[k].size() == 2 && j[k][0].is_number() && j[k][1].is_number()
+        return j.contains(k) && j[k].is_array() && j[k].size() == 2 && j[k][0].is_number() &&
+                       j[k][1].is_number()
                    ? Vec2{j[k][0].get<float>(), j[k][1].get<float>()}
                    : Vec2{};
     };
     auto col = [&](const char* k) {
         if (!j.contains(k) || !j[k].is_array() || j[k].size() != 4)
             return Color4B::WHITE;
-        auto c = [&](int i) { return static_cast<std::uint8_t>(std::clamp(j[k][i].is_number() ? j[k][i].get<int>() : 255, 0, 255)); };
+        auto c = [&](int i) {
+            return static_cast<std::uint8_t>(
+                std::clamp(j[k][i].is_number() ? j[k][i].get<int>() : 255, 0, 255));
+        };
         return Color4B(c(0), c(1), c(2), c(3));
     };
     if (j.contains("texture") && j["texture"].is_string())
@@ -70,7 +79,9 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
     return p;
 }
 
-void ParticleSystem::setTexture(const std::string& image) { texture_ = TextureCache::getInstance().addImage(image); }
+void ParticleSystem::setTexture(const std::string& image) {
+    texture_ = TextureCache::getInstance().addImage(image);
+}
 
 void ParticleSystem::resetSystem() {
     particles_.clear();
@@ -80,7 +91,9 @@ void ParticleSystem::resetSystem() {
     emittedCount_ = 0;
 }
 
-float ParticleSystem::var(float v) { return std::uniform_real_distribution<float>(-1.f, 1.f)(rng_) * v; }
+float ParticleSystem::var(float v) {
+    return std::uniform_real_distribution<float>(-1.f, 1.f)(rng_) * v;
+}
 
 void ParticleSystem::emitOne() {
     Particle q;
@@ -109,7 +122,8 @@ void ParticleSystem::update(float dt) {
         } else {
             emitted_ += dt * total_ / std::max(0.01f, life_);
         }
-        while (emittedCount_ < static_cast<int>(emitted_) && (duration_ < 0 ? getParticleCount() < total_ : true))
+        while (emittedCount_ < static_cast<int>(emitted_) &&
+               (duration_ < 0 ? getParticleCount() < total_ : true))
             emitOne();
         if (duration_ < 0 && emittedCount_ < static_cast<int>(emitted_))
             emittedCount_ = static_cast<int>(emitted_); // at the cap: drop what could not be emitted
@@ -129,10 +143,12 @@ void ParticleSystem::update(float dt) {
 void ParticleSystem::onEnter() {
     Node::onEnter();
     std::weak_ptr<Node> self = weak_from_this();
-    scheduleUpdate([self](float dt) {
-        if (auto n = self.lock())
-            static_cast<ParticleSystem*>(n.get())->update(dt);
-    }, "particles");
+    scheduleUpdate(
+        [self](float dt) {
+            if (auto n = self.lock())
+                static_cast<ParticleSystem*>(n.get())->update(dt);
+        },
+        "particles");
 }
 
 void ParticleSystem::onExit() {
@@ -159,7 +175,8 @@ void ParticleSystem::draw(DrawContext& ctx, const AffineTransform& world, const 
                   lerp8(startColor_.b, endColor_.b, t), lerp8(startColor_.a, endColor_.a, t));
         c = c.modulate(displayed);
         float cs = std::cos(spin), sn = std::sin(spin);
-        const Vec2 corners[4] = {{-half, -half * aspect}, {half, -half * aspect}, {half, half * aspect}, {-half, half * aspect}};
+        const Vec2 corners[4] = {
+            {-half, -half * aspect}, {half, -half * aspect}, {half, half * aspect}, {-half, half * aspect}};
         const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         int base = static_cast<int>(v.size());
         for (int k = 0; k < 4; ++k) {

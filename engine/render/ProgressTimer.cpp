@@ -5,7 +5,9 @@
 
 namespace eng {
 
-ProgressTimer::ProgressTimer() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+ProgressTimer::ProgressTimer() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 std::shared_ptr<ProgressTimer> ProgressTimer::create(const std::shared_ptr<Sprite>& sprite) {
     auto p = std::make_shared<ProgressTimer>();
@@ -18,7 +20,9 @@ void ProgressTimer::setSprite(const std::shared_ptr<Sprite>& sprite) {
     setContentSize(sprite ? sprite->getContentSize() : Size::ZERO);
 }
 
-void ProgressTimer::setPercentage(float p) { percentage_ = std::clamp(p, 0.f, 100.f); }
+void ProgressTimer::setPercentage(float p) {
+    percentage_ = std::clamp(p, 0.f, 100.f);
+}
 
 std::vector<Vec2> ProgressTimer::visiblePolygon() const {
     const Size& s = getContentSize();

@@ -15,9 +15,15 @@ std::vector<std::string>& RenderPaths::roots() {
     return r;
 }
 
-void RenderPaths::setResolver(Resolver r) { resolver() = std::move(r); }
-void RenderPaths::addRoot(const std::string& dir) { roots().push_back(dir); }
-void RenderPaths::clearRoots() { roots().clear(); }
+void RenderPaths::setResolver(Resolver r) {
+    resolver() = std::move(r);
+}
+void RenderPaths::addRoot(const std::string& dir) {
+    roots().push_back(dir);
+}
+void RenderPaths::clearRoots() {
+    roots().clear();
+}
 
 std::string RenderPaths::resolve(const std::string& name) {
     namespace fs = std::filesystem;

@@ -22,7 +22,8 @@ bool saveSurfaceImage(SDL_Surface* surface, const std::string& path, int jpegQua
     int rc = -1;
     if (endsWith(path, ".jpg") || endsWith(path, ".jpeg")) {
         // JPEG has no alpha: flatten onto black first so transparent parts do not turn to noise.
-        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_Surface* rgb =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 24, SDL_PIXELFORMAT_RGB24);
         if (rgb) {
             SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 0, 0, 0));
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
@@ -78,7 +79,9 @@ void RenderTexture::render(Node& node) {
     flush();
 }
 
-void RenderTexture::flush() { SDL_RenderFlush(renderer_); }
+void RenderTexture::flush() {
+    SDL_RenderFlush(renderer_);
+}
 
 std::uint32_t RenderTexture::pixel(int x, int y) {
     flush();

@@ -41,7 +41,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     r->ctx_ = std::make_unique<SdlDrawContext>(r->renderer_, r->w_, r->h_, r->scale());
-    renderLog(TAG, "renderer " + r->driverName() + " " + std::to_string(r->w_) + " x " + std::to_string(r->h_));
+    renderLog(TAG,
+              "renderer " + r->driverName() + " " + std::to_string(r->w_) + " x " + std::to_string(r->h_));
     return r;
 }
 
@@ -58,7 +59,8 @@ bool Renderer::initWindow(bool hidden) {
     }
     videoInit_ = true;
     Uint32 flags = hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w_, h_, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w_, h_,
+                               flags);
     if (!window_) {
         renderLog(TAG, std::string("no window: ") + SDL_GetError());
         return false;
@@ -88,7 +90,9 @@ Renderer::~Renderer() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-float Renderer::scale() const { return static_cast<float>(w_) / Director::DESIGN_WIDTH; }
+float Renderer::scale() const {
+    return static_cast<float>(w_) / Director::DESIGN_WIDTH;
+}
 
 std::string Renderer::driverName() const {
     SDL_RendererInfo info;
@@ -97,7 +101,9 @@ std::string Renderer::driverName() const {
     return "none";
 }
 
-bool Renderer::isSoftware() const { return driverName() == "software"; }
+bool Renderer::isSoftware() const {
+    return driverName() == "software";
+}
 
 void Renderer::drawFrame(Node& root) {
     const Color4B& c = options_.clearColor;
@@ -161,7 +167,9 @@ bool Renderer::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+            open = false;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
@@ -182,7 +190,8 @@ bool Renderer::pumpEvents() {
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                 d->injectBackKey();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return open;

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Scale9Sprite::Scale9Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Scale9Sprite::Scale9Sprite() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 std::shared_ptr<Scale9Sprite> Scale9Sprite::create(const std::string& image, const Rect& capInsets) {
     auto s = std::make_shared<Scale9Sprite>();
@@ -18,7 +20,7 @@ std::shared_ptr<Scale9Sprite> Scale9Sprite::create(const std::string& image, con
 }
 
 std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std::string& name,
-                                                                     const Rect& capInsets) {
+                                                                      const Rect& capInsets) {
     auto s = std::make_shared<Scale9Sprite>();
     s->setSpriteFrame(SpriteFrameCache::getInstance().frameFor(name));
     s->setCapInsets(capInsets);
@@ -49,7 +51,8 @@ void Scale9Sprite::draw(DrawContext& ctx, const AffineTransform& world, const Co
     float ky = (t + b > s.height && t + b > 0) ? s.height / (t + b) : 1.f;
     const float xs[4] = {0, l * kx, s.width - r * kx, s.width};
     const float ys[4] = {s.height, s.height - t * ky, b * ky, 0}; // from the top row down
-    float tw = static_cast<float>(frame_->texture->width()), th = static_cast<float>(frame_->texture->height());
+    float tw = static_cast<float>(frame_->texture->width()),
+          th = static_cast<float>(frame_->texture->height());
     const float us[4] = {f.getMinX() / tw, (f.getMinX() + l) / tw, (f.getMaxX() - r) / tw, f.getMaxX() / tw};
     const float vs[4] = {f.getMinY() / th, (f.getMinY() + t) / th, (f.getMaxY() - b) / th, f.getMaxY() / th};
     DrawVertex v[16];

@@ -37,7 +37,8 @@ SDL_Texture* SdlDrawContext::upload(const Texture& tex) {
         return it->second;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, tex.surface());
     if (!t) {
-        renderLogOnce("upload:" + tex.source(), TAG, "cannot upload texture " + tex.source() + ": " + SDL_GetError());
+        renderLogOnce("upload:" + tex.source(), TAG,
+                      "cannot upload texture " + tex.source() + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -106,10 +107,13 @@ bool SdlDrawContext::copyQuad(const Texture& tex, SDL_Texture* t, const DrawVert
     if (top.tex_coord.y > bottom.tex_coord.y)
         flip |= SDL_FLIP_VERTICAL;
     float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
-    float u0 = std::min(left.tex_coord.x, right.tex_coord.x), u1 = std::max(left.tex_coord.x, right.tex_coord.x);
-    float w0 = std::min(top.tex_coord.y, bottom.tex_coord.y), w1 = std::max(top.tex_coord.y, bottom.tex_coord.y);
+    float u0 = std::min(left.tex_coord.x, right.tex_coord.x),
+          u1 = std::max(left.tex_coord.x, right.tex_coord.x);
+    float w0 = std::min(top.tex_coord.y, bottom.tex_coord.y),
+          w1 = std::max(top.tex_coord.y, bottom.tex_coord.y);
     SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(w0 * th)),
-                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((w1 - w0) * th))};
+                 static_cast<int>(std::lround((u1 - u0) * tw)),
+                 static_cast<int>(std::lround((w1 - w0) * th))};
     if (src.w <= 0 || src.h <= 0 || x1 - x0 <= 0 || y1 - y0 <= 0)
         return true; // nothing to see
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};

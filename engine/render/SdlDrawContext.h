@@ -25,8 +25,8 @@ public:
     SdlDrawContext(const SdlDrawContext&) = delete;
     SdlDrawContext& operator=(const SdlDrawContext&) = delete;
 
-    void drawTriangles(const Texture* tex, const DrawVertex* v, std::size_t nv, const int* idx, std::size_t ni,
-                       const AffineTransform& world, BlendMode blend) override;
+    void drawTriangles(const Texture* tex, const DrawVertex* v, std::size_t nv, const int* idx,
+                       std::size_t ni, const AffineTransform& world, BlendMode blend) override;
     // The uploaded copy of a texture (made on first use); nullptr when upload fails.
     SDL_Texture* upload(const Texture& tex);
     float scale() const { return scale_; }

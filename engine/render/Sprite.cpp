@@ -5,9 +5,13 @@
 
 namespace eng {
 
-Sprite::Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
-std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+std::shared_ptr<Sprite> Sprite::create() {
+    return std::make_shared<Sprite>();
+}
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& image) {
     auto s = create();
@@ -37,7 +41,9 @@ void Sprite::setTexture(const std::string& image) {
     setSpriteFrame(SpriteFrame::wholeTexture(TextureCache::getInstance().addImage(image), image));
 }
 
-void Sprite::setTexture(std::shared_ptr<Texture> tex) { setSpriteFrame(SpriteFrame::wholeTexture(std::move(tex))); }
+void Sprite::setTexture(std::shared_ptr<Texture> tex) {
+    setSpriteFrame(SpriteFrame::wholeTexture(std::move(tex)));
+}
 
 void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
     frame_ = std::move(frame);
@@ -48,14 +54,16 @@ void Sprite::setSpriteFrame(const std::string& nameOrImage) {
     setSpriteFrame(SpriteFrameCache::getInstance().frameFor(nameOrImage));
 }
 
-void Sprite::setDisplayFrameByName(const std::string& frameName) { setSpriteFrame(frameName); }
+void Sprite::setDisplayFrameByName(const std::string& frameName) {
+    setSpriteFrame(frameName);
+}
 
 void Sprite::draw(DrawContext& ctx, const AffineTransform& world, const Color4B& displayed) {
     if (!frame_ || !frame_->texture || displayed.a == 0)
         return;
     const Size& s = getContentSize();
-    ctx.drawQuad(*frame_->texture, frame_->rect, Rect(0, 0, s.width, s.height), world, displayed, flipX_, flipY_,
-                 blend_);
+    ctx.drawQuad(*frame_->texture, frame_->rect, Rect(0, 0, s.width, s.height), world, displayed, flipX_,
+                 flipY_, blend_);
 }
 
 } // namespace eng

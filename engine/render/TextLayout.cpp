@@ -19,14 +19,20 @@ std::size_t charLength(unsigned char lead) {
 char32_t decode(const std::string& ch) {
     auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(ch[i])); };
     switch (ch.size()) {
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    case 4: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    default: return b(0);
+    case 2:
+        return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3:
+        return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    case 4:
+        return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    default:
+        return b(0);
     }
 }
 
-bool isBlank(const std::string& ch) { return ch == " " || ch == "\t"; }
+bool isBlank(const std::string& ch) {
+    return ch == " " || ch == "\t";
+}
 
 void rtrim(std::string& s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -52,7 +58,8 @@ std::vector<std::string> units(const std::string& para) {
     return out;
 }
 
-void wrapParagraph(const std::string& para, float maxWidth, const Measure& measure, std::vector<std::string>& lines) {
+void wrapParagraph(const std::string& para, float maxWidth, const Measure& measure,
+                   std::vector<std::string>& lines) {
     std::string line;
     auto flush = [&] {
         rtrim(line);

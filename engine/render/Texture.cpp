@@ -27,7 +27,9 @@ Texture::~Texture() {
     SDL_FreeSurface(surface_);
 }
 
-void Texture::addReleaseListener(void* owner, ReleaseListener fn) { listeners().push_back({owner, fn}); }
+void Texture::addReleaseListener(void* owner, ReleaseListener fn) {
+    listeners().push_back({owner, fn});
+}
 
 void Texture::removeReleaseListener(void* owner) {
     std::erase_if(listeners(), [owner](const auto& l) { return l.first == owner; });

@@ -12,8 +12,12 @@ constexpr const char* kFace = "WenQuanYi Micro Hei";
 std::vector<std::string> g_outputs;
 } // namespace
 
-void recordOutput(const std::string& rel) { g_outputs.push_back(rel); }
-const std::vector<std::string>& outputs() { return g_outputs; }
+void recordOutput(const std::string& rel) {
+    g_outputs.push_back(rel);
+}
+const std::vector<std::string>& outputs() {
+    return g_outputs;
+}
 
 Rgba hex(unsigned rgb, double a) {
     return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, a};
@@ -30,7 +34,9 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-void Canvas::set(const Rgba& c) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a); }
+void Canvas::set(const Rgba& c) {
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+}
 
 void Canvas::roundRect(double x, double y, double w, double h, double r) {
     r = std::min(r, std::min(w, h) / 2);

@@ -14,7 +14,9 @@ namespace {
 const char kSuitLetter[4] = {'r', 'h', 'm', 'f'};
 const char* const kRankText[14] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
 
-Rgba suitColour(int suit) { return (suit == 0 || suit == 3) ? hex(0xd0202a) : hex(0x16181c); }
+Rgba suitColour(int suit) {
+    return (suit == 0 || suit == 3) ? hex(0xd0202a) : hex(0x16181c);
+}
 
 void cardBase(Canvas& c, const Rgba& fill, const Rgba& edge) {
     c.roundRect(1.5, 1.5, kCardW - 3, kCardH - 3, 10);
@@ -35,16 +37,26 @@ void corner(Canvas& c, int suit, int rank) {
 std::vector<std::pair<int, double>> pips(int rank) {
     const double t = 0.2, b = 0.8, m = 0.5, q1 = 0.4, q2 = 0.6;
     switch (rank) {
-    case 2: return {{1, t}, {1, b}};
-    case 3: return {{1, t}, {1, m}, {1, b}};
-    case 4: return {{0, t}, {2, t}, {0, b}, {2, b}};
-    case 5: return {{0, t}, {2, t}, {1, m}, {0, b}, {2, b}};
-    case 6: return {{0, t}, {2, t}, {0, m}, {2, m}, {0, b}, {2, b}};
-    case 7: return {{0, t}, {2, t}, {1, 0.35}, {0, m}, {2, m}, {0, b}, {2, b}};
-    case 8: return {{0, t}, {2, t}, {1, 0.35}, {0, m}, {2, m}, {1, 0.65}, {0, b}, {2, b}};
-    case 9: return {{0, t}, {2, t}, {0, q1}, {2, q1}, {1, m}, {0, q2}, {2, q2}, {0, b}, {2, b}};
-    case 10: return {{0, t}, {2, t}, {1, 0.3}, {0, q1}, {2, q1}, {0, q2}, {2, q2}, {1, 0.7}, {0, b}, {2, b}};
-    default: return {};
+    case 2:
+        return {{1, t}, {1, b}};
+    case 3:
+        return {{1, t}, {1, m}, {1, b}};
+    case 4:
+        return {{0, t}, {2, t}, {0, b}, {2, b}};
+    case 5:
+        return {{0, t}, {2, t}, {1, m}, {0, b}, {2, b}};
+    case 6:
+        return {{0, t}, {2, t}, {0, m}, {2, m}, {0, b}, {2, b}};
+    case 7:
+        return {{0, t}, {2, t}, {1, 0.35}, {0, m}, {2, m}, {0, b}, {2, b}};
+    case 8:
+        return {{0, t}, {2, t}, {1, 0.35}, {0, m}, {2, m}, {1, 0.65}, {0, b}, {2, b}};
+    case 9:
+        return {{0, t}, {2, t}, {0, q1}, {2, q1}, {1, m}, {0, q2}, {2, q2}, {0, b}, {2, b}};
+    case 10:
+        return {{0, t}, {2, t}, {1, 0.3}, {0, q1}, {2, q1}, {0, q2}, {2, q2}, {1, 0.7}, {0, b}, {2, b}};
+    default:
+        return {};
     }
 }
 

@@ -79,11 +79,11 @@ void drawChips(const std::filesystem::path& root) {
         unsigned body, dash;
     };
     // Image number n (1..10) is the denomination of index 11 - n: 1, 5, 10, 50, 100, ... 50000.
-    const Denom denoms[10] = {{"1", 0x8d949c, 0xffffff},    {"5", 0xc4262e, 0xffffff},
-                              {"10", 0x2156b8, 0xffffff},   {"50", 0x1f8a43, 0xffffff},
-                              {"100", 0x25272b, 0xe8c547},  {"500", 0x7b2fa6, 0xffffff},
-                              {"1K", 0xd9a320, 0x5a3b00},   {"5K", 0xe2641c, 0xffffff},
-                              {"10K", 0x14958f, 0xfff2a8},  {"50K", 0x8a1538, 0xf2d36b}};
+    const Denom denoms[10] = {{"1", 0x8d949c, 0xffffff},   {"5", 0xc4262e, 0xffffff},
+                              {"10", 0x2156b8, 0xffffff},  {"50", 0x1f8a43, 0xffffff},
+                              {"100", 0x25272b, 0xe8c547}, {"500", 0x7b2fa6, 0xffffff},
+                              {"1K", 0xd9a320, 0x5a3b00},  {"5K", 0xe2641c, 0xffffff},
+                              {"10K", 0x14958f, 0xfff2a8}, {"50K", 0x8a1538, 0xf2d36b}};
     for (int n = 1; n <= 10; ++n) {
         Canvas c(kChipW, kChipH);
         chip(c, hex(denoms[n - 1].body), hex(denoms[n - 1].dash), denoms[n - 1].label);

@@ -28,8 +28,8 @@ void button(const std::filesystem::path& root, const std::string& name, unsigned
     }
 }
 
-void marker(const std::filesystem::path& root, const std::string& rel, int size, unsigned fill,
-            unsigned ink, const char* label) {
+void marker(const std::filesystem::path& root, const std::string& rel, int size, unsigned fill, unsigned ink,
+            const char* label) {
     Canvas c(size, size);
     double r = size / 2.0;
     c.disc(r, r, r - 1.5);

@@ -66,16 +66,32 @@ void emoji(Canvas& c, double cx, double cy, int n) {
     cairo_new_path(cr);
     cairo_set_line_width(cr, 2.5);
     switch (mouth) {
-    case 0: cairo_arc(cr, cx, cy + 4, 12, 0.15 * M_PI, 0.85 * M_PI); cairo_stroke(cr); break;
-    case 1: cairo_arc(cr, cx, cy + 20, 10, 1.2 * M_PI, 1.8 * M_PI); cairo_stroke(cr); break;
-    case 2: c.disc(cx, cy + 12, 6); cairo_fill(cr); break;
-    case 3: cairo_move_to(cr, cx - 10, cy + 12); cairo_line_to(cr, cx + 10, cy + 12); cairo_stroke(cr); break;
+    case 0:
+        cairo_arc(cr, cx, cy + 4, 12, 0.15 * M_PI, 0.85 * M_PI);
+        cairo_stroke(cr);
+        break;
+    case 1:
+        cairo_arc(cr, cx, cy + 20, 10, 1.2 * M_PI, 1.8 * M_PI);
+        cairo_stroke(cr);
+        break;
+    case 2:
+        c.disc(cx, cy + 12, 6);
+        cairo_fill(cr);
+        break;
+    case 3:
+        cairo_move_to(cr, cx - 10, cy + 12);
+        cairo_line_to(cr, cx + 10, cy + 12);
+        cairo_stroke(cr);
+        break;
     case 4:
         cairo_arc(cr, cx, cy + 6, 12, 0, M_PI);
         cairo_close_path(cr);
         cairo_fill(cr);
         break;
-    default: cairo_arc(cr, cx - 5, cy + 12, 5, 0, M_PI); cairo_arc(cr, cx + 5, cy + 12, 5, 0, M_PI); cairo_stroke(cr);
+    default:
+        cairo_arc(cr, cx - 5, cy + 12, 5, 0, M_PI);
+        cairo_arc(cr, cx + 5, cy + 12, 5, 0, M_PI);
+        cairo_stroke(cr);
     }
 }
 
@@ -204,14 +220,13 @@ void writeDataFiles(const std::filesystem::path& root) {
                {"endColor", {255, 255, 255, 0}},
                {"additive", false}});
     // The sit-down arrow armature: one movement showing the arrow image.
-    writeJson(root, "game/seat/zuoxia.json",
-              {{"armatures",
-                {{{"name", "zuoxia"},
-                  {"size", {60, 50}},
-                  {"movements",
-                   {{{"name", "bounce"},
-                     {"duration", 0.8},
-                     {"frames", {"game/seat/sitdown_arrow.png"}}}}}}}}});
+    writeJson(
+        root, "game/seat/zuoxia.json",
+        {{"armatures",
+          {{{"name", "zuoxia"},
+            {"size", {60, 50}},
+            {"movements",
+             {{{"name", "bounce"}, {"duration", 0.8}, {"frames", {"game/seat/sitdown_arrow.png"}}}}}}}}});
 }
 
 } // namespace artgen

@@ -108,19 +108,21 @@ std::shared_ptr<Scene> fixtureScene() {
     title->setTextColor(Color4B(255, 236, 170, 255));
     title->setPosition(375, 480);
     scene->addChild(title);
-    auto wrapped = Label::createWithSystemFont("好牌！Nice hand, 下一把再战 see you next round", "Arial", 30,
-                                               Size(420, 200), TextHAlignment::CENTER, TextVAlignment::CENTER);
+    auto wrapped =
+        Label::createWithSystemFont("好牌！Nice hand, 下一把再战 see you next round", "Arial", 30,
+                                    Size(420, 200), TextHAlignment::CENTER, TextVAlignment::CENTER);
     wrapped->setPosition(375, 300);
     scene->addChild(wrapped);
 
-    TextureCache::getInstance().addTexture("golden_digits", pattern(13 * 20, 30, [](int x, int y, std::uint8_t* p) {
-        int glyph = x / 20;
-        bool bar = (x % 20) >= 4 && (x % 20) < 4 + glyph && y > 3 && y < 27;
-        p[0] = 255;
-        p[1] = 255;
-        p[2] = 255;
-        p[3] = bar ? 255 : 0;
-    }));
+    TextureCache::getInstance().addTexture(
+        "golden_digits", pattern(13 * 20, 30, [](int x, int y, std::uint8_t* p) {
+            int glyph = x / 20;
+            bool bar = (x % 20) >= 4 && (x % 20) < 4 + glyph && y > 3 && y < 27;
+            p[0] = 255;
+            p[1] = 255;
+            p[2] = 255;
+            p[3] = bar ? 255 : 0;
+        }));
     auto digits = Label::createWithCharMap("golden_digits", 20, 30, '.');
     digits->setString(".0123456789");
     digits->setColor(Color3B(255, 202, 14));
@@ -140,7 +142,8 @@ TEST(Golden, FixtureSceneMatchesTheCheckedInPicture) {
     r->render(scene);
     fs::path actual = fs::path(std::getenv("TEXAS_BUILD_DIR")) / "golden_fixture_actual.png";
     ASSERT_TRUE(r->saveScreenshot(actual.string()));
-    fs::path golden = fs::path(std::getenv("TEXAS_SOURCE_DIR")) / "tests/engine/render/golden/fixture_scene.png";
+    fs::path golden =
+        fs::path(std::getenv("TEXAS_SOURCE_DIR")) / "tests/engine/render/golden/fixture_scene.png";
     if (std::getenv("TEXAS_UPDATE_GOLDEN")) {
         fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
         GTEST_SKIP() << "golden picture rewritten: " << golden;

@@ -177,17 +177,19 @@ TEST_F(RenderNodes, ParticleFileSetsTheParameters) {
 }
 
 TEST_F(RenderNodes, ArmatureCompletesAfterItsDurationOverSpeed) {
-    ArmatureDataManager::getInstance().addArmatureData({"throw", Size(50, 50), {{"fly", 1.f, false, {}}, {"spin", 0.5f, true, {}}}});
+    ArmatureDataManager::getInstance().addArmatureData(
+        {"throw", Size(50, 50), {{"fly", 1.f, false, {}}, {"spin", 0.5f, true, {}}}});
     auto scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     auto a = Armature::create("throw");
     EXPECT_FALSE(a->isPlaceholder());
     std::vector<std::pair<MovementEventType, std::string>> events;
-    a->getAnimation().setMovementEventCallFunc([&](Armature* arm, MovementEventType t, const std::string& id) {
-        events.push_back({t, id});
-        if (t == MovementEventType::COMPLETE)
-            arm->removeFromParent(); // completion removes the node, as the thrown emoticons do
-    });
+    a->getAnimation().setMovementEventCallFunc(
+        [&](Armature* arm, MovementEventType t, const std::string& id) {
+            events.push_back({t, id});
+            if (t == MovementEventType::COMPLETE)
+                arm->removeFromParent(); // completion removes the node, as the thrown emoticons do
+        });
     scene->addChild(a);
     a->getAnimation().setSpeedScale(0.4f); // 1 s at 0.4 speed lasts 2.5 s
     ASSERT_TRUE(a->getAnimation().playWithIndex(0));
@@ -227,8 +229,8 @@ TEST_F(RenderNodes, RenderTextureDrawsAnOffSceneTreeAndSavesAJpeg) {
     ASSERT_NE(rt, nullptr);
     rt->clear(Color4B(0, 0, 255, 255));
     rt->render(*card);
-    EXPECT_EQ(rt->pixel(5, 8), 0xff0000ffu);  // bottom rows: the sprite at half scale
-    EXPECT_EQ(rt->pixel(5, 2), 0x0000ffffu);  // top rows: the clear colour
+    EXPECT_EQ(rt->pixel(5, 8), 0xff0000ffu); // bottom rows: the sprite at half scale
+    EXPECT_EQ(rt->pixel(5, 2), 0x0000ffffu); // top rows: the clear colour
     fs::path out = scratchDir() / "share.jpg";
     ASSERT_TRUE(rt->saveToFile(out.string()));
     std::ifstream in(out, std::ios::binary);

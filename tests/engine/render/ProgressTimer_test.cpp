@@ -36,8 +36,9 @@ TEST(ProgressTimer, RadialSectorAtZeroHalfAndFull) {
         float area;
         float meanX; // mean x of the polygon's outer points: which half is shown
     };
-    const Case cases[] = {{0, false, 0, 0}, {50, false, 800, 40}, {50, true, 800, 0}, {100, false, 1600, -1},
-                          {100, true, 1600, -1}, {25, false, 400, -1}, {-5, false, 0, 0}, {130, false, 1600, -1}};
+    const Case cases[] = {{0, false, 0, 0},       {50, false, 800, 40},  {50, true, 800, 0},
+                          {100, false, 1600, -1}, {100, true, 1600, -1}, {25, false, 400, -1},
+                          {-5, false, 0, 0},      {130, false, 1600, -1}};
     for (const Case& c : cases) {
         p->setReverseDirection(c.reverse);
         p->setPercentage(c.percent);

@@ -70,7 +70,8 @@ TEST(TextLayout, NoLineIsWiderThanTheWidthAndNothingIsLost) {
 }
 
 TEST(Label, TrueTypeLabelWrapsAtItsWidthWithTheRealFont) {
-    auto l = Label::createWithSystemFont("好牌！Nice hand, 下一把再战 see you next round", "Arial", 22, Size(200, 0));
+    auto l = Label::createWithSystemFont("好牌！Nice hand, 下一把再战 see you next round", "Arial", 22,
+                                         Size(200, 0));
     ASSERT_GT(l->getLineHeight(), 0.f) << "no CJK-capable font was found";
     EXPECT_GE(l->getStringNumLines(), 2);
     for (const auto& line : l->getLines())
