@@ -13,9 +13,10 @@ namespace eng {
 
 namespace {
 std::atomic<std::uint64_t> g_nextId{1};
+// Never destroyed: textures held by other process-wide caches may go away after it at exit.
 std::vector<std::pair<void*, Texture::ReleaseListener>>& listeners() {
-    static std::vector<std::pair<void*, Texture::ReleaseListener>> l;
-    return l;
+    static auto* l = new std::vector<std::pair<void*, Texture::ReleaseListener>>();
+    return *l;
 }
 } // namespace
 
