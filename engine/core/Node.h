@@ -7,7 +7,9 @@
 // Life cycle: a node added under the running scene gets onEnter (then onEnterTransitionDidFinish);
 // removed, it gets onExitTransitionDidStart and onExit, and cleanup() when removed with clean-up.
 // Subscribers of addNodeEventListener hear "enter", "exit", "enterTransitionFinish",
-// "exitTransitionStart" and "cleanup". A node that is not running, or is paused, has its actions and
+// "exitTransitionStart" and "cleanup": a node hears the first four after its children did, and
+// "cleanup" before them. Adding a node under a running parent enters it at once, so subscribe
+// before adding to hear its "enter". A node that is not running, or is paused, has its actions and
 // timers held; clean-up stops the actions and timers of the node and all its descendants.
 //
 // Geometry: points, y up. The node-to-parent transform is translate(position) * rotate(rotation,
