@@ -328,6 +328,10 @@ void ScrollView::handleRelease() {
 }
 
 bool ScrollView::onTouchBegan(const Touch& touch) {
+    // A child that lets the touch through has already handed it over (interceptTouchEvent):
+    // taking it here as well would move the content twice.
+    if (childTouch_)
+        return false;
     if (!Layout::onTouchBegan(touch))
         return false;
     handlePress(touch.getLocation());
@@ -359,6 +363,7 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, const 
     }
     switch (type) {
     case TouchEventType::BEGAN:
+        childTouch_ = true;
         childFocusCancelled_ = false;
         handlePress(touch.getLocation());
         break;
@@ -372,6 +377,7 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, const 
         break;
     case TouchEventType::ENDED:
     case TouchEventType::CANCELED:
+        childTouch_ = false;
         childFocusCancelled_ = false;
         handleRelease();
         break;

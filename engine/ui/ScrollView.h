@@ -131,6 +131,8 @@ private:
     bool dragging_ = false;
     bool scrolledByFinger_ = false;
     bool childFocusCancelled_ = false;
+    // The current touch came through a child widget.
+    bool childTouch_ = false;
     // Recent finger movements and the engine times at which they came, for the release speed.
     std::vector<std::pair<Vec2, double>> recentMoves_;
     double lastMoveTime_ = 0.0;

@@ -125,6 +125,11 @@ TEST_F(ScrollViewTest, DraggingOverAChildButtonScrollsAndCancelsItsClick) {
     EXPECT_EQ(last, TouchEventType::CANCELED);
     director().injectTap({250, 150});
     EXPECT_EQ(clicks, 1);
+
+    // A child that lets touches through still moves the content once per finger move.
+    b->setSwallowTouches(false);
+    drag({250, 150}, {0, 20}, 3);
+    EXPECT_FLOAT_EQ(v->getInnerContainerPosition().y, -480.f);
 }
 
 TEST_F(ScrollViewTest, ScrollToBottomTakesItsTimeOnTheEngineClock) {
