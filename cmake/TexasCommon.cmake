@@ -7,7 +7,7 @@ find_package(Threads REQUIRED)
 set(TEXAS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Werror
     -Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=stringop-overread
     -Wno-error=stringop-truncation -Wno-error=array-bounds -Wno-error=maybe-uninitialized
-    -Wno-error=dangling-pointer -Wno-error=free-nonheap-object)
+    -Wno-error=dangling-pointer -Wno-error=free-nonheap-object -Wno-error=format-truncation)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(TEXAS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Werror)
 endif()
