@@ -27,6 +27,10 @@ std::optional<std::string> readResource(const std::string& path) {
     return eng::FileUtils::getInstance().getStringFromFile(path);
 }
 
+// Data files that load with the modules, before the resource search paths exist: found through the
+// module search path (the update directory first, then the shipped resources).
+std::optional<std::string> readModuleData(const std::string& path) { return readResource("res/" + path); }
+
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') {
         dir += '/';
@@ -55,7 +59,7 @@ GameGlobals::Sources globalSources() {
         }
         return a;
     };
-    if (const auto text = readResource("tables/hosts.json")) {
+    if (const auto text = readModuleData("tables/hosts.json")) {
         if (auto hosts = ko::json::decode(*text); hosts && hosts->is_object()) {
             s.hosts = *hosts;
         }
@@ -91,7 +95,7 @@ std::vector<TexasConfig::Module> TexasConfig::modules() {
         {"cache", [] { Cache::instance().reset(); }},
         {"net", [this] { Net::load(ferry::ScriptFerry::getInstance(), schema_); }},
         {"modules", [] { ModuleManager::reset(); }},
-        {"GameRes", [] { GameRes::load(readResource); }},
+        {"GameRes", [] { GameRes::load(readModuleData); }},
     };
 }
 
@@ -109,7 +113,7 @@ bool TexasConfig::init() {
 void TexasConfig::scriptSearchPath() {
     updateDir_ = withSlash(native::KoNative::getInstance().getUpdatePath());
     // Updated data and resources take precedence over the shipped ones.
-    eng::FileUtils::getInstance().setSearchPaths({updateDir_});
+    eng::FileUtils::getInstance().setSearchPaths({updateDir_, ""});
     // The design size is fixed at 750 x 1334 by the engine, fitted to the frame's width.
     schema_ = native::pb::SchemaRuntime::create({eng::FileUtils::getInstance().getWritablePath()});
 }

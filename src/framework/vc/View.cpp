@@ -8,11 +8,6 @@ std::shared_ptr<eng::Node> View::getRoot() {
 }
 
 void View::attach() {
-    const auto root = getRoot();
-    logd(std::string("view root: ") + (root ? root->getName() : std::string("nil")), tag());
-    if (root) {
-        root->addChild(shared_from_this());
-    }
     std::weak_ptr<View> self = std::static_pointer_cast<View>(shared_from_this());
     addNodeEventListener([self](const std::string& event) {
         const auto v = self.lock();
@@ -31,6 +26,12 @@ void View::attach() {
             v->cleanupView();
         }
     });
+    // Subscribed first, so the view hears its own "enter" when it joins a running root.
+    const auto root = getRoot();
+    logd(std::string("view root: ") + (root ? root->getName() : std::string("nil")), tag());
+    if (root) {
+        root->addChild(shared_from_this());
+    }
 }
 
 void View::enter() { logd("enter", tag()); }

@@ -1,0 +1,110 @@
+#include "TexasApi/TexasApi.h"
+#include "TexasApi/TexasConfig.h"
+#include "TexasApi/TexasGame.h"
+#include "core/ET.h"
+#include "core/LayerManager.h"
+#include "engine/core/Director.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "framework/Ko.h"
+#include "modules/ModuleManager.h"
+#include "modules/global/GlobalController.h"
+#include "native/konative/KoNative.h"
+#include "res/GameTxt.h"
+#include "res/config/GameGlobals.h"
+#include "update/UpdateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+class EntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::getInstance()->reset();
+        G().SCHEDULER_COLLECT.reset(); // each test stands for a new process
+        dir = fs::temp_directory_path() / ("texas_entry_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        auto& files = eng::FileUtils::getInstance();
+        files.setResourceRoots({std::getenv("TEXAS_SOURCE_DIR"), std::getenv("TEXAS_BUILD_DIR")});
+        files.setWritablePath(dir.string());
+        eng::UserDefault::destroyInstance();
+        native::KoNative::getInstance().setWritablePath(dir.string());
+        native::KoNative::getInstance().setUpdatePath((dir / "update").string());
+    }
+    void TearDown() override {
+        eng::Director::getInstance()->reset();
+        eng::UserDefault::destroyInstance();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+} // namespace
+
+TEST_F(EntryTest, ModulesLoadInTheFixedOrderAndTheSceneIsBuilt) {
+    ASSERT_TRUE(TexasApi::run());
+    const std::vector<std::string> order = {"config", "status", "framework", "ET",    "layers", "common",
+                                            "platform", "cache", "net",       "modules", "GameRes"};
+    EXPECT_EQ(TexasConfig::get().loadOrder(), order);
+
+    // The schema was copied into the writable directory and the text table of the language loaded.
+    EXPECT_TRUE(fs::exists(dir / TexasConfig::SCHEMA_FILE));
+    EXPECT_EQ(GameTxt::language(), "en");
+    EXPECT_FALSE(G().HOST_NAME.empty());
+
+    const auto scene = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene, TexasGame::get().scene());
+    const auto& layers = LayerManager::get();
+    for (const auto& layer : {layers.PreloadLayer, layers.GameLayer, layers.EffectLayer, layers.DialogLayer,
+                              layers.Global}) {
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getParent(), scene.get());
+    }
+    // The registry's controllers exist, the overlay is shown, the loading screen covers everything.
+    EXPECT_NE(ModuleManager::get().game, nullptr);
+    EXPECT_NE(ModuleManager::get().dialog, nullptr);
+    EXPECT_TRUE(ModuleManager::get().global->hasView());
+    ASSERT_NE(UpdateManager::layer(), nullptr);
+    EXPECT_EQ(UpdateManager::layer()->getLocalZOrder(), UpdateManager::ZORDER);
+    EXPECT_EQ(G().GAME_HOT_UPDATE, true);
+    EXPECT_TRUE(ko::event().hasEvent(ET::LOGIN_NET_GOTO_LOGIN));
+}
+
+TEST_F(EntryTest, SecondRunReplacesTheSceneAndKeepsOneCollector) {
+    ASSERT_TRUE(TexasApi::run());
+    const auto first = eng::Director::getInstance()->getRunningScene();
+    EXPECT_TRUE(TexasApi::collectorRunning());
+    const auto timers = eng::Director::getInstance()->getScheduler().size();
+    G().ALREADY_HOTUPADED = true;
+    ASSERT_TRUE(TexasApi::run());
+    EXPECT_NE(eng::Director::getInstance()->getRunningScene(), first);
+    EXPECT_TRUE(TexasApi::collectorRunning());
+    EXPECT_TRUE(G().ALREADY_HOTUPADED); // survives the reload of the globals
+    EXPECT_LE(eng::Director::getInstance()->getScheduler().size(), timers + 1);
+    G().ALREADY_HOTUPADED = false;
+}
+
+TEST_F(EntryTest, TrapCatchesWhatEscapesAndReportsBeforeSignIn) {
+    ASSERT_TRUE(TexasApi::run());
+    EXPECT_FALSE(TexasApi::guard([] { throw std::runtime_error("boom"); }));
+    EXPECT_TRUE(TexasApi::guard([] {}));
+    const auto report = TexasGame::errorReport("boom\ntrace");
+    EXPECT_EQ(report["uid"], "0");
+    EXPECT_EQ(report["content"], "boom\ntrace");
+    EXPECT_EQ(report["host"], "http://" + G().HOST_NAME + "/client/exc/record");
+    EXPECT_EQ(report["version"], G().GAME_BASE_VERSION);
+    EXPECT_TRUE(report["debug"] == "1" || report["debug"] == "0");
+    EXPECT_NE(TexasApi::stackTrace().find("stack traceback:"), std::string::npos);
+}
+
+TEST(ResSearchPaths, UpdateFolderFirstAndChineseLast) {
+    const auto paths = TexasConfig::resSearchPaths("/u", "en");
+    const std::vector<std::string> expected = {"/u/res/en/", "res/en/", "res/", "assets/res/en/", "res/cn",
+                                               "assets/res"};
+    EXPECT_EQ(paths, expected);
+}
