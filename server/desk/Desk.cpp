@@ -60,7 +60,7 @@ std::optional<int> Desk::freeSeat() const {
 bool Desk::inHand(const Member& m) const { return hand_ && m.dealt && m.seat >= 0 && hand_->player(m.profile.uin); }
 
 std::int64_t Desk::chipsOf(const Member& m) const {
-    if (inHand(m) && !hand_->finished()) {
+    if (inHand(m) && handRunning()) {
         return hand_->player(m.profile.uin)->chips;
     }
     return m.chips;
@@ -70,7 +70,7 @@ int Desk::statusOf(const Member& m) const {
     if (m.seat < 0) {
         return kStateStand;
     }
-    if (inHand(m) && !hand_->finished()) {
+    if (inHand(m) && handRunning()) {
         return hand_->player(m.profile.uin)->status;
     }
     return kStateReady;

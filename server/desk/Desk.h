@@ -76,7 +76,8 @@ public:
 
     bool isMember(std::int64_t uin) const { return members_.count(uin) > 0; }
     bool isSeated(std::int64_t uin) const;
-    bool handRunning() const { return hand_ && !hand_->finished(); }
+    // A hand is dealt and not yet paid out (its last action's pushes still describe it).
+    bool handRunning() const { return hand_ && !hand_->settled(); }
     int handsPlayed() const { return handsPlayed_; }
     std::int64_t chipsOnTable() const; // at the seats, held by standing members and in the pot
 

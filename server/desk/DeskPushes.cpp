@@ -87,7 +87,7 @@ json Desk::userEntry(const Member& m, std::int64_t receiver, bool showCards) con
               {"call_time_count", 0}};
     if (inHand(m)) {
         const HandPlayer* p = hand_->player(m.profile.uin);
-        if (!hand_->finished()) {
+        if (handRunning()) {
             u["round_chips"] = p->roundChips;
         }
         const bool open = showCards || m.profile.uin == receiver;
@@ -132,7 +132,7 @@ json Desk::playInfo(std::int64_t receiver) const {
         const HandPlayer* p = hand_->player(receiver);
         info["cards"] = cardList(p->cards);
         info["max_cards_formation"] = formation(*p, hand_->board(), hand_->board().size());
-        if (!hand_->finished()) {
+        if (handRunning()) {
             ActionState s = hand_->actionState(receiver);
             info["min_bet"] = s.minBet;
             info["max_bet"] = s.maxBet;

@@ -104,6 +104,7 @@ public:
     // Deals the next street (or moves to the showdown after the river); returns the new cards.
     std::vector<int> dealNextStreet();
     bool finished() const { return finished_; }
+    bool settled() const { return settled_; }
     // The pots and payouts; the players' chips include their winnings afterwards. Call once.
     HandOutcome settle();
 

@@ -1,0 +1,26 @@
+// A texas-server child process for one test: started on port 0 with the given options, its chosen
+// ports read from its first two lines, stopped (SIGTERM, then SIGKILL) when the object goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> args);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool ok() const { return port_ > 0; }
+    int port() const { return port_; }
+    int webPort() const { return webPort_; }
+    const std::string& firstLine() const { return firstLine_; }
+    bool running() const;
+
+private:
+    int pid_ = -1;
+    int port_ = 0;
+    int webPort_ = 0;
+    std::string firstLine_;
+};

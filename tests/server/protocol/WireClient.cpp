@@ -1,0 +1,131 @@
+#include "WireClient.h"
+
+#include "native/protobuf/TableFill.h"
+#include "src/res/config/CMD.h"
+
+#include <chrono>
+
+using namespace std::chrono;
+
+std::string WireClient::messageOfPush(int cmd) {
+    switch (cmd) {
+    case CMD::INPUT_GAME_EVT:
+        return "EvtDeskUserEnter";
+    case CMD::SIT_DOWN_EVT:
+        return "EvtDeskUserSitDown";
+    case CMD::STAND_UP_RESPONSE_EVT:
+        return "EvtDeskUserStandUp";
+    case CMD::GAME_STAR_EVT:
+        return "EvtGameStart";
+    case CMD::GAME_STAR_REALY_EVT:
+        return "EvtGameStartStep2";
+    case CMD::OPEN_SHARE_CARDS_EVT:
+        return "EvtOpenShareCards";
+    case CMD::FOLLOW_RESPONSE_EVT:
+        return "EvtUserFollow";
+    case CMD::GIVEUP_RESPONSE_EVT:
+        return "EvtUserGiveUp";
+    case CMD::EXIT_RESPONSE_EVT:
+        return "EvtUserExit";
+    case CMD::RESULT_EVT:
+        return "EvtGameOver";
+    default:
+        return "";
+    }
+}
+
+WireClient::WireClient(std::shared_ptr<native::pb::SchemaRuntime> schema) : schema_(std::move(schema)) {
+    ferry_.addEventCallback([this](const ferry::EventPtr& e) {
+        if (e->getWhat() == ferry::EventType::open) {
+            open_ = true;
+        } else if (e->getWhat() == ferry::EventType::close || e->getWhat() == ferry::EventType::error) {
+            closed_ = true;
+            open_ = false;
+        } else if (e->getWhat() == ferry::EventType::recv && e->getBox()) {
+            Push p;
+            p.cmd = e->getBox()->getCmd();
+            p.body = e->getBox()->getBody();
+            std::string name = messageOfPush(p.cmd);
+            if (!name.empty()) {
+                p.model = native::pb::MessageReader(schema_->parse("texas.net.proto." + name, p.body));
+            }
+            pushes_.push_back(std::move(p));
+        }
+    });
+}
+
+WireClient::~WireClient() { ferry_.disconnect(); }
+
+void WireClient::pump(int ms) {
+    ferry_.waitForIo(milliseconds(ms));
+    ferry_.update(static_cast<float>(ms) / 1000.0f);
+}
+
+bool WireClient::connect(int port) {
+    ferry_.init("127.0.0.1", port);
+    open_ = false;
+    closed_ = false;
+    if (ferry_.isRunning()) {
+        ferry_.connect();
+    } else {
+        ferry_.start();
+    }
+    auto until = steady_clock::now() + seconds(5);
+    while (!open_ && !closed_ && steady_clock::now() < until) {
+        pump(20);
+    }
+    return open_;
+}
+
+void WireClient::disconnect() {
+    ferry_.disconnect();
+    open_ = false;
+}
+
+bool WireClient::connected() const { return ferry_.isConnected(); }
+
+Reply WireClient::requestRaw(int cmd, const std::string& bytes, const std::string& answer, float timeout) {
+    auto box = ferry_.createBox();
+    box->setCmd(cmd);
+    box->setBody(bytes);
+    Reply reply;
+    bool done = false;
+    ferry_.send(box, [&](const ferry::EventPtr& e) {
+        done = true;
+        if (e->getWhat() != ferry::EventType::recv || !e->getBox()) {
+            reply.ret = -200;
+            return;
+        }
+        reply.ret = e->getBox()->getRet();
+        reply.flag = e->getBox()->getFlag();
+        reply.body = e->getBox()->getBody();
+        if (!answer.empty() && reply.ret == 0) {
+            reply.model = native::pb::MessageReader(schema_->parse("texas.net.proto." + answer, reply.body));
+        }
+    }, timeout);
+    // Real time bounds the wait; the library's own clock (advanced by pump) gives the time-out.
+    auto until = steady_clock::now() + milliseconds(static_cast<int>(timeout * 1000) + 3000);
+    while (!done && steady_clock::now() < until) {
+        pump(20);
+    }
+    return reply;
+}
+
+Reply WireClient::request(int cmd, const std::string& message, const nlohmann::json& body, const std::string& answer,
+                          float timeout) {
+    std::string bytes;
+    if (!message.empty()) {
+        auto msg = schema_->newMessage("texas.net.proto." + message);
+        native::pb::TableFill::fill(*msg, body);
+        bytes = native::pb::SchemaRuntime::serialize(*msg);
+    }
+    return requestRaw(cmd, bytes, answer, timeout);
+}
+
+bool WireClient::waitPush(int ms) {
+    auto until = steady_clock::now() + milliseconds(ms);
+    while (pushes_.empty() && steady_clock::now() < until) {
+        pump(10);
+    }
+    return !pushes_.empty();
+}

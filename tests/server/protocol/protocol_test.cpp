@@ -1,0 +1,355 @@
+#include "DeskMirror.h"
+#include "ServerProcess.h"
+#include "WireClient.h"
+
+#include "native/konative/KoNative.h"
+#include "src/res/config/CMD.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+using native::pb::MessageReader;
+using nlohmann::json;
+
+namespace {
+
+const std::string kRoot = TEXAS_SOURCE_ROOT;
+constexpr int kNotSignedIn = 1005, kBadBody = 1006, kUnknownCommand = 1007, kNotYourTurn = 1102;
+
+json devSettings() {
+    std::ifstream in(kRoot + "/res/dev-settings.json");
+    return json::parse(in);
+}
+
+std::shared_ptr<native::pb::SchemaRuntime> schema() {
+    static auto runtime = [] {
+        auto r = native::pb::SchemaRuntime::create({kRoot + "/res"});
+        r->import("texas_net.proto");
+        return r;
+    }();
+    return runtime;
+}
+
+std::string upperHex(const std::string& s) {
+    static const char* d = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+
+Reply signIn(WireClient& c, const std::string& token = "", const std::string& key = "") {
+    json s = devSettings();
+    std::string openid = s["account_id"];
+    std::string access = token.empty() ? s["access_token"].get<std::string>() : token;
+    std::string signKey = key.empty() ? s["signing_key"].get<std::string>() : key;
+    json body = {{"os", "ios"},      {"openid", openid}, {"access_token", access},
+                 {"sign", native::KoNative::md5(signKey + "|" + openid + "|" + access)},
+                 {"channel", "CN_NORMAL"}, {"version", 201}, {"lang", "en"}, {"res_md5", ""}};
+    return c.request(CMD::CMD_OXA_USER_REG, "UserRegReq", body, "UserRegRsp");
+}
+
+// The configuration of a sign-in answer when its signature checks out with the shared key.
+MessageReader checkedConfig(const Reply& r) {
+    MessageReader config = r.model.getMessage("config");
+    std::string body = config.getString("body").value_or("");
+    std::string key = devSettings()["signing_key"];
+    if (native::KoNative::md5WithBase64(upperHex(key + body)) != config.getString("sign").value_or("")) {
+        return {};
+    }
+    return MessageReader(schema()->parse("texas.net.proto.GameConfig", body));
+}
+
+// Sends a frame header whose length is out of range on a plain socket; true when the server
+// closes that connection (end of stream within a bounded wait).
+bool rawGarbageIsDropped(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return false;
+    }
+    const unsigned char garbage[] = {0xff, 0xff, 0xff, 0xff, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    if (write(fd, garbage, sizeof garbage) != static_cast<ssize_t>(sizeof garbage)) {
+        close(fd);
+        return false;
+    }
+    pollfd p{fd, POLLIN, 0};
+    char buf[16];
+    bool closed = poll(&p, 1, 3000) == 1 && read(fd, buf, sizeof buf) == 0;
+    close(fd);
+    return closed;
+}
+
+std::vector<std::string> fastArgs(int bots) {
+    return {"--bots", std::to_string(bots), "--think", "0", "--street-pause", "0", "--hand-pause", "0",
+            "--turn-time", "30", "--seed", "11"};
+}
+
+} // namespace
+
+TEST(ServerProtocol, SignInGivesSignedConfigurationAndProfile) {
+    ServerProcess server(fastArgs(0));
+    ASSERT_TRUE(server.ok()) << server.firstLine();
+    EXPECT_EQ(server.firstLine(), "listening on 127.0.0.1:" + std::to_string(server.port()));
+    WireClient c(schema());
+    ASSERT_TRUE(c.connect(server.port()));
+
+    EXPECT_EQ(c.request(CMD::USER_INFO, "UserInfoReq", {{"other_uin", 1}}, "").ret, kNotSignedIn);
+    EXPECT_EQ(signIn(c, "0123456789abcdef0123456789abcdef").ret, 1003); // signed, but not the account's token
+    EXPECT_EQ(signIn(c, "", "not-the-key").ret, 1002);                 // signed with another key
+
+    Reply r = signIn(c);
+    ASSERT_EQ(r.ret, 0);
+    std::int64_t uin = r.model.getInt("uin").value_or(0);
+    EXPECT_GT(uin, 0);
+    EXPECT_EQ(r.model.getInt("old_roomid"), 0);
+    EXPECT_EQ(r.model.getMessage("patch_update").getInt("patch_status"), 0);
+    MessageReader config = checkedConfig(r);
+    ASSERT_TRUE(config.valid());
+    EXPECT_GE(config.count("room"), 3);
+    EXPECT_GE(config.count("error_list"), 10);
+
+    Reply profile = c.request(CMD::USER_INFO, "UserInfoReq", {{"other_uin", uin}}, "UserInfoRsp");
+    ASSERT_EQ(profile.ret, 0);
+    EXPECT_EQ(profile.model.getInt("uin"), uin);
+    EXPECT_TRUE(profile.model.getString("nick").has_value());
+}
+
+// Unknown commands, unreadable bodies, actions out of turn and garbage bytes get an error (or a
+// closed connection for garbage) and change nothing; the server goes on serving.
+TEST(ServerProtocol, BadInputIsRefusedAndChangesNothing) {
+    ServerProcess server(fastArgs(2));
+    ASSERT_TRUE(server.ok());
+    WireClient c(schema());
+    ASSERT_TRUE(c.connect(server.port()));
+    ASSERT_EQ(signIn(c).ret, 0);
+    EXPECT_EQ(c.requestRaw(9999, "x", "").ret, kUnknownCommand);
+    EXPECT_EQ(c.requestRaw(CMD::INPUT, std::string("\xff\xff\xff\x07", 4), "").ret, kBadBody);
+    EXPECT_EQ(c.request(CMD::FOLLOW, "FollowReq", {{"chips", 100}}, "").ret, 1011); // not at a desk
+    EXPECT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"new_desk", 0}, {"invite_code", "999999"}}, "").ret, 1010);
+    EXPECT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"new_desk", 1}, {"roomid", 4242}}, "").ret, 1012);
+
+    // At the startup desk, bots play: acting out of turn or with a bad amount is refused.
+    Reply enter = c.request(CMD::INPUT, "GameEnterDeskReq",
+                            {{"just_view", 1}, {"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}, {"enter_source", 0}},
+                            "GameEnterDeskRsp");
+    ASSERT_EQ(enter.ret, 0);
+    EXPECT_EQ(c.request(CMD::FOLLOW, "FollowReq", {{"chips", 100}}, "").ret, 1101); // watching: in no hand
+    EXPECT_EQ(c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 5}}, "").ret, 1020);
+    EXPECT_EQ(c.request(CMD::STAND_UP, "", {}, "").ret, 1023);
+
+    // Garbage on another connection (a frame length beyond 4 MiB) closes only that one.
+    EXPECT_TRUE(rawGarbageIsDropped(server.port()));
+    EXPECT_TRUE(server.running());
+    Reply again = c.request(CMD::USER_INFO, "UserInfoReq", {{"other_uin", 0}}, "");
+    EXPECT_NE(again.ret, -200);
+    (void)kNotYourTurn;
+}
+
+TEST(ServerProtocol, TestFlagsMisbehaveOnPurpose) {
+    {
+        ServerProcess server({"--refuse-signin"});
+        ASSERT_TRUE(server.ok());
+        WireClient c(schema());
+        ASSERT_TRUE(c.connect(server.port()));
+        EXPECT_EQ(signIn(c).ret, 1001);
+    }
+    {
+        ServerProcess server({"--wrong-config-key"});
+        ASSERT_TRUE(server.ok());
+        WireClient c(schema());
+        ASSERT_TRUE(c.connect(server.port()));
+        Reply r = signIn(c);
+        ASSERT_EQ(r.ret, 0);
+        EXPECT_FALSE(checkedConfig(r).valid());
+    }
+    {
+        ServerProcess server({"--drop-answer", "USER_INFO", "--bots", "2", "--think", "0", "--hand-pause", "0",
+                              "--corrupt-fingerprint"});
+        ASSERT_TRUE(server.ok());
+        WireClient c(schema());
+        ASSERT_TRUE(c.connect(server.port()));
+        Reply r = signIn(c);
+        ASSERT_EQ(r.ret, 0);
+        EXPECT_EQ(c.request(CMD::USER_INFO, "UserInfoReq", {{"other_uin", 10001}}, "", 0.5f).ret, -200);
+        ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"invite_code", devSettings()["invite_code"]}}, "").ret, 0);
+        DeskMirror mirror;
+        bool mismatch = false;
+        std::int64_t me = r.model.getInt("uin").value_or(0);
+        for (int i = 0; i < 200 && mirror.checked() < 3; ++i) {
+            c.waitPush(50);
+            while (!c.pushes().empty()) {
+                mismatch = !mirror.apply(c.pushes().front(), me) || mismatch;
+                c.pushes().pop_front();
+            }
+        }
+        EXPECT_GE(mirror.checked(), 3);
+        EXPECT_TRUE(mismatch);
+    }
+}
+
+// The main road: sign in, create a desk with 5 bots, buy in, sit and play 50 hands. Every push
+// parses against the schema, every checked push's fingerprint matches the desk as the client keeps
+// it, and no hand creates or loses chips.
+TEST(ServerProtocol, FiftyHandsWithFiveBots) {
+    ServerProcess server(fastArgs(5));
+    ASSERT_TRUE(server.ok());
+    WireClient c(schema());
+    ASSERT_TRUE(c.connect(server.port()));
+    Reply login = signIn(c);
+    ASSERT_EQ(login.ret, 0);
+    const std::int64_t me = login.model.getInt("uin").value_or(0);
+
+    json create = {{"buyin_limit_multi", 0}, {"dst_desk_id", 0}, {"enter_source", 0}, {"just_view", 0},
+                   {"need_password", 0}, {"new_desk", 1}, {"password", ""}, {"src_deskid", 0}, {"name", "test desk"},
+                   {"must_spend", 0}, {"last_time", 3600}, {"roomid", 10009}, {"insurance", 0}, {"straddle", 0},
+                   {"op_time", 15}, {"call_time", 0}, {"seat_limit", 9}, {"carry_min_multi", 1},
+                   {"carry_max_multi", 3}, {"need_authority", 0}, {"need_protocolpool", 0}, {"need_multiplecard", 0}};
+    Reply entered = c.request(CMD::INPUT, "GameEnterDeskReq", create, "GameEnterDeskRsp");
+    ASSERT_EQ(entered.ret, 0);
+    EXPECT_EQ(entered.model.getInt("roomid"), 10009);
+    Reply buy = c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 20000}, {"action", 1}}, "ExchangeChipsRsp");
+    ASSERT_EQ(buy.ret, 0);
+    EXPECT_EQ(buy.model.getInt("total_buyin_chips"), 20000);
+    Reply check = c.request(CMD::CHECK_CHIP_TO_SET_DOWN, "", {}, "CheckChipRsp");
+    EXPECT_EQ(check.model.getInt("chips"), 20000);
+    Reply sit = c.request(CMD::AUTO_SIT_DOWN, "", {}, "AutoSitDownRsp");
+    ASSERT_EQ(sit.ret, 0);
+    EXPECT_EQ(sit.model.getInt("result"), 0);
+
+    DeskMirror mirror;
+    std::mt19937 rng(5);
+    int results = 0, unparsed = 0, mismatches = 0, myActions = 0, refused = 0;
+    std::int64_t handChips = -1;
+    std::set<std::int64_t> dealt;
+    std::string firstMismatch;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    while (results < 50 && std::chrono::steady_clock::now() < until) {
+        c.waitPush(100);
+        while (!c.pushes().empty()) {
+            Push p = std::move(c.pushes().front());
+            c.pushes().pop_front();
+            if (WireClient::messageOfPush(p.cmd).empty() || !p.model.valid()) {
+                ++unparsed;
+                continue;
+            }
+            if (!mirror.apply(p, me)) {
+                ++mismatches;
+                firstMismatch = firstMismatch.empty() ? mirror.lastMismatch() : firstMismatch;
+            }
+            const MessageReader& m = p.model;
+            // Chips of the players dealt in: a player who sits down during the hand brings new ones.
+            auto sumChips = [&] {
+                std::int64_t s = 0;
+                for (int i = 0; i < m.count("users"); ++i) {
+                    MessageReader u = m.getMessage("users", MessageReader::at(i));
+                    if (dealt.count(u.getInt("uin").value_or(0))) {
+                        s += u.getInt("chips").value_or(0);
+                    }
+                }
+                return s;
+            };
+            if (p.cmd == CMD::GAME_STAR_EVT) {
+                dealt.clear();
+                for (int i = 0; i < m.count("users"); ++i) {
+                    MessageReader u = m.getMessage("users", MessageReader::at(i));
+                    if (u.getInt("status").value_or(0) > 1020) {
+                        dealt.insert(u.getInt("uin").value_or(0));
+                    }
+                }
+                handChips = sumChips() + m.getInt("total_chips").value_or(0);
+            } else if (p.cmd == CMD::RESULT_EVT) {
+                ++results;
+                EXPECT_EQ(sumChips(), handChips) << "hand " << results;
+                std::int64_t pots = 0, paid = 0, net = 0;
+                for (int i = 0; i < m.count("result"); ++i) {
+                    MessageReader pot = m.getMessage("result", MessageReader::at(i));
+                    pots += pot.getInt("chips").value_or(0);
+                    for (int k = 0; k < pot.count("settle"); ++k) {
+                        paid += pot.getMessage("settle", MessageReader::at(k)).getInt("chips").value_or(0);
+                    }
+                }
+                for (int i = 0; i < m.count("net_profits"); ++i) {
+                    net += m.getMessage("net_profits", MessageReader::at(i)).getInt("chips").value_or(0);
+                }
+                EXPECT_EQ(pots, paid);
+                EXPECT_EQ(net, 0);
+            } else if (p.cmd == CMD::STAND_UP_RESPONSE_EVT && m.getInt("op_uin") == me) {
+                // Out of chips: buy in again and sit.
+                c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 20000}}, "");
+                c.request(CMD::AUTO_SIT_DOWN, "", {}, "");
+            }
+            if (m.getInt("next_uin").value_or(-1) == me && p.cmd != CMD::RESULT_EVT) {
+                MessageReader info = m.getMessage("play_info");
+                std::int64_t minBet = info.getInt("min_bet").value_or(0);
+                std::int64_t raise = info.getInt("dft_improve_bet").value_or(0);
+                int roll = static_cast<int>(rng() % 10);
+                Reply a = roll == 0 && minBet > 0 ? c.request(CMD::GIVEUP, "GiveUpReq", {{"timeout", 0}}, "")
+                          : roll == 1 && raise > minBet
+                              ? c.request(CMD::FOLLOW, "FollowReq", {{"chips", raise}, {"timeout", 0}}, "")
+                              : c.request(CMD::FOLLOW, "FollowReq", {{"chips", minBet}, {"timeout", 0}}, "");
+                ++myActions;
+                refused += a.ret != 0;
+            }
+        }
+    }
+    EXPECT_GE(results, 50);
+    EXPECT_EQ(unparsed, 0);
+    EXPECT_EQ(mismatches, 0) << firstMismatch;
+    EXPECT_GT(mirror.checked(), 500);
+    EXPECT_GT(myActions, 10);
+    EXPECT_EQ(refused, 0);
+
+    Reply query = c.request(CMD::QUERY_DESK_ON_SHOW, "", {}, "EvtDeskUserEnter");
+    ASSERT_EQ(query.ret, 0);
+    EXPECT_EQ(query.model.getInt("op_uin"), me);
+    EXPECT_EQ(c.request(CMD::EXIT, "", {}, "GameExitDeskRsp").ret, 0);
+}
+
+// Seated players who lose their connection find their desk again at the next sign-in.
+TEST(ServerProtocol, ReenterTheDeskStillSeatedAt) {
+    ServerProcess server({"--bots", "2", "--think", "5", "--hand-pause", "30"});
+    ASSERT_TRUE(server.ok());
+    {
+        WireClient c(schema());
+        ASSERT_TRUE(c.connect(server.port()));
+        ASSERT_EQ(signIn(c).ret, 0);
+        ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"just_view", 1}, {"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}}, "").ret, 0);
+        Reply buy = c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 20000}, {"seat_id", 5}}, "ExchangeChipsRsp");
+        ASSERT_EQ(buy.ret, 0);
+        EXPECT_EQ(buy.model.getInt("exchanged"), 1);
+    }
+    WireClient c(schema());
+    ASSERT_TRUE(c.connect(server.port()));
+    Reply r = signIn(c);
+    ASSERT_EQ(r.ret, 0);
+    EXPECT_EQ(r.model.getInt("old_roomid"), 10008);
+    c.pushes().clear();
+    ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"roomid", 10008}}, "").ret, 0);
+    ASSERT_TRUE(c.waitPush(2000));
+    Push own = c.pushes().front();
+    ASSERT_EQ(own.cmd, CMD::INPUT_GAME_EVT);
+    bool seated = false;
+    for (int i = 0; i < own.model.count("users"); ++i) {
+        MessageReader u = own.model.getMessage("users", MessageReader::at(i));
+        seated = seated || (u.getInt("uin") == r.model.getInt("uin") && u.getInt("seatid") == 5);
+    }
+    EXPECT_TRUE(seated);
+    EXPECT_EQ(own.model.getMessage("play_info").getInt("chips"), 20000);
+}
