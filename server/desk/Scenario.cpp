@@ -73,7 +73,10 @@ std::optional<Scenario> Scenario::fromText(const std::string& text, std::string*
         if (h.contains("button") && h["button"].is_number_integer()) {
             hand.button = h["button"].get<int>();
         }
-        for (const auto& [key, value] : h.value("stacks", nlohmann::json::object()).items()) {
+        const nlohmann::json stacks = h.value("stacks", nlohmann::json::object());
+        const nlohmann::json deck = h.value("deck", nlohmann::json::array());
+        const nlohmann::json actions = h.value("actions", nlohmann::json::object());
+        for (const auto& [key, value] : stacks.items()) {
             int seat = seatKey(key);
             if (seat < 0 || !value.is_number_integer() || value.get<std::int64_t>() <= 0) {
                 *error = "bad stack for seat " + key;
@@ -81,7 +84,7 @@ std::optional<Scenario> Scenario::fromText(const std::string& text, std::string*
             }
             hand.stacks[seat] = value.get<std::int64_t>();
         }
-        for (const auto& c : h.value("deck", nlohmann::json::array())) {
+        for (const auto& c : deck) {
             int value = c.is_string() ? cardFromText(c.get<std::string>()) : c.is_number_integer() ? c.get<int>() : -1;
             if (!isDeckCard(value)) {
                 *error = "bad card in scenario deck: " + c.dump();
@@ -89,7 +92,7 @@ std::optional<Scenario> Scenario::fromText(const std::string& text, std::string*
             }
             hand.deck.push_back(value);
         }
-        for (const auto& [key, list] : h.value("actions", nlohmann::json::object()).items()) {
+        for (const auto& [key, list] : actions.items()) {
             int seat = seatKey(key);
             if (seat < 0 || !list.is_array()) {
                 *error = "bad actions for seat " + key;

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 
@@ -159,7 +160,6 @@ TEST(ServerProtocol, BadInputIsRefusedAndChangesNothing) {
     EXPECT_TRUE(server.running());
     Reply again = c.request(CMD::USER_INFO, "UserInfoReq", {{"other_uin", 0}}, "");
     EXPECT_NE(again.ret, -200);
-    (void)kNotYourTurn;
 }
 
 TEST(ServerProtocol, TestFlagsMisbehaveOnPurpose) {
@@ -352,4 +352,108 @@ TEST(ServerProtocol, ReenterTheDeskStillSeatedAt) {
     }
     EXPECT_TRUE(seated);
     EXPECT_EQ(own.model.getMessage("play_info").getInt("chips"), 20000);
+}
+
+// Scripted hands at the startup desk (blinds 100/200), watched: an all-in ladder before the flop
+// with three pots, a board that splits the pot four ways, and a fold to the big blind.
+TEST(ServerProtocol, ScenarioHandsPayAsScripted) {
+    ServerProcess server({"--bots", "4", "--think", "0", "--street-pause", "0", "--hand-pause", "0", "--scenario",
+                          kRoot + "/tests/server/protocol/data/scenario.json"});
+    ASSERT_TRUE(server.ok());
+    WireClient c(schema());
+    ASSERT_TRUE(c.connect(server.port()));
+    ASSERT_EQ(signIn(c).ret, 0);
+    ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"just_view", 1}, {"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}}, "").ret, 0);
+
+    std::vector<MessageReader> results;
+    std::map<int, std::int64_t> uinOfSeat;
+    int boards = 0, reversed = 0;
+    for (int i = 0; i < 100 && results.size() < 3; ++i) {
+        c.waitPush(50);
+        while (!c.pushes().empty()) {
+            Push p = c.pushes().front();
+            c.pushes().pop_front();
+            if (p.cmd == CMD::GAME_STAR_EVT && results.size() < 3) {
+                for (int k = 0; k < p.model.count("users"); ++k) {
+                    MessageReader u = p.model.getMessage("users", MessageReader::at(k));
+                    uinOfSeat[static_cast<int>(u.getInt("seatid").value_or(-1))] = u.getInt("uin").value_or(0);
+                }
+            } else if (p.cmd == CMD::OPEN_SHARE_CARDS_EVT && results.empty()) {
+                ++boards;
+                reversed += p.model.getInt("reverse_show_cards_order").value_or(0) == 1;
+            } else if (p.cmd == CMD::RESULT_EVT && results.size() < 3) {
+                results.push_back(p.model);
+            }
+        }
+    }
+    ASSERT_EQ(results.size(), 3u);
+    auto paid = [&](const MessageReader& r) {
+        std::map<int, std::int64_t> bySeat;
+        for (int i = 0; i < r.count("result"); ++i) {
+            MessageReader pot = r.getMessage("result", MessageReader::at(i));
+            for (int k = 0; k < pot.count("settle"); ++k) {
+                MessageReader s = pot.getMessage("settle", MessageReader::at(k));
+                for (const auto& [seat, uin] : uinOfSeat) {
+                    if (uin == s.getInt("uin")) {
+                        bySeat[seat] += s.getInt("chips").value_or(0);
+                    }
+                }
+            }
+        }
+        return bySeat;
+    };
+    auto pots = [](const MessageReader& r) {
+        std::vector<std::int64_t> out;
+        for (int i = 0; i < r.count("result"); ++i) {
+            out.push_back(r.getMessage("result", MessageReader::at(i)).getInt("chips").value_or(0));
+        }
+        return out;
+    };
+    // The ladder: every hand face up during the run-out, one board push per street.
+    EXPECT_EQ(boards, 3);
+    EXPECT_EQ(reversed, 3);
+    EXPECT_EQ(pots(results[0]), (std::vector<std::int64_t>{4000, 6000, 4000}));
+    EXPECT_EQ(paid(results[0]), (std::map<int, std::int64_t>{{0, 4000}, {1, 6000}, {2, 4000}}));
+    EXPECT_EQ(results[0].count("winners"), 3);
+    // Royal flush on the board: four ways, 200 each.
+    EXPECT_EQ(pots(results[1]), (std::vector<std::int64_t>{800}));
+    EXPECT_EQ(paid(results[1]), (std::map<int, std::int64_t>{{0, 200}, {1, 200}, {2, 200}, {3, 200}}));
+    EXPECT_EQ(results[1].getMessage("users", MessageReader::at(0)).getInt("max_cards_formation"), 9);
+    // Everybody folds to the big blind (seat 1), who takes the blinds back and the small blind's.
+    EXPECT_EQ(paid(results[2]), (std::map<int, std::int64_t>{{1, 300}}));
+    EXPECT_EQ(results[2].count("winners"), 1);
+}
+
+// A seated player who acts out of turn is refused and nothing is pushed for it.
+TEST(ServerProtocol, OutOfTurnActionIsRefused) {
+    ServerProcess server({"--bots", "1", "--think", "60", "--hand-pause", "0", "--seed", "3"});
+    ASSERT_TRUE(server.ok());
+    WireClient c(schema());
+    ASSERT_TRUE(c.connect(server.port()));
+    Reply login = signIn(c);
+    ASSERT_EQ(login.ret, 0);
+    const std::int64_t me = login.model.getInt("uin").value_or(0);
+    ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"invite_code", devSettings()["invite_code"]}}, "").ret, 0);
+    ASSERT_EQ(c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 20000}, {"seat_id", 4}}, "").ret, 0);
+    std::int64_t next = 0;
+    for (int i = 0; i < 100 && next <= 0; ++i) {
+        c.waitPush(50);
+        while (!c.pushes().empty()) {
+            Push p = c.pushes().front();
+            c.pushes().pop_front();
+            if (p.cmd == CMD::GAME_STAR_EVT || p.cmd == CMD::FOLLOW_RESPONSE_EVT) {
+                next = p.model.getInt("next_uin").value_or(0);
+            }
+        }
+        if (next == me) {
+            // Our turn first: call, so that a bot (thinking for a minute) has the turn.
+            ASSERT_EQ(c.request(CMD::FOLLOW, "FollowReq", {{"chips", 100}}, "").ret, 0);
+            next = 0;
+        }
+    }
+    ASSERT_GT(next, 0);
+    c.pushes().clear();
+    EXPECT_EQ(c.request(CMD::FOLLOW, "FollowReq", {{"chips", 200}}, "").ret, kNotYourTurn);
+    EXPECT_EQ(c.request(CMD::GIVEUP, "GiveUpReq", json::object(), "").ret, kNotYourTurn);
+    EXPECT_FALSE(c.waitPush(200));
 }
