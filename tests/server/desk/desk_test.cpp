@@ -1,0 +1,178 @@
+#include "server/desk/Desk.h"
+#include "server/desk/ErrorCode.h"
+#include "server/desk/Fingerprint.h"
+#include "server/net/Digest.h"
+#include "src/res/config/CMD.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace srv;
+using nlohmann::json;
+
+namespace {
+
+// Records every push; gold per uin.
+class RecordingHost : public DeskHost {
+public:
+    struct Sent {
+        std::int64_t uin;
+        int cmd;
+        json body;
+    };
+    void push(std::int64_t uin, int cmd, const char*, const json& body) override { sent.push_back({uin, cmd, body}); }
+    std::int64_t gold(std::int64_t uin) const override { return golds.count(uin) ? golds.at(uin) : 0; }
+    bool takeGold(std::int64_t uin, std::int64_t amount) override {
+        if (gold(uin) < amount) {
+            return false;
+        }
+        golds[uin] -= amount;
+        return true;
+    }
+    void giveGold(std::int64_t uin, std::int64_t amount) override { golds[uin] += amount; }
+
+    std::vector<Sent> of(int cmd) const {
+        std::vector<Sent> out;
+        for (const auto& s : sent) {
+            if (s.cmd == cmd) {
+                out.push_back(s);
+            }
+        }
+        return out;
+    }
+    std::vector<Sent> sent;
+    std::map<std::int64_t, std::int64_t> golds;
+};
+
+constexpr std::int64_t kMe = 10001, kBot = 900001;
+
+DeskOptions options() {
+    DeskOptions o;
+    o.deskid = 7;
+    o.roomid = 10009;
+    o.smallBlind = 50;
+    o.bigBlind = 100;
+    o.carryUnit = 10000;
+    o.opTime = 15;
+    return o;
+}
+
+// Heads-up against one bot, the player at seat 1 with 10000 chips; `script` fixes the hands.
+struct HeadsUp {
+    explicit HeadsUp(const std::string& script)
+        : scenario(*Scenario::fromText(script, &error)),
+          desk(options(), DeskTiming{2.0, 0, 0.5, 3.0, false}, host, 1, &scenario) {
+        host.golds[kMe] = 100000;
+        desk.addBot({kBot, "Bot", 0, "", "", true});
+        desk.enter({kMe, "Me", 1, "", "1001", false});
+        EXPECT_EQ(desk.exchange(kMe, 10000, 1, 1).code, kOk);
+        host.sent.clear();
+    }
+    std::string error;
+    RecordingHost host;
+    Scenario scenario;
+    Desk desk;
+};
+
+} // namespace
+
+TEST(Fingerprint, CheckTextRules) {
+    std::vector<FingerprintUser> users = {{1001, 2, 1030, 500}, {1002, 0, 1040, 0}};
+    std::vector<int> board = {12, 33, 47};
+    EXPECT_EQ(Fingerprint::checkText(users, &board, 300), "1002&1040&0,1001&1030&500|12&33&47|300");
+    EXPECT_EQ(Fingerprint::checkText(users, nullptr, 300), "1002&1040&0,1001&1030&500||300");
+    std::vector<int> noBoard;
+    EXPECT_EQ(Fingerprint::checkText({}, &noBoard, 0), "||0"); // a bet push on an empty desk
+    EXPECT_EQ(Fingerprint::checkText({{5, 1, 1020, 9}}, nullptr, std::nullopt), "5&1020&9||");
+    std::string field = Fingerprint::field("||0", false);
+    EXPECT_EQ(field, Digest::md5Hex("||0") + "#||0");
+    EXPECT_NE(Fingerprint::field("||0", true).substr(0, 32), Digest::md5Hex("||0"));
+}
+
+TEST(Digest, SignaturesSharedWithTheClient) {
+    EXPECT_EQ(Digest::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Digest::md5Base64(""), "1B2M2Y8AsgTpgAmY7PhCfg==");
+    EXPECT_EQ(Digest::upperHex(std::string("\x01\xab", 2)), "01AB");
+    EXPECT_EQ(Digest::loginSign("k", "1001", "t"), Digest::md5Hex("k|1001|t"));
+    EXPECT_EQ(Digest::bodySign("k", std::string("\x00\x10", 2)), Digest::md5Base64("6B0010"));
+}
+
+// A turn that runs out folds when chips are owed, checks when nothing is; the clock is stepped.
+TEST(Desk, TurnTimeOutFoldsOrChecks) {
+    // Hand 1: the player has the button (small blind) and owes 50. Hand 2: the bot has the button
+    // and calls; the player, big blind, may check.
+    HeadsUp t(R"({"hands": [{"button": 1}, {"button": 0, "actions": {"0": ["call", "check"]}}]})");
+    t.desk.advance(3.0); // the pause before the first hand
+    ASSERT_EQ(t.host.of(CMD::GAME_STAR_EVT).size(), 1u);
+    EXPECT_EQ(t.host.of(CMD::GAME_STAR_EVT)[0].body["next_uin"], kMe);
+    EXPECT_EQ(t.host.of(CMD::GAME_STAR_EVT)[0].body["play_info"]["min_bet"], 50);
+    t.desk.advance(14.9);
+    EXPECT_TRUE(t.host.of(CMD::GIVEUP_RESPONSE_EVT).empty());
+    t.desk.advance(0.2);
+    ASSERT_EQ(t.host.of(CMD::GIVEUP_RESPONSE_EVT).size(), 1u);
+    EXPECT_EQ(t.host.of(CMD::GIVEUP_RESPONSE_EVT)[0].body["op_uin"], kMe);
+    ASSERT_EQ(t.host.of(CMD::RESULT_EVT).size(), 1u);
+    EXPECT_EQ(t.desk.deskChips(kMe), 9950);
+
+    t.host.sent.clear();
+    t.desk.advance(3.0); // next hand
+    t.desk.advance(2.0); // the bot thinks, then calls
+    auto bets = t.host.of(CMD::FOLLOW_RESPONSE_EVT);
+    ASSERT_EQ(bets.size(), 1u);
+    EXPECT_EQ(bets[0].body["op_user"]["bet_type"], kBetCall);
+    EXPECT_EQ(bets[0].body["next_uin"], kMe);
+    EXPECT_EQ(bets[0].body["play_info"]["min_bet"], 0);
+    t.desk.advance(15.0);
+    bets = t.host.of(CMD::FOLLOW_RESPONSE_EVT);
+    ASSERT_EQ(bets.size(), 2u);
+    EXPECT_EQ(bets[1].body["op_user"]["uin"], kMe);
+    EXPECT_EQ(bets[1].body["op_user"]["bet_type"], kBetCheck);
+    t.desk.advance(0.5); // the flop after the street pause
+    EXPECT_EQ(t.host.of(CMD::OPEN_SHARE_CARDS_EVT).size(), 1u);
+}
+
+// Refused actions change nothing and push nothing; a buy-in during the hand waits for its end.
+TEST(Desk, RefusalsChangeNothingAndTopUpWaits) {
+    HeadsUp t(R"({"hands": [{"button": 1}]})");
+    t.desk.advance(3.0);
+    const std::int64_t chips = t.desk.chipsOnTable();
+    t.host.sent.clear();
+    struct Case {
+        std::int64_t uin, chips;
+        int code;
+    } cases[] = {{kMe, 0, kErrCannotCheck}, {kMe, 70, kErrBadAmount}, {kMe, 20000, kErrBadAmount},
+                 {kBot, 50, kErrNotYourTurn}, {42, 50, kErrNotAtDesk}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.desk.follow(c.uin, c.chips), c.code) << c.chips;
+    }
+    EXPECT_EQ(t.desk.giveUp(kBot), kErrNotYourTurn);
+    EXPECT_EQ(t.desk.sitDown(kMe, 3, 10000), kErrAlreadySeated);
+    EXPECT_EQ(t.desk.exchange(kMe, 50000, 0, std::nullopt).code, kErrBuyInRange);
+    EXPECT_TRUE(t.host.sent.empty());
+    EXPECT_EQ(t.desk.chipsOnTable(), chips);
+
+    ExchangeResult top = t.desk.exchange(kMe, 5000, 1, std::nullopt);
+    EXPECT_EQ(top.code, kOk);
+    EXPECT_EQ(top.exchanged, 0);
+    EXPECT_EQ(t.host.golds[kMe], 85000);
+    EXPECT_EQ(t.desk.giveUp(kMe), kOk);
+    EXPECT_EQ(t.desk.deskChips(kMe), 9950 + 5000);
+}
+
+// Standing up in the middle of a hand folds the hand first; leaving returns the chips as gold.
+TEST(Desk, StandUpAndExitDuringAHand) {
+    HeadsUp t(R"({"hands": [{"button": 1}]})");
+    t.desk.advance(3.0);
+    t.host.sent.clear();
+    EXPECT_EQ(t.desk.standUp(kMe), kOk);
+    ASSERT_EQ(t.host.sent.size(), 3u); // fold, stand-up, result
+    EXPECT_EQ(t.host.sent[0].cmd, CMD::GIVEUP_RESPONSE_EVT);
+    EXPECT_EQ(t.host.sent[1].cmd, CMD::STAND_UP_RESPONSE_EVT);
+    EXPECT_EQ(t.host.sent[1].body["users"].size(), 1u);
+    EXPECT_EQ(t.host.sent[2].cmd, CMD::RESULT_EVT);
+    EXPECT_EQ(t.desk.deskChips(kMe), 9950);
+    EXPECT_EQ(t.desk.exit(kMe), kOk);
+    EXPECT_EQ(t.host.golds[kMe], 90000 + 9950);
+    EXPECT_FALSE(t.desk.isMember(kMe));
+}
