@@ -193,8 +193,9 @@ int main(int argc, char** argv) {
         }
         std::printf("listening on 127.0.0.1:%d\nweb host on 127.0.0.1:%d\n", tcp.port(), boundWeb);
         std::fflush(stdout);
-        srv::ServerLog::info(TAG, "seed " + std::to_string(settings.seed) + ", " + std::to_string(settings.bots) +
-                                      " bots, think " + std::to_string(settings.thinkTime) + " s");
+        srv::ServerLog::info(TAG, "seed " + std::to_string(settings.seed) + ", " +
+                                      std::to_string(settings.bots) + " bots, think " +
+                                      std::to_string(settings.thinkTime) + " s");
         asio::signal_set signals(io, SIGINT, SIGTERM);
         signals.async_wait([&](const asio::error_code&, int) { io.stop(); });
         tcp.start();

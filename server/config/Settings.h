@@ -30,13 +30,13 @@ struct Settings {
     // Options of the command line.
     std::uint64_t seed = 1;
     int bots = 5;
-    double thinkTime = 1.0;    // seconds a bot waits before it acts
-    double turnTime = 0;       // seconds of a turn; 0 = the desk's op_time (20 when it has none)
-    double streetPause = 1.0;  // seconds between the close of a betting round and the next street
-    double handPause = 5.0;    // seconds between a result and the next hand
-    std::string webRoot;       // folder served by the web host (empty: only the built-in portrait)
+    double thinkTime = 1.0;   // seconds a bot waits before it acts
+    double turnTime = 0;      // seconds of a turn; 0 = the desk's op_time (20 when it has none)
+    double streetPause = 1.0; // seconds between the close of a betting round and the next street
+    double handPause = 5.0;   // seconds between a result and the next hand
+    std::string webRoot;      // folder served by the web host (empty: only the built-in portrait)
     std::string scenarioFile;
-    std::string schemaDir;     // folder of texas_net.proto
+    std::string schemaDir; // folder of texas_net.proto
 
     // Test flags: the server misbehaves on purpose.
     bool corruptFingerprint = false;

@@ -7,18 +7,19 @@
 
 namespace srv {
 
-Desk::Desk(DeskOptions options, DeskTiming timing, DeskHost& host, std::uint64_t seed, const Scenario* scenario)
-    : options_(std::move(options)), timing_(timing), host_(host), rng_(seed), bots_(seed ^ 0x9e3779b97f4a7c15ull),
-      scenario_(scenario) {
+Desk::Desk(DeskOptions options, DeskTiming timing, DeskHost& host, std::uint64_t seed,
+           const Scenario* scenario)
+    : options_(std::move(options)), timing_(timing), host_(host), rng_(seed),
+      bots_(seed ^ 0x9e3779b97f4a7c15ull), scenario_(scenario) {
     if (options_.seatLimit < 2 || options_.seatLimit > 9) {
         options_.seatLimit = 9;
     }
     if (options_.opTime <= 0) {
         options_.opTime = 20;
     }
-    beginTime_ = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    beginTime_ =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
 }
 
 Desk::Member* Desk::member(std::int64_t uin) {
@@ -57,7 +58,9 @@ std::optional<int> Desk::freeSeat() const {
     return std::nullopt;
 }
 
-bool Desk::inHand(const Member& m) const { return hand_ && m.dealt && m.seat >= 0 && hand_->player(m.profile.uin); }
+bool Desk::inHand(const Member& m) const {
+    return hand_ && m.dealt && m.seat >= 0 && hand_->player(m.profile.uin);
+}
 
 std::int64_t Desk::chipsOf(const Member& m) const {
     if (inHand(m) && handRunning()) {
@@ -112,7 +115,9 @@ int Desk::enter(const MemberProfile& profile) {
     return kOk;
 }
 
-nlohmann::json Desk::queryDesk(std::int64_t uin) const { return enterBody(uin, uin); }
+nlohmann::json Desk::queryDesk(std::int64_t uin) const {
+    return enterBody(uin, uin);
+}
 
 bool Desk::buyIn(Member& m, std::int64_t amount) {
     if (m.profile.bot) {
@@ -178,7 +183,8 @@ int Desk::sitDown(std::int64_t uin, int seatid, std::int64_t carryChips) {
     return kOk;
 }
 
-ExchangeResult Desk::exchange(std::int64_t uin, std::int64_t amount, int immediately, std::optional<int> seatid) {
+ExchangeResult Desk::exchange(std::int64_t uin, std::int64_t amount, int immediately,
+                              std::optional<int> seatid) {
     ExchangeResult r;
     Member* m = member(uin);
     if (!m) {

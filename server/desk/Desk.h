@@ -84,9 +84,9 @@ public:
 private:
     struct Member {
         MemberProfile profile;
-        int seat = -1;             // -1: watching
-        std::int64_t chips = 0;    // at the seat, or held at the desk while standing
-        std::int64_t pending = 0;  // a top-up waiting for the end of the hand
+        int seat = -1;            // -1: watching
+        std::int64_t chips = 0;   // at the seat, or held at the desk while standing
+        std::int64_t pending = 0; // a top-up waiting for the end of the hand
         std::int64_t totalBuyin = 0;
         bool present = true;       // a human whose connection is at the desk
         std::size_t scriptPos = 0; // next scripted action of a bot in the current hand

@@ -7,7 +7,9 @@
 
 namespace srv {
 
-double Desk::turnTime() const { return timing_.turnTime > 0 ? timing_.turnTime : options_.opTime; }
+double Desk::turnTime() const {
+    return timing_.turnTime > 0 ? timing_.turnTime : options_.opTime;
+}
 
 void Desk::tryStartHand() {
     if (hand_ || wait_ != Wait::None) {
@@ -92,8 +94,9 @@ void Desk::startHand() {
         members_[s.uin].dealt = true;
     }
     Deck deck = script_ ? Deck(script_->deck, rng_) : Deck(rng_);
-    hand_ = std::make_unique<Hand>(Hand::Rules{options_.smallBlind, options_.bigBlind, options_.ante, options_.seatLimit},
-                                   seats, button_, std::move(deck));
+    hand_ = std::make_unique<Hand>(
+        Hand::Rules{options_.smallBlind, options_.bigBlind, options_.ante, options_.seatLimit}, seats,
+        button_, std::move(deck));
     hand_->start();
     ++roundId_;
     ++handsPlayed_;

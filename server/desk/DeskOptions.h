@@ -31,7 +31,8 @@ struct DeskOptions {
     std::string groupName;
     std::int64_t smallBlind = 1;
     std::int64_t bigBlind = 2;
-    std::int64_t carryUnit = 200; // the room's carry_min: buy-ins run from carryMinMulti to carryMaxMulti of it
+    std::int64_t carryUnit =
+        200; // the room's carry_min: buy-ins run from carryMinMulti to carryMaxMulti of it
 
     std::int64_t carryMin() const { return carryUnit * carryMinMulti; }
     std::int64_t carryMax() const { return carryUnit * carryMaxMulti; }

@@ -16,7 +16,9 @@ using nlohmann::json;
 
 namespace {
 
-json cardList(const std::array<int, 2>& cards) { return json::array({cards[0], cards[1]}); }
+json cardList(const std::array<int, 2>& cards) {
+    return json::array({cards[0], cards[1]});
+}
 
 // The hand type of hole cards with the first `boardCount` community cards; two cards alone are a
 // pair or a high card.
@@ -32,9 +34,13 @@ int formation(const HandPlayer& p, const std::vector<int>& board, std::size_t bo
 
 } // namespace
 
-std::int64_t Desk::totalChips() const { return handRunning() ? hand_->totalChips() : 0; }
+std::int64_t Desk::totalChips() const {
+    return handRunning() ? hand_->totalChips() : 0;
+}
 
-std::int64_t Desk::nextUin() const { return handRunning() ? hand_->nextUin() : -1; }
+std::int64_t Desk::nextUin() const {
+    return handRunning() ? hand_->nextUin() : -1;
+}
 
 int Desk::pastTime() const {
     return handRunning() && hand_->nextUin() != -1 ? static_cast<int>(now_ - turnStarted_) : 0;
@@ -103,7 +109,8 @@ json Desk::seatedUsers(std::int64_t receiver, bool showCards) const {
             seated.push_back(&m);
         }
     }
-    std::sort(seated.begin(), seated.end(), [](const Member* a, const Member* b) { return a->seat < b->seat; });
+    std::sort(seated.begin(), seated.end(),
+              [](const Member* a, const Member* b) { return a->seat < b->seat; });
     json list = json::array();
     for (const Member* m : seated) {
         bool open = false;
@@ -117,9 +124,10 @@ json Desk::seatedUsers(std::int64_t receiver, bool showCards) const {
 
 json Desk::playInfo(std::int64_t receiver) const {
     const Member* m = member(receiver);
-    json info = {{"min_bet", 0}, {"max_bet", 0}, {"dft_improve_bet", 0}, {"round_bet_chips", 0},
-                 {"round_chips", 0}, {"show_cards", 0}, {"occupy_time", 0}, {"occupy_status", 0},
-                 {"call_time_using", 0}, {"call_time_count", 0}};
+    json info = {{"min_bet", 0},         {"max_bet", 0},       {"dft_improve_bet", 0},
+                 {"round_bet_chips", 0}, {"round_chips", 0},   {"show_cards", 0},
+                 {"occupy_time", 0},     {"occupy_status", 0}, {"call_time_using", 0},
+                 {"call_time_count", 0}};
     if (!m) {
         info["chips"] = 0;
         info["status"] = kStateStand;
@@ -318,14 +326,10 @@ void Desk::pushFold(std::int64_t uin) {
                {"status", p->status},
                {"call_time_using", 0}};
     pushAll(CMD::GIVEUP_RESPONSE_EVT, "EvtUserGiveUp", [&](std::int64_t r) {
-        return json{{"deskid", options_.deskid},
-                    {"op_uin", uin},
-                    {"next_uin", nextUin()},
-                    {"total_chips", totalChips()},
-                    {"roomid", options_.roomid},
-                    {"op_user", op},
-                    {"play_info", playInfo(r)},
-                    {"fingerprint", fingerprint(Checked::UsersCardsTotal)}};
+        return json{{"deskid", options_.deskid}, {"op_uin", uin},
+                    {"next_uin", nextUin()},     {"total_chips", totalChips()},
+                    {"roomid", options_.roomid}, {"op_user", op},
+                    {"play_info", playInfo(r)},  {"fingerprint", fingerprint(Checked::UsersCardsTotal)}};
     });
 }
 
@@ -391,7 +395,8 @@ void Desk::pushResult(const HandOutcome& outcome) {
                 seated.push_back(&m);
             }
         }
-        std::sort(seated.begin(), seated.end(), [](const Member* a, const Member* b) { return a->seat < b->seat; });
+        std::sort(seated.begin(), seated.end(),
+                  [](const Member* a, const Member* b) { return a->seat < b->seat; });
         for (const Member* m : seated) {
             json u = userEntry(*m, r, false);
             for (std::size_t i = 0; i < players.size(); ++i) {
@@ -410,20 +415,11 @@ void Desk::pushResult(const HandOutcome& outcome) {
             }
             users.push_back(u);
         }
-        return json{{"next_uin", -1},
-                    {"deskid", options_.deskid},
-                    {"roomid", options_.roomid},
-                    {"risk_type", 0},
-                    {"settle_status", settleStatus_},
-                    {"show_rest_cards", 0},
-                    {"users", users},
-                    {"winners", outcome.winners},
-                    {"result", result},
-                    {"play_info", playInfo(r)},
-                    {"remain_time", remainTime()},
-                    {"net_profits", profits},
-                    {"round_id", roundId_},
-                    {"share_cards", hand_->board()}};
+        return json{{"next_uin", -1},           {"deskid", options_.deskid},      {"roomid", options_.roomid},
+                    {"risk_type", 0},           {"settle_status", settleStatus_}, {"show_rest_cards", 0},
+                    {"users", users},           {"winners", outcome.winners},     {"result", result},
+                    {"play_info", playInfo(r)}, {"remain_time", remainTime()},    {"net_profits", profits},
+                    {"round_id", roundId_},     {"share_cards", hand_->board()}};
     });
 }
 

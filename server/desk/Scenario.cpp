@@ -85,7 +85,9 @@ std::optional<Scenario> Scenario::fromText(const std::string& text, std::string*
             hand.stacks[seat] = value.get<std::int64_t>();
         }
         for (const auto& c : deck) {
-            int value = c.is_string() ? cardFromText(c.get<std::string>()) : c.is_number_integer() ? c.get<int>() : -1;
+            int value = c.is_string()           ? cardFromText(c.get<std::string>())
+                        : c.is_number_integer() ? c.get<int>()
+                                                : -1;
             if (!isDeckCard(value)) {
                 *error = "bad card in scenario deck: " + c.dump();
                 return std::nullopt;

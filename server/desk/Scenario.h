@@ -24,9 +24,9 @@ struct ScriptedAction {
 
 struct ScenarioHand {
     std::optional<int> button;
-    std::map<int, std::int64_t> stacks;                   // seat -> chips at the start of the hand
-    std::vector<int> deck;                                // top of the deck
-    std::map<int, std::vector<ScriptedAction>> actions;  // seat -> the bot's actions in order
+    std::map<int, std::int64_t> stacks;                 // seat -> chips at the start of the hand
+    std::vector<int> deck;                              // top of the deck
+    std::map<int, std::vector<ScriptedAction>> actions; // seat -> the bot's actions in order
 };
 
 class Scenario {
@@ -38,7 +38,9 @@ public:
     static std::optional<Scenario> fromText(const std::string& text, std::string* error);
 
     // The script of the hand with this index (0 = the desk's first hand), if any.
-    const ScenarioHand* hand(std::size_t index) const { return index < hands_.size() ? &hands_[index] : nullptr; }
+    const ScenarioHand* hand(std::size_t index) const {
+        return index < hands_.size() ? &hands_[index] : nullptr;
+    }
     std::size_t size() const { return hands_.size(); }
 
 private:

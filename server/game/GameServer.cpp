@@ -30,8 +30,8 @@ std::int64_t intOr(const MessageReader& r, const char* name, std::int64_t fallba
 
 } // namespace
 
-GameServer::GameServer(Settings settings, std::shared_ptr<native::pb::SchemaRuntime> schema, Transport& transport,
-                       std::optional<Scenario> scenario)
+GameServer::GameServer(Settings settings, std::shared_ptr<native::pb::SchemaRuntime> schema,
+                       Transport& transport, std::optional<Scenario> scenario)
     : settings_(std::move(settings)), schema_(std::move(schema)), transport_(transport),
       scenario_(std::move(scenario)), accounts_(settings_.accounts), rng_(settings_.seed) {}
 
@@ -39,7 +39,8 @@ void GameServer::openStartupDesk() {
     int error = 0;
     Desk* desk = createDesk(0, nullptr, error);
     ServerLog::info(TAG, "startup desk " + std::to_string(desk->options().deskid) + " invite " +
-                             desk->options().inviteCode + " with " + std::to_string(settings_.bots) + " bots");
+                             desk->options().inviteCode + " with " + std::to_string(settings_.bots) +
+                             " bots");
 }
 
 Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int& error) {
@@ -86,7 +87,8 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     o.bigBlind = room->bigBlind;
     o.carryUnit = room->carryMin;
     o.deskid = nextDesk_++;
-    o.inviteCode = !master && !deskByInvite_.count(settings_.inviteCode) ? settings_.inviteCode : newInviteCode();
+    o.inviteCode =
+        !master && !deskByInvite_.count(settings_.inviteCode) ? settings_.inviteCode : newInviteCode();
     o.masterUin = master;
     if (const Player* p = accounts_.byUin(master)) {
         o.masterName = p->nick;
@@ -163,7 +165,8 @@ void GameServer::onClose(ConnId conn) {
 }
 
 void GameServer::send(ConnId conn, const ferry::Frame& frame) {
-    ServerLog::info(TAG, "box out conn=" + std::to_string(conn) + " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
+    ServerLog::info(TAG, "box out conn=" + std::to_string(conn) +
+                             " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
                              " seq=" + std::to_string(frame.seq) + " ret=" + std::to_string(frame.ret) +
                              " bytes=" + std::to_string(frame.body.size()));
     transport_.send(conn, frame);
@@ -216,8 +219,9 @@ void GameServer::giveGold(std::int64_t uin, std::int64_t amount) {
 }
 
 void GameServer::onFrame(ConnId conn, const ferry::Frame& frame) {
-    ServerLog::info(TAG, "box in  conn=" + std::to_string(conn) + " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
-                             " seq=" + std::to_string(frame.seq) + " bytes=" + std::to_string(frame.body.size()));
+    ServerLog::info(TAG,
+                    "box in  conn=" + std::to_string(conn) + " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
+                        " seq=" + std::to_string(frame.seq) + " bytes=" + std::to_string(frame.body.size()));
     // Pushes caused by a request go out after its answer.
     holding_ = true;
     Answer a;

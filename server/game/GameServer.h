@@ -61,7 +61,7 @@ private:
         int ret = 0;
         std::string message; // short name of the answer message; empty: no body
         nlohmann::json body = nlohmann::json::object();
-        std::string bytes;   // set instead of body when the message is built by hand
+        std::string bytes; // set instead of body when the message is built by hand
     };
 
     Answer handle(ConnId conn, const ferry::Frame& frame);

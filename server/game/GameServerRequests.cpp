@@ -167,7 +167,8 @@ GameServer::Answer GameServer::signIn(ConnId conn, const MessageReader& req) {
     }
     sessions_[conn].uin = player->uin;
     connOf_[player->uin] = conn;
-    ServerLog::info(TAG, "connection " + std::to_string(conn) + " signed in as uin " + std::to_string(player->uin));
+    ServerLog::info(TAG, "connection " + std::to_string(conn) + " signed in as uin " +
+                             std::to_string(player->uin));
 
     std::int64_t oldRoom = 0;
     if (Desk* desk = deskOf(player->uin); desk && desk->isSeated(player->uin)) {
@@ -207,9 +208,9 @@ GameServer::Answer GameServer::userInfo(std::int64_t uin, const MessageReader& r
     if (!p) {
         return {kErrUnknownAccount};
     }
-    json body = {{"uin", p->uin}, {"nick", p->nick}, {"gold", p->gold}, {"sex", p->sex}, {"win", 0}, {"lose", 0},
-                 {"level", 1}, {"vip_level", 0}, {"vip_days", 0}, {"hiding", 0}, {"portrait", ""},
-                 {"play_times", 0}, {"is_friend", 0}};
+    json body = {{"uin", p->uin},  {"nick", p->nick}, {"gold", p->gold}, {"sex", p->sex}, {"win", 0},
+                 {"lose", 0},      {"level", 1},      {"vip_level", 0},  {"vip_days", 0}, {"hiding", 0},
+                 {"portrait", ""}, {"play_times", 0}, {"is_friend", 0}};
     return {kOk, "UserInfoRsp", body};
 }
 
@@ -239,7 +240,8 @@ GameServer::Answer GameServer::enterDesk(std::int64_t uin, const MessageReader& 
     }
     target->enter(profileOf(uin));
     const auto& o = target->options();
-    return {kOk, "GameEnterDeskRsp", json{{"deskid", o.deskid}, {"roomid", o.roomid}, {"invite_code", o.inviteCode}}};
+    return {kOk, "GameEnterDeskRsp",
+            json{{"deskid", o.deskid}, {"roomid", o.roomid}, {"invite_code", o.inviteCode}}};
 }
 
 GameServer::Answer GameServer::exchange(std::int64_t uin, const MessageReader& req) {
@@ -251,7 +253,10 @@ GameServer::Answer GameServer::exchange(std::int64_t uin, const MessageReader& r
     ExchangeResult r = desk->exchange(uin, req.getInt("exchange_chips").value_or(0),
                                       static_cast<int>(req.getInt("immediately").value_or(0)), seat);
     return {r.code, "ExchangeChipsRsp",
-            json{{"total_buyin_chips", r.totalBuyin}, {"exchanged", r.exchanged}, {"chips", r.chips}, {"gold", gold(uin)}}};
+            json{{"total_buyin_chips", r.totalBuyin},
+                 {"exchanged", r.exchanged},
+                 {"chips", r.chips},
+                 {"gold", gold(uin)}}};
 }
 
 } // namespace srv

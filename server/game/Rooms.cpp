@@ -10,11 +10,8 @@ namespace srv {
 namespace {
 
 constexpr std::array kRooms = {
-    Room{101, 5, 10, 1000, 9},
-    Room{10008, 100, 200, 20000, 9},
-    Room{10009, 50, 100, 10000, 9},
-    Room{10010, 500, 1000, 100000, 9},
-    Room{10011, 1000, 2000, 200000, 6},
+    Room{101, 5, 10, 1000, 9},         Room{10008, 100, 200, 20000, 9},    Room{10009, 50, 100, 10000, 9},
+    Room{10010, 500, 1000, 100000, 9}, Room{10011, 1000, 2000, 200000, 6},
 };
 
 } // namespace
@@ -84,8 +81,9 @@ nlohmann::json Rooms::configTable() {
                 {"room", rooms},
                 {"error_list", errorList},
                 {"insurance_sheets", sheets},
-                {"desk_delay_conf", json::array({{{"delay_type", 1}, {"delay_hours", 1}, {"multi_small_blind", 10}},
-                                                 {{"delay_type", 2}, {"delay_hours", 2}, {"multi_small_blind", 20}}})},
+                {"desk_delay_conf",
+                 json::array({{{"delay_type", 1}, {"delay_hours", 1}, {"multi_small_blind", 10}},
+                              {{"delay_type", 2}, {"delay_hours", 2}, {"multi_small_blind", 20}}})},
                 {"private_times", json::array({7200, 3600, 21600})},
                 {"buyin_multiples", json::array({1, 2, 3})},
                 {"group", json::array()}};

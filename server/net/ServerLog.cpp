@@ -17,8 +17,14 @@ void write(const char* level, const char* tag, const std::string& text) {
 }
 } // namespace
 
-void ServerLog::setQuiet(bool quiet) { g_quiet = quiet; }
-void ServerLog::info(const char* tag, const std::string& text) { write("INFO", tag, text); }
-void ServerLog::error(const char* tag, const std::string& text) { write("ERROR", tag, text); }
+void ServerLog::setQuiet(bool quiet) {
+    g_quiet = quiet;
+}
+void ServerLog::info(const char* tag, const std::string& text) {
+    write("INFO", tag, text);
+}
+void ServerLog::error(const char* tag, const std::string& text) {
+    write("ERROR", tag, text);
+}
 
 } // namespace srv

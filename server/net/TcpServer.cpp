@@ -6,7 +6,8 @@
 namespace srv {
 
 TcpServer::TcpServer(asio::io_context& io, int port)
-    : io_(io), acceptor_(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port))),
+    : io_(io), acceptor_(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"),
+                                                     static_cast<unsigned short>(port))),
       timer_(io) {
     port_ = acceptor_.local_endpoint().port();
 }
@@ -71,32 +72,33 @@ void TcpServer::read(ConnId id) {
         return;
     }
     auto conn = it->second;
-    conn->socket.async_read_some(asio::buffer(conn->buffer), [this, id, conn](const asio::error_code& ec, std::size_t n) {
-        if (ec) {
-            drop(id);
-            return;
-        }
-        conn->decoder.feed(conn->buffer.data(), n);
-        ferry::Frame frame;
-        for (;;) {
-            auto r = conn->decoder.next(frame);
-            if (r == ferry::FrameDecoder::Result::NeedMore) {
-                break;
-            }
-            if (r == ferry::FrameDecoder::Result::Error) {
-                ServerLog::error(TAG, "connection " + std::to_string(id) + " sent a bad frame; closed");
+    conn->socket.async_read_some(
+        asio::buffer(conn->buffer), [this, id, conn](const asio::error_code& ec, std::size_t n) {
+            if (ec) {
                 drop(id);
                 return;
             }
-            if (game_) {
-                game_->onFrame(id, frame);
+            conn->decoder.feed(conn->buffer.data(), n);
+            ferry::Frame frame;
+            for (;;) {
+                auto r = conn->decoder.next(frame);
+                if (r == ferry::FrameDecoder::Result::NeedMore) {
+                    break;
+                }
+                if (r == ferry::FrameDecoder::Result::Error) {
+                    ServerLog::error(TAG, "connection " + std::to_string(id) + " sent a bad frame; closed");
+                    drop(id);
+                    return;
+                }
+                if (game_) {
+                    game_->onFrame(id, frame);
+                }
+                if (!conns_.count(id)) {
+                    return;
+                }
             }
-            if (!conns_.count(id)) {
-                return;
-            }
-        }
-        read(id);
-    });
+            read(id);
+        });
 }
 
 void TcpServer::send(ConnId id, const ferry::Frame& frame) {
@@ -122,18 +124,19 @@ void TcpServer::writeNext(ConnId id) {
         return;
     }
     auto conn = it->second;
-    asio::async_write(conn->socket, asio::buffer(conn->writes.front()), [this, id, conn](const asio::error_code& ec, std::size_t) {
-        if (ec) {
-            drop(id);
-            return;
-        }
-        conn->writes.pop_front();
-        if (!conn->writes.empty()) {
-            writeNext(id);
-        } else if (conn->closing) {
-            drop(id);
-        }
-    });
+    asio::async_write(conn->socket, asio::buffer(conn->writes.front()),
+                      [this, id, conn](const asio::error_code& ec, std::size_t) {
+                          if (ec) {
+                              drop(id);
+                              return;
+                          }
+                          conn->writes.pop_front();
+                          if (!conn->writes.empty()) {
+                              writeNext(id);
+                          } else if (conn->closing) {
+                              drop(id);
+                          }
+                      });
 }
 
 void TcpServer::close(ConnId id) {

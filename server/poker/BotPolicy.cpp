@@ -44,7 +44,8 @@ BotAction BotPolicy::decide(const Hand& hand, std::int64_t uin) {
         return a; // check
     }
     // Facing a bet: weak hands fold more often, and a big bet more often still.
-    const int foldChance = std::clamp(45 - power / 2 + static_cast<int>(s.minBet * 10 / std::max<std::int64_t>(s.maxBet, 1)), 5, 70);
+    const int foldChance = std::clamp(
+        45 - power / 2 + static_cast<int>(s.minBet * 10 / std::max<std::int64_t>(s.maxBet, 1)), 5, 70);
     if (roll >= 100 - foldChance) {
         a.fold = true;
         return a;

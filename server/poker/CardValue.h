@@ -11,10 +11,18 @@ constexpr int kFaceDown = -1;
 constexpr int kFirstCard = 4;
 constexpr int kLastCard = 55;
 
-constexpr int cardRank(int value) { return value / 4 + 1; }
-constexpr int cardSuit(int value) { return value % 4; }
-constexpr int makeCard(int rank, int suit) { return (rank - 1) * 4 + suit; }
-constexpr bool isDeckCard(int value) { return value >= kFirstCard && value <= kLastCard; }
+constexpr int cardRank(int value) {
+    return value / 4 + 1;
+}
+constexpr int cardSuit(int value) {
+    return value % 4;
+}
+constexpr int makeCard(int rank, int suit) {
+    return (rank - 1) * 4 + suit;
+}
+constexpr bool isDeckCard(int value) {
+    return value >= kFirstCard && value <= kLastCard;
+}
 
 // Two-character text such as "Ah" or "Td" (rank letter, suit letter h/s/c/d), for logs and tests.
 std::string cardText(int value);

@@ -21,8 +21,8 @@ std::uint64_t Deck::uniform(std::mt19937_64& rng, std::uint64_t bound) {
     if (bound <= 1) {
         return 0;
     }
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
-                                std::numeric_limits<std::uint64_t>::max() % bound;
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
     std::uint64_t x = rng();
     while (x >= limit) {
         x = rng();

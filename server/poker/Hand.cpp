@@ -28,7 +28,9 @@ HandPlayer* Hand::find(std::int64_t uin) {
     return nullptr;
 }
 
-const HandPlayer* Hand::player(std::int64_t uin) const { return const_cast<Hand*>(this)->find(uin); }
+const HandPlayer* Hand::player(std::int64_t uin) const {
+    return const_cast<Hand*>(this)->find(uin);
+}
 
 void Hand::commit(HandPlayer& p, std::int64_t chips, bool toRound) {
     chips = std::clamp<std::int64_t>(chips, 0, p.chips);
@@ -52,7 +54,9 @@ int Hand::actorCount() const {
         std::count_if(players_.begin(), players_.end(), [&](const HandPlayer& p) { return canAct(p); }));
 }
 
-bool Hand::runningOut() const { return !finished_ && actorCount() < 2 && liveCount() >= 2; }
+bool Hand::runningOut() const {
+    return !finished_ && actorCount() < 2 && liveCount() >= 2;
+}
 
 void Hand::start() {
     const std::size_t n = players_.size();
@@ -136,9 +140,8 @@ ActionState Hand::actionState(std::int64_t uin) const {
     }
     s.minBet = std::min(std::max<std::int64_t>(currentBet_ - p->roundChips, 0), p->chips);
     // Somebody else must be able to answer a raise, or the raise would go uncalled.
-    bool othersCanAnswer = std::any_of(players_.begin(), players_.end(), [&](const HandPlayer& o) {
-        return o.uin != p->uin && canAct(o);
-    });
+    bool othersCanAnswer = std::any_of(players_.begin(), players_.end(),
+                                       [&](const HandPlayer& o) { return o.uin != p->uin && canAct(o); });
     s.maxBet = othersCanAnswer ? p->chips : s.minBet;
     std::int64_t raise = std::max<std::int64_t>(currentBet_ - p->roundChips, 0) + minRaise_;
     s.defaultRaise = std::min(raise, s.maxBet);
@@ -351,7 +354,9 @@ std::vector<PotEntry> Hand::potEntries(bool withStrength) const {
     return entries;
 }
 
-std::vector<Pot> Hand::currentPots() const { return PotSplitter::pots(potEntries(false), buttonSeat_, rules_.seatLimit); }
+std::vector<Pot> Hand::currentPots() const {
+    return PotSplitter::pots(potEntries(false), buttonSeat_, rules_.seatLimit);
+}
 
 HandOutcome Hand::settle() {
     HandOutcome out;
@@ -372,7 +377,8 @@ HandOutcome Hand::settle() {
             }
             // An uncontested pot only hands back an uncalled bet; its taker did not win it.
             bool contested = pot.eligible.size() >= 2 || !out.showdown;
-            if (contested && std::find(out.winners.begin(), out.winners.end(), pot.winners[w]) == out.winners.end()) {
+            if (contested &&
+                std::find(out.winners.begin(), out.winners.end(), pot.winners[w]) == out.winners.end()) {
                 out.winners.push_back(pot.winners[w]);
             }
         }

@@ -67,9 +67,9 @@ struct ActionState {
 };
 
 struct HandOutcome {
-    std::vector<Pot> pots;                // main pot first, each with winners and shares
-    std::vector<std::int64_t> winners;    // who won a contested pot, or the last player left
-    std::vector<std::int64_t> won;        // chips each player takes, in players() order
+    std::vector<Pot> pots;                       // main pot first, each with winners and shares
+    std::vector<std::int64_t> winners;           // who won a contested pot, or the last player left
+    std::vector<std::int64_t> won;               // chips each player takes, in players() order
     std::vector<std::optional<HandValue>> hands; // the shown hands (players still in at a showdown)
     bool showdown = false;
 };
@@ -91,7 +91,8 @@ public:
     // Antes, blinds, two hole cards each; the first player to act is chosen.
     void start();
 
-    // A bet of `chips` added by this action (0 = check). Returns 0 or a HandError; on an error nothing changes.
+    // A bet of `chips` added by this action (0 = check). Returns 0 or a HandError; on an error nothing
+    // changes.
     int follow(std::int64_t uin, std::int64_t chips);
     int giveUp(std::int64_t uin);
     // A player who stands up or leaves folds out of turn; the hand goes on without them.

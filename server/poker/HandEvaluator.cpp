@@ -9,7 +9,18 @@ namespace srv {
 
 namespace {
 
-enum HandType { kHigh, kPair, kTwoPair, kTrips, kStraight, kFlush, kFullHouse, kQuads, kStraightFlush, kRoyal };
+enum HandType {
+    kHigh,
+    kPair,
+    kTwoPair,
+    kTrips,
+    kStraight,
+    kFlush,
+    kFullHouse,
+    kQuads,
+    kStraightFlush,
+    kRoyal
+};
 
 // Strength: the type in the top bits, then up to five ranks of 4 bits each in order of significance.
 std::uint32_t packStrength(int type, const std::array<int, 5>& ranks) {
@@ -40,8 +51,8 @@ HandValue HandEvaluator::evaluateFive(const std::array<int, 5>& cards) {
         return a < b;
     });
 
-    bool flush = std::all_of(cards.begin(), cards.end(),
-                             [&](int c) { return cardSuit(c) == cardSuit(cards[0]); });
+    bool flush =
+        std::all_of(cards.begin(), cards.end(), [&](int c) { return cardSuit(c) == cardSuit(cards[0]); });
     std::array<int, 5> ranks{};
     for (int i = 0; i < 5; ++i) {
         ranks[i] = cardRank(sorted[i]);

@@ -19,7 +19,8 @@ int orderFromButton(int seat, int buttonSeat, int seatLimit) {
 std::vector<Pot> PotSplitter::pots(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit) {
     std::vector<PotEntry> order = entries;
     std::sort(order.begin(), order.end(), [&](const PotEntry& a, const PotEntry& b) {
-        return orderFromButton(a.seatid, buttonSeat, seatLimit) < orderFromButton(b.seatid, buttonSeat, seatLimit);
+        return orderFromButton(a.seatid, buttonSeat, seatLimit) <
+               orderFromButton(b.seatid, buttonSeat, seatLimit);
     });
 
     std::vector<std::int64_t> levels;
@@ -84,7 +85,8 @@ std::vector<Pot> PotSplitter::settle(const std::vector<PotEntry>& entries, int b
         }
         const auto n = static_cast<std::int64_t>(pot.winners.size());
         pot.shares.assign(pot.winners.size(), pot.chips / n);
-        // eligible (and so winners) are in clockwise order from the button: the first one takes the odd chips.
+        // eligible (and so winners) are in clockwise order from the button: the first one takes the odd
+        // chips.
         pot.shares.front() += pot.chips % n;
     }
     return result;

@@ -23,7 +23,8 @@ void chunk(std::string& png, const char* type, const std::string& data) {
     putU32(png, static_cast<std::uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     png += body;
-    putU32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    putU32(png, static_cast<std::uint32_t>(
+                    crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 std::string readFile(const std::filesystem::path& p) {
@@ -80,7 +81,9 @@ std::string WebHost::portraitPng(const std::string& seed) {
 
 WebHost::WebHost(std::string root) : root_(std::move(root)), server_(std::make_unique<httplib::Server>()) {}
 
-WebHost::~WebHost() { stop(); }
+WebHost::~WebHost() {
+    stop();
+}
 
 int WebHost::start(int port) {
     server_->set_tcp_nodelay(true);
@@ -105,7 +108,8 @@ int WebHost::start(int port) {
     if (!root_.empty() && !server_->set_mount_point("/", root_)) {
         ServerLog::error(TAG, "web root " + root_ + " is not a folder; only portraits are served");
     }
-    int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                          : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound < 0) {
         return -1;
     }

@@ -21,7 +21,9 @@ public:
         int cmd;
         json body;
     };
-    void push(std::int64_t uin, int cmd, const char*, const json& body) override { sent.push_back({uin, cmd, body}); }
+    void push(std::int64_t uin, int cmd, const char*, const json& body) override {
+        sent.push_back({uin, cmd, body});
+    }
     std::int64_t gold(std::int64_t uin) const override { return golds.count(uin) ? golds.at(uin) : 0; }
     bool takeGold(std::int64_t uin, std::int64_t amount) override {
         if (gold(uin) < amount) {
@@ -141,8 +143,11 @@ TEST(Desk, RefusalsChangeNothingAndTopUpWaits) {
     struct Case {
         std::int64_t uin, chips;
         int code;
-    } cases[] = {{kMe, 0, kErrCannotCheck}, {kMe, 70, kErrBadAmount}, {kMe, 20000, kErrBadAmount},
-                 {kBot, 50, kErrNotYourTurn}, {42, 50, kErrNotAtDesk}};
+    } cases[] = {{kMe, 0, kErrCannotCheck},
+                 {kMe, 70, kErrBadAmount},
+                 {kMe, 20000, kErrBadAmount},
+                 {kBot, 50, kErrNotYourTurn},
+                 {42, 50, kErrNotAtDesk}};
     for (const auto& c : cases) {
         EXPECT_EQ(t.desk.follow(c.uin, c.chips), c.code) << c.chips;
     }

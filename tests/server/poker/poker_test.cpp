@@ -76,16 +76,11 @@ TEST(HandEvaluator, TypesAndBestFive) {
         int type;
         const char* ranks;
     } table[] = {
-        {"Ah Kh Qh Jh Th 2c 3d", 9, "AKQJT"},
-        {"5s 4s 3s 2s As Kd Qd", 8, "5432A"},
-        {"9c 9d 9h 9s 2c 3d Kd", 7, "9999K"},
-        {"Kh Kd Ks 2c 2d 2h Ah", 6, "KKK22"},
-        {"Ah 9h 7h 5h 3h 2h Kd", 5, "A9753"},
-        {"As 2d 3c 4h 5s 9d Kc", 4, "5432A"},
-        {"Tc 9d 8h 7s 6c 5d 4h", 4, "T9876"},
-        {"7h 7d 7c Ah Kd 2s 3c", 3, "777AK"},
-        {"Ah Ad Kh Kd Qh Qd 2c", 2, "AAKKQ"},
-        {"Ah Ad 9c 7d 5s 3h 2c", 1, "AA975"},
+        {"Ah Kh Qh Jh Th 2c 3d", 9, "AKQJT"}, {"5s 4s 3s 2s As Kd Qd", 8, "5432A"},
+        {"9c 9d 9h 9s 2c 3d Kd", 7, "9999K"}, {"Kh Kd Ks 2c 2d 2h Ah", 6, "KKK22"},
+        {"Ah 9h 7h 5h 3h 2h Kd", 5, "A9753"}, {"As 2d 3c 4h 5s 9d Kc", 4, "5432A"},
+        {"Tc 9d 8h 7s 6c 5d 4h", 4, "T9876"}, {"7h 7d 7c Ah Kd 2s 3c", 3, "777AK"},
+        {"Ah Ad Kh Kd Qh Qd 2c", 2, "AAKKQ"}, {"Ah Ad 9c 7d 5s 3h 2c", 1, "AA975"},
         {"Ah Jd 9c 7d 5s 3h 2c", 0, "AJ975"},
     };
     for (const auto& c : table) {
@@ -115,19 +110,36 @@ TEST(PotSplitter, AllInLadders) {
         std::vector<std::int64_t> pots;
         std::map<std::int64_t, std::int64_t> paid;
     } table[] = {
-        {"three stacks", 0, {{1, 1, 100, false, 30}, {2, 2, 300, false, 20}, {3, 0, 500, false, 10}},
-         {300, 400, 200}, {{1, 300}, {2, 400}, {3, 200}}},
-        {"four with a folder", 3,
+        {"three stacks",
+         0,
+         {{1, 1, 100, false, 30}, {2, 2, 300, false, 20}, {3, 0, 500, false, 10}},
+         {300, 400, 200},
+         {{1, 300}, {2, 400}, {3, 200}}},
+        {"four with a folder",
+         3,
          {{1, 0, 50, false, 40}, {2, 1, 200, false, 10}, {3, 2, 200, true, 0}, {4, 3, 400, false, 20}},
-         {200, 450, 200}, {{1, 200}, {2, 0}, {3, 0}, {4, 650}}},
-        {"split, odd chip left of button", 0, {{1, 0, 101, false, 5}, {2, 1, 101, false, 9}, {3, 2, 101, false, 9}},
-         {303}, {{1, 0}, {2, 152}, {3, 151}}},
-        {"split, odd chip wraps past seat 0", 1,
-         {{1, 0, 101, false, 9}, {2, 1, 101, false, 5}, {3, 2, 101, false, 9}}, {303}, {{1, 151}, {2, 0}, {3, 152}}},
-        {"three-way tie on the main pot", 3,
-         {{1, 0, 25, false, 9}, {2, 1, 75, false, 9}, {3, 2, 75, false, 9}, {4, 3, 75, false, 1}}, {100, 150},
+         {200, 450, 200},
+         {{1, 200}, {2, 0}, {3, 0}, {4, 650}}},
+        {"split, odd chip left of button",
+         0,
+         {{1, 0, 101, false, 5}, {2, 1, 101, false, 9}, {3, 2, 101, false, 9}},
+         {303},
+         {{1, 0}, {2, 152}, {3, 151}}},
+        {"split, odd chip wraps past seat 0",
+         1,
+         {{1, 0, 101, false, 9}, {2, 1, 101, false, 5}, {3, 2, 101, false, 9}},
+         {303},
+         {{1, 151}, {2, 0}, {3, 152}}},
+        {"three-way tie on the main pot",
+         3,
+         {{1, 0, 25, false, 9}, {2, 1, 75, false, 9}, {3, 2, 75, false, 9}, {4, 3, 75, false, 1}},
+         {100, 150},
          {{1, 34}, {2, 108}, {3, 108}, {4, 0}}},
-        {"all fold to one", 0, {{1, 1, 5, true, 0}, {2, 2, 10, false, 0}, {3, 0, 0, true, 0}}, {15}, {{1, 0}, {2, 15}, {3, 0}}},
+        {"all fold to one",
+         0,
+         {{1, 1, 5, true, 0}, {2, 2, 10, false, 0}, {3, 0, 0, true, 0}},
+         {15},
+         {{1, 0}, {2, 15}, {3, 0}}},
     };
     for (const auto& c : table) {
         auto pots = PotSplitter::settle(c.entries, c.button, 9);
@@ -172,7 +184,7 @@ TEST(Hand, HeadsUpBlindsOrderAndRefusals) {
         std::int64_t uin, chips;
         int code;
     } refusals[] = {{1, 5, kErrNotYourTurn}, {2, 0, kErrCannotCheck}, {2, 7, kErrBadAmount},
-                    {2, 12, kErrBadAmount}, {2, 996, kErrBadAmount}, {2, -5, kErrBadAmount}};
+                    {2, 12, kErrBadAmount},  {2, 996, kErrBadAmount}, {2, -5, kErrBadAmount}};
     for (const auto& r : refusals) {
         EXPECT_EQ(hand.follow(r.uin, r.chips), r.code) << r.chips;
         EXPECT_EQ(hand.totalChips(), 15);

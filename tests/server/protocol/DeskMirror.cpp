@@ -12,7 +12,8 @@ void DeskMirror::takeUsers(const MessageReader& m) {
     for (int i = 0; i < m.count("users"); ++i) {
         MessageReader u = m.getMessage("users", MessageReader::at(i));
         seated_[u.getInt("uin").value_or(0)] = {static_cast<int>(u.getInt("seatid").value_or(0)),
-                                               u.getInt("status").value_or(0), u.getInt("chips").value_or(0)};
+                                                u.getInt("status").value_or(0),
+                                                u.getInt("chips").value_or(0)};
     }
 }
 
@@ -20,7 +21,8 @@ std::string DeskMirror::text(bool cards, std::int64_t leaveOut) const {
     std::vector<std::pair<int, std::string>> items;
     for (const auto& [uin, u] : seated_) {
         if (uin != leaveOut) {
-            items.emplace_back(u.seat, std::to_string(uin) + "&" + std::to_string(u.status) + "&" + std::to_string(u.chips));
+            items.emplace_back(u.seat, std::to_string(uin) + "&" + std::to_string(u.status) + "&" +
+                                           std::to_string(u.chips));
         }
     }
     std::sort(items.begin(), items.end());

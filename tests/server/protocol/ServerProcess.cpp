@@ -44,9 +44,16 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        std::vector<std::string> all = {TEXAS_SERVER_EXE, "--port", "0", "--web-port", "0", "--quiet",
-                                        "--settings", std::string(TEXAS_SOURCE_ROOT) + "/res/dev-settings.json",
-                                        "--schema", std::string(TEXAS_SOURCE_ROOT) + "/res"};
+        std::vector<std::string> all = {TEXAS_SERVER_EXE,
+                                        "--port",
+                                        "0",
+                                        "--web-port",
+                                        "0",
+                                        "--quiet",
+                                        "--settings",
+                                        std::string(TEXAS_SOURCE_ROOT) + "/res/dev-settings.json",
+                                        "--schema",
+                                        std::string(TEXAS_SOURCE_ROOT) + "/res"};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) {

@@ -54,7 +54,9 @@ WireClient::WireClient(std::shared_ptr<native::pb::SchemaRuntime> schema) : sche
     });
 }
 
-WireClient::~WireClient() { ferry_.disconnect(); }
+WireClient::~WireClient() {
+    ferry_.disconnect();
+}
 
 void WireClient::pump(int ms) {
     ferry_.waitForIo(milliseconds(ms));
@@ -82,7 +84,9 @@ void WireClient::disconnect() {
     open_ = false;
 }
 
-bool WireClient::connected() const { return ferry_.isConnected(); }
+bool WireClient::connected() const {
+    return ferry_.isConnected();
+}
 
 Reply WireClient::requestRaw(int cmd, const std::string& bytes, const std::string& answer, float timeout) {
     auto box = ferry_.createBox();
@@ -90,19 +94,23 @@ Reply WireClient::requestRaw(int cmd, const std::string& bytes, const std::strin
     box->setBody(bytes);
     Reply reply;
     bool done = false;
-    ferry_.send(box, [&](const ferry::EventPtr& e) {
-        done = true;
-        if (e->getWhat() != ferry::EventType::recv || !e->getBox()) {
-            reply.ret = -200;
-            return;
-        }
-        reply.ret = e->getBox()->getRet();
-        reply.flag = e->getBox()->getFlag();
-        reply.body = e->getBox()->getBody();
-        if (!answer.empty() && reply.ret == 0) {
-            reply.model = native::pb::MessageReader(schema_->parse("texas.net.proto." + answer, reply.body));
-        }
-    }, timeout);
+    ferry_.send(
+        box,
+        [&](const ferry::EventPtr& e) {
+            done = true;
+            if (e->getWhat() != ferry::EventType::recv || !e->getBox()) {
+                reply.ret = -200;
+                return;
+            }
+            reply.ret = e->getBox()->getRet();
+            reply.flag = e->getBox()->getFlag();
+            reply.body = e->getBox()->getBody();
+            if (!answer.empty() && reply.ret == 0) {
+                reply.model =
+                    native::pb::MessageReader(schema_->parse("texas.net.proto." + answer, reply.body));
+            }
+        },
+        timeout);
     // Real time bounds the wait; the library's own clock (advanced by pump) gives the time-out.
     auto until = steady_clock::now() + milliseconds(static_cast<int>(timeout * 1000) + 3000);
     while (!done && steady_clock::now() < until) {
@@ -111,8 +119,8 @@ Reply WireClient::requestRaw(int cmd, const std::string& bytes, const std::strin
     return reply;
 }
 
-Reply WireClient::request(int cmd, const std::string& message, const nlohmann::json& body, const std::string& answer,
-                          float timeout) {
+Reply WireClient::request(int cmd, const std::string& message, const nlohmann::json& body,
+                          const std::string& answer, float timeout) {
     std::string bytes;
     if (!message.empty()) {
         auto msg = schema_->newMessage("texas.net.proto." + message);

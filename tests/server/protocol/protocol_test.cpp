@@ -56,9 +56,14 @@ Reply signIn(WireClient& c, const std::string& token = "", const std::string& ke
     std::string openid = s["account_id"];
     std::string access = token.empty() ? s["access_token"].get<std::string>() : token;
     std::string signKey = key.empty() ? s["signing_key"].get<std::string>() : key;
-    json body = {{"os", "ios"},      {"openid", openid}, {"access_token", access},
+    json body = {{"os", "ios"},
+                 {"openid", openid},
+                 {"access_token", access},
                  {"sign", native::KoNative::md5(signKey + "|" + openid + "|" + access)},
-                 {"channel", "CN_NORMAL"}, {"version", 201}, {"lang", "en"}, {"res_md5", ""}};
+                 {"channel", "CN_NORMAL"},
+                 {"version", 201},
+                 {"lang", "en"},
+                 {"res_md5", ""}};
     return c.request(CMD::CMD_OXA_USER_REG, "UserRegReq", body, "UserRegRsp");
 }
 
@@ -98,8 +103,12 @@ bool rawGarbageIsDropped(int port) {
 }
 
 std::vector<std::string> fastArgs(int bots) {
-    return {"--bots", std::to_string(bots), "--think", "0", "--street-pause", "0", "--hand-pause", "0",
-            "--turn-time", "30", "--seed", "11"};
+    return {"--bots",         std::to_string(bots),
+            "--think",        "0",
+            "--street-pause", "0",
+            "--hand-pause",   "0",
+            "--turn-time",    "30",
+            "--seed",         "11"};
 }
 
 } // namespace
@@ -113,7 +122,7 @@ TEST(ServerProtocol, SignInGivesSignedConfigurationAndProfile) {
 
     EXPECT_EQ(c.request(CMD::USER_INFO, "UserInfoReq", {{"other_uin", 1}}, "").ret, kNotSignedIn);
     EXPECT_EQ(signIn(c, "0123456789abcdef0123456789abcdef").ret, 1003); // signed, but not the account's token
-    EXPECT_EQ(signIn(c, "", "not-the-key").ret, 1002);                 // signed with another key
+    EXPECT_EQ(signIn(c, "", "not-the-key").ret, 1002);                  // signed with another key
 
     Reply r = signIn(c);
     ASSERT_EQ(r.ret, 0);
@@ -143,12 +152,16 @@ TEST(ServerProtocol, BadInputIsRefusedAndChangesNothing) {
     EXPECT_EQ(c.requestRaw(9999, "x", "").ret, kUnknownCommand);
     EXPECT_EQ(c.requestRaw(CMD::INPUT, std::string("\xff\xff\xff\x07", 4), "").ret, kBadBody);
     EXPECT_EQ(c.request(CMD::FOLLOW, "FollowReq", {{"chips", 100}}, "").ret, 1011); // not at a desk
-    EXPECT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"new_desk", 0}, {"invite_code", "999999"}}, "").ret, 1010);
+    EXPECT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"new_desk", 0}, {"invite_code", "999999"}}, "").ret,
+              1010);
     EXPECT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"new_desk", 1}, {"roomid", 4242}}, "").ret, 1012);
 
     // At the startup desk, bots play: acting out of turn or with a bad amount is refused.
     Reply enter = c.request(CMD::INPUT, "GameEnterDeskReq",
-                            {{"just_view", 1}, {"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}, {"enter_source", 0}},
+                            {{"just_view", 1},
+                             {"new_desk", 0},
+                             {"invite_code", devSettings()["invite_code"]},
+                             {"enter_source", 0}},
                             "GameEnterDeskRsp");
     ASSERT_EQ(enter.ret, 0);
     EXPECT_EQ(c.request(CMD::FOLLOW, "FollowReq", {{"chips", 100}}, "").ret, 1101); // watching: in no hand
@@ -180,15 +193,18 @@ TEST(ServerProtocol, TestFlagsMisbehaveOnPurpose) {
         EXPECT_FALSE(checkedConfig(r).valid());
     }
     {
-        ServerProcess server({"--drop-answer", "USER_INFO", "--bots", "2", "--think", "0", "--hand-pause", "0",
-                              "--corrupt-fingerprint"});
+        ServerProcess server({"--drop-answer", "USER_INFO", "--bots", "2", "--think", "0", "--hand-pause",
+                              "0", "--corrupt-fingerprint"});
         ASSERT_TRUE(server.ok());
         WireClient c(schema());
         ASSERT_TRUE(c.connect(server.port()));
         Reply r = signIn(c);
         ASSERT_EQ(r.ret, 0);
         EXPECT_EQ(c.request(CMD::USER_INFO, "UserInfoReq", {{"other_uin", 10001}}, "", 0.5f).ret, -200);
-        ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"invite_code", devSettings()["invite_code"]}}, "").ret, 0);
+        ASSERT_EQ(
+            c.request(CMD::INPUT, "GameEnterDeskReq", {{"invite_code", devSettings()["invite_code"]}}, "")
+                .ret,
+            0);
         DeskMirror mirror;
         bool mismatch = false;
         std::int64_t me = r.model.getInt("uin").value_or(0);
@@ -216,15 +232,18 @@ TEST(ServerProtocol, FiftyHandsWithFiveBots) {
     ASSERT_EQ(login.ret, 0);
     const std::int64_t me = login.model.getInt("uin").value_or(0);
 
-    json create = {{"buyin_limit_multi", 0}, {"dst_desk_id", 0}, {"enter_source", 0}, {"just_view", 0},
-                   {"need_password", 0}, {"new_desk", 1}, {"password", ""}, {"src_deskid", 0}, {"name", "test desk"},
-                   {"must_spend", 0}, {"last_time", 3600}, {"roomid", 10009}, {"insurance", 0}, {"straddle", 0},
-                   {"op_time", 15}, {"call_time", 0}, {"seat_limit", 9}, {"carry_min_multi", 1},
-                   {"carry_max_multi", 3}, {"need_authority", 0}, {"need_protocolpool", 0}, {"need_multiplecard", 0}};
+    json create = {
+        {"buyin_limit_multi", 0}, {"dst_desk_id", 0},      {"enter_source", 0},    {"just_view", 0},
+        {"need_password", 0},     {"new_desk", 1},         {"password", ""},       {"src_deskid", 0},
+        {"name", "test desk"},    {"must_spend", 0},       {"last_time", 3600},    {"roomid", 10009},
+        {"insurance", 0},         {"straddle", 0},         {"op_time", 15},        {"call_time", 0},
+        {"seat_limit", 9},        {"carry_min_multi", 1},  {"carry_max_multi", 3}, {"need_authority", 0},
+        {"need_protocolpool", 0}, {"need_multiplecard", 0}};
     Reply entered = c.request(CMD::INPUT, "GameEnterDeskReq", create, "GameEnterDeskRsp");
     ASSERT_EQ(entered.ret, 0);
     EXPECT_EQ(entered.model.getInt("roomid"), 10009);
-    Reply buy = c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 20000}, {"action", 1}}, "ExchangeChipsRsp");
+    Reply buy = c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 20000}, {"action", 1}},
+                          "ExchangeChipsRsp");
     ASSERT_EQ(buy.ret, 0);
     EXPECT_EQ(buy.model.getInt("total_buyin_chips"), 20000);
     Reply check = c.request(CMD::CHECK_CHIP_TO_SET_DOWN, "", {}, "CheckChipRsp");
@@ -330,8 +349,13 @@ TEST(ServerProtocol, ReenterTheDeskStillSeatedAt) {
         WireClient c(schema());
         ASSERT_TRUE(c.connect(server.port()));
         ASSERT_EQ(signIn(c).ret, 0);
-        ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"just_view", 1}, {"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}}, "").ret, 0);
-        Reply buy = c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 20000}, {"seat_id", 5}}, "ExchangeChipsRsp");
+        ASSERT_EQ(
+            c.request(CMD::INPUT, "GameEnterDeskReq",
+                      {{"just_view", 1}, {"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}}, "")
+                .ret,
+            0);
+        Reply buy = c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq",
+                              {{"exchange_chips", 20000}, {"seat_id", 5}}, "ExchangeChipsRsp");
         ASSERT_EQ(buy.ret, 0);
         EXPECT_EQ(buy.model.getInt("exchanged"), 1);
     }
@@ -357,13 +381,17 @@ TEST(ServerProtocol, ReenterTheDeskStillSeatedAt) {
 // Scripted hands at the startup desk (blinds 100/200), watched: an all-in ladder before the flop
 // with three pots, a board that splits the pot four ways, and a fold to the big blind.
 TEST(ServerProtocol, ScenarioHandsPayAsScripted) {
-    ServerProcess server({"--bots", "4", "--think", "0", "--street-pause", "0", "--hand-pause", "0", "--scenario",
-                          kRoot + "/tests/server/protocol/data/scenario.json"});
+    ServerProcess server({"--bots", "4", "--think", "0", "--street-pause", "0", "--hand-pause", "0",
+                          "--scenario", kRoot + "/tests/server/protocol/data/scenario.json"});
     ASSERT_TRUE(server.ok());
     WireClient c(schema());
     ASSERT_TRUE(c.connect(server.port()));
     ASSERT_EQ(signIn(c).ret, 0);
-    ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"just_view", 1}, {"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}}, "").ret, 0);
+    ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq",
+                        {{"just_view", 1}, {"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}},
+                        "")
+                  .ret,
+              0);
 
     std::vector<MessageReader> results;
     std::map<int, std::int64_t> uinOfSeat;
@@ -376,7 +404,8 @@ TEST(ServerProtocol, ScenarioHandsPayAsScripted) {
             if (p.cmd == CMD::GAME_STAR_EVT && results.size() < 3) {
                 for (int k = 0; k < p.model.count("users"); ++k) {
                     MessageReader u = p.model.getMessage("users", MessageReader::at(k));
-                    uinOfSeat[static_cast<int>(u.getInt("seatid").value_or(-1))] = u.getInt("uin").value_or(0);
+                    uinOfSeat[static_cast<int>(u.getInt("seatid").value_or(-1))] =
+                        u.getInt("uin").value_or(0);
                 }
             } else if (p.cmd == CMD::OPEN_SHARE_CARDS_EVT && results.empty()) {
                 ++boards;
@@ -433,8 +462,13 @@ TEST(ServerProtocol, OutOfTurnActionIsRefused) {
     Reply login = signIn(c);
     ASSERT_EQ(login.ret, 0);
     const std::int64_t me = login.model.getInt("uin").value_or(0);
-    ASSERT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"invite_code", devSettings()["invite_code"]}}, "").ret, 0);
-    ASSERT_EQ(c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 20000}, {"seat_id", 4}}, "").ret, 0);
+    ASSERT_EQ(
+        c.request(CMD::INPUT, "GameEnterDeskReq", {{"invite_code", devSettings()["invite_code"]}}, "").ret,
+        0);
+    ASSERT_EQ(
+        c.request(CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", {{"exchange_chips", 20000}, {"seat_id", 4}}, "")
+            .ret,
+        0);
     std::int64_t next = 0;
     for (int i = 0; i < 100 && next <= 0; ++i) {
         c.waitPush(50);

@@ -38,7 +38,8 @@ TEST(WebHost, PortraitsAndFilesFromTheRoot) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->body, "voice bytes");
 
-    for (const char* bad : {"/../secret", "/voice/../../secret", "/cdn/portrait/..%2F..%2Fsecret", "/missing.txt"}) {
+    for (const char* bad :
+         {"/../secret", "/voice/../../secret", "/cdn/portrait/..%2F..%2Fsecret", "/missing.txt"}) {
         auto r = client.Get(bad);
         ASSERT_TRUE(r) << bad;
         EXPECT_GE(r->status, 400) << bad;
