@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/FileUtils.h"
+#include "TexasApi/TexasApi.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
+bool runClient(const Options& opt, eng::FrameLoop& loop, eng::Renderer* renderer);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -76,8 +80,9 @@ int main(int argc, char** argv) {
     std::printf(
         "texas: so far: scene graph, timed and eased actions, scheduler, touch and back-key dispatch; "
         "no table, renderer or server yet\n");
+    auto renderer = eng::Renderer::create({750, 1334, opt.headless, false});
     // The demo table until the client draws its own: shown in a window, or drawn offscreen and saved.
-    if (auto renderer = eng::Renderer::create({750, 1334, opt.headless, false})) {
+    if (renderer) {
         auto demo = eng::DemoScene::build();
         dir->runWithScene(demo);
         loop.setFrameCallback([&](float) {
@@ -89,6 +94,42 @@ int main(int argc, char** argv) {
         if (!opt.screenshotDir.empty())
             renderer->saveScreenshot(opt.screenshotDir + "/demo_table.png");
     }
+    const bool started = runClient(opt, loop, renderer.get());
     dir->reset();
-    return 0;
+    return started ? 0 : 1;
 }
+
+namespace {
+
+// The client's entry: every module in the fixed order, the scene with its root layers and the module
+// registry, and the loading screen; the frame loop then runs under the entry's error trap.
+bool runClient(const Options& opt, eng::FrameLoop& loop, eng::Renderer* renderer) {
+    eng::FileUtils::getInstance().setResourceRoots({TEXAS_SOURCE_ROOT, TEXAS_BUILD_ROOT});
+    if (!TexasApi::run()) {
+        std::fprintf(stderr, "texas: start-up failed\n");
+        return false;
+    }
+    loop.setFrameCallback([&](float) {
+        if (renderer) {
+            if (!renderer->pumpEvents())
+                loop.stop();
+            renderer->render(eng::Director::getInstance()->getRunningScene());
+        }
+    });
+    double left = opt.runSeconds;
+    // Each escaped error is reported and the loop goes on; a loop that fails every frame gives up.
+    for (int errors = 0; left > 0 && errors < 100; ++errors) {
+        const double before = eng::Director::getInstance()->getTotalTime();
+        if (TexasApi::guard([&] { loop.run(left); })) {
+            break;
+        }
+        left -= eng::Director::getInstance()->getTotalTime() - before;
+    }
+    if (renderer && !opt.screenshotDir.empty())
+        renderer->saveScreenshot(opt.screenshotDir + "/loading_screen.png");
+    std::printf("texas: client entry ran; loading screen %s\n",
+                opt.screenshotDir.empty() ? "shown" : (opt.screenshotDir + "/loading_screen.png").c_str());
+    return true;
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "core/ET.h"
 #include "core/LayerManager.h"
 #include "engine/core/Director.h"
+#include "engine/render/RenderPaths.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "framework/Ko.h"
@@ -176,6 +177,10 @@ void TexasConfig::setResSearchPath() {
     for (const auto& p : resSearchPaths(updateDir_, G().GAME_LANG.value_or("en"))) {
         files.addSearchPath(p);
     }
+    // Images, sheets and fonts are found through the same search paths.
+    eng::RenderPaths::setResolver([](const std::string& name) {
+        return eng::FileUtils::getInstance().fullPathForFilename(name);
+    });
 }
 
 void TexasConfig::internationalization() { GameTxt::load(G().GAME_LANG.value_or("en"), readResource); }

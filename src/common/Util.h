@@ -16,6 +16,8 @@
 
 namespace eng {
 class Action;
+class ClippingNode;
+class Label;
 class Node;
 } // namespace eng
 
@@ -69,6 +71,25 @@ public:
     // Digits with "," every three from the right.
     static std::string groupDigits(long long a);
 
+    // Sets the label's text (and font size) per rightSizeByNumbers; with textOnly the text is returned
+    // instead of set (the font size is set all the same). Nothing without a label.
+    static std::optional<std::string> getRightSizeByNumbers(const std::shared_ptr<eng::Label>& label, double n,
+                                                            double width, int maxFontSize = 24,
+                                                            bool textOnly = false);
+    static void getDotNumber(const std::shared_ptr<eng::Label>& label, double n);
+
+    // --- chat labels and the idle animation ---
+    struct ChatLayout {
+        std::shared_ptr<eng::ClippingNode> layout;
+        int lines = 0;
+    };
+    // A one-line clipping window on the parent whose wrapped text scrolls up a line a second.
+    static ChatLayout getChatLayoutEx(const std::shared_ptr<eng::Node>& parent, const std::string& text,
+                                      float fontSize, float offsetY, float width, bool leftAligned);
+    static std::shared_ptr<eng::Label> getMyChatLbl(const std::string& text, float fontSize, float width);
+    // Blinks the node's children "mouse" and "eye" for ever; "mouse_animation" ripples with the mouth.
+    static void showBeautyAction(const std::shared_ptr<eng::Node>& node, float eyePause = 6);
+
     // --- times ---
     static std::string formatRemainTime(double seconds);
     static std::string getDigitalTime(double epochSeconds);
@@ -107,6 +128,30 @@ public:
     static void stopRunOnce(int id);
     // The back key on `node` calls `cb` once; a second release within 0.2 s is ignored.
     static void registerKeyReleased(const std::shared_ptr<eng::Node>& node, std::function<void()> cb);
+
+    // --- head images and voice clips ---
+    struct HeadOptions {
+        bool url = false;    // the second argument is a full address, not a user id
+        bool circle = false; // cut the image to a circle
+        bool add = false;    // show the head on a new sprite (tag HEAD_TAG) centred on the node
+        std::optional<float> scale;              // the width the head is scaled to
+        std::optional<std::string> defaultImage; // instead of the built-in default heads
+        std::function<void(const std::string&)> scb, fcb, tcb; // "success", "failed", "timeout"
+    };
+    static constexpr int HEAD_TAG = 10001;
+    static constexpr double DOWNLOAD_TIMEOUT = 30;
+
+    // Shows the default head at once and fetches the portrait through the head-image downloader; the
+    // task id, or nothing when there is no address. Nothing runs for a node that has left the scene.
+    static std::optional<int> updateUserHead(const std::shared_ptr<eng::Node>& node,
+                                             const std::optional<std::string>& uinOrUrl, int sex,
+                                             const HeadOptions& options);
+    static std::optional<int> updateUserHead(const std::shared_ptr<eng::Node>& node,
+                                             const std::optional<std::string>& uinOrUrl, int sex = 0);
+    // Fetches a voice clip through the voice downloader; nothing for an empty address.
+    static std::optional<int> downloadFile(const std::string& url, std::function<void(const std::string&)> onSuccess,
+                                           std::function<void()> onFailure, std::function<void()> onTimeout,
+                                           const nlohmann::json& options = {});
 
     // The address of a user's portrait on the game's web host; "" for no user id.
     static std::string getHURLByUin(const std::optional<std::string>& uin);

@@ -1,0 +1,120 @@
+// Util: head images and voice clips.
+#include "common/Util.h"
+
+#include "common/Downloader.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "engine/ui/ImageView.h"
+#include "framework/Ko.h"
+#include "native/konative/KoNative.h"
+#include "res/GameRes.h"
+
+namespace {
+
+void showImage(const std::shared_ptr<eng::Node>& target, const std::string& image, std::optional<float> width) {
+    if (auto sprite = std::dynamic_pointer_cast<eng::Sprite>(target)) {
+        sprite->setTexture(image);
+    } else if (auto view = std::dynamic_pointer_cast<eng::ui::ImageView>(target)) {
+        view->loadTexture(image);
+    }
+    const float w = target->getContentSize().width;
+    if (width && w > 0) {
+        target->setScale(*width / w);
+    }
+}
+
+} // namespace
+
+std::optional<int> Util::updateUserHead(const std::shared_ptr<eng::Node>& node,
+                                        const std::optional<std::string>& uinOrUrl, int sex,
+                                        const HeadOptions& options) {
+    if (!node) {
+        return std::nullopt;
+    }
+    const std::string address = options.url ? uinOrUrl.value_or("") : getHURLByUin(uinOrUrl);
+    std::string fallback;
+    if (options.defaultImage) {
+        fallback = *options.defaultImage;
+    } else if (options.circle) {
+        fallback = GameRes::path(sex == 1 ? "default_girl_icon" : "default_man_icon");
+    } else {
+        fallback = GameRes::path("user_default" + std::to_string(sex));
+    }
+
+    std::shared_ptr<eng::Node> target = node;
+    std::optional<float> width = options.scale;
+    if (options.add) {
+        auto sprite = eng::Sprite::create(fallback);
+        const auto size = node->getContentSize();
+        sprite->setPosition(size.width / 2, size.height / 2);
+        node->addChild(sprite, 0, HEAD_TAG);
+        if (!width) {
+            width = size.width;
+        }
+        target = sprite;
+    }
+    showImage(target, fallback, width);
+
+    const auto& downloader = ko::get().downloader;
+    if (address.empty() || !downloader) {
+        return std::nullopt;
+    }
+    std::weak_ptr<eng::Node> weak = target;
+    Downloader::Callbacks cb;
+    cb.success = [weak, width, options](const std::string& path) {
+        const auto t = weak.lock();
+        if (!t || !eng::FileUtils::getInstance().isFileExist(path)) {
+            return;
+        }
+        std::string image = path;
+        if (options.circle) {
+            image = native::KoNative::getInstance().getCirleImg(GameRes::path("mask_png"), path);
+            if (image.empty()) {
+                return;
+            }
+        }
+        showImage(t, image, width);
+        if (options.scb) {
+            options.scb("success");
+        }
+    };
+    cb.failure = [weak, fcb = options.fcb] {
+        if (!weak.expired() && fcb) {
+            fcb("failed");
+        }
+    };
+    cb.timeout = [weak, tcb = options.tcb] {
+        if (!weak.expired() && tcb) {
+            tcb("timeout");
+        }
+    };
+    const auto id = downloader->download(address, std::move(cb), DOWNLOAD_TIMEOUT);
+    if (id) {
+        std::weak_ptr<Downloader> d = downloader;
+        const int task = *id;
+        target->addNodeEventListener([d, task](const std::string& event) {
+            if (event == "exit") {
+                if (const auto live = d.lock()) {
+                    live->removeTask(task);
+                }
+            }
+        });
+    }
+    return id;
+}
+
+std::optional<int> Util::updateUserHead(const std::shared_ptr<eng::Node>& node,
+                                        const std::optional<std::string>& uinOrUrl, int sex) {
+    return updateUserHead(node, uinOrUrl, sex, HeadOptions{});
+}
+
+std::optional<int> Util::downloadFile(const std::string& url, std::function<void(const std::string&)> onSuccess,
+                                      std::function<void()> onFailure, std::function<void()> onTimeout,
+                                      const nlohmann::json& options) {
+    const auto& downloader = ko::get().downloaderVoice;
+    if (url.empty() || !downloader) {
+        return std::nullopt;
+    }
+    return downloader->download(url, {std::move(onSuccess), std::move(onFailure), std::move(onTimeout)},
+                                DOWNLOAD_TIMEOUT, options);
+}

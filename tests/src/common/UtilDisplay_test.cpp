@@ -1,0 +1,85 @@
+#include "common/Downloader.h"
+#include "common/Util.h"
+#include "core/GameScene.h"
+#include "core/LayerManager.h"
+#include "engine/core/Director.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "framework/Ko.h"
+#include "res/GameRes.h"
+#include "src/res/TestRes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class UtilDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::getInstance()->reset();
+        ko::load();
+        ASSERT_TRUE(GameRes::load(readSourceRes));
+        scene = GameScene::create();
+        LayerManager::get().init(scene);
+        eng::Director::getInstance()->runWithScene(scene);
+        ko::get().downloader = std::make_shared<Downloader>("/tmp", 500, 10);
+    }
+    void TearDown() override { eng::Director::getInstance()->reset(); }
+    std::shared_ptr<GameScene> scene;
+};
+} // namespace
+
+TEST_F(UtilDisplayTest, HeadWithoutUserIdShowsTheDefaultAndStartsNoDownload) {
+    auto seat = eng::Sprite::create();
+    LayerManager::get().GameLayer->addChild(seat);
+    EXPECT_FALSE(Util::updateUserHead(seat, std::nullopt).has_value());
+    Util::HeadOptions add;
+    add.add = true;
+    EXPECT_FALSE(Util::updateUserHead(seat, std::string(), 1, add).has_value());
+    EXPECT_NE(seat->getChildByTag(Util::HEAD_TAG), nullptr);
+}
+
+TEST_F(UtilDisplayTest, NoCallbackRunsForASeatRemovedBeforeItsHeadArrives) {
+    auto seat = eng::Sprite::create();
+    LayerManager::get().GameLayer->addChild(seat);
+    int failures = 0;
+    Util::HeadOptions o;
+    o.fcb = [&](const std::string& what) {
+        EXPECT_EQ(what, "failed");
+        ++failures;
+    };
+    ASSERT_TRUE(Util::updateUserHead(seat, std::string("42"), 0, o).has_value());
+    auto kept = eng::Sprite::create();
+    LayerManager::get().GameLayer->addChild(kept);
+    ASSERT_TRUE(Util::updateUserHead(kept, std::string("43"), 0, o).has_value());
+    seat->removeFromParent(true);
+    eng::Director::getInstance()->tick(0.1f);
+    eng::Director::getInstance()->tick(0.1f);
+    EXPECT_EQ(failures, 1); // only the seat still on the table hears its download end
+}
+
+TEST_F(UtilDisplayTest, ThreeLineChatScrollsAtOneAndTwoSeconds) {
+    auto bubble = eng::Node::create();
+    bubble->setContentSize({200, 60});
+    LayerManager::get().GameLayer->addChild(bubble);
+    const std::string text = "one two three four five six seven eight nine ten eleven twelve thirteen";
+    const auto chat = Util::getChatLayoutEx(bubble, text, 24, 10, 120, true);
+    ASSERT_NE(chat.layout, nullptr);
+    ASSERT_GE(chat.lines, 3);
+    auto label = chat.layout->getChildren().front();
+    const float y0 = label->getPositionY();
+    auto runFor = [](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.05f) {
+            eng::Director::getInstance()->tick(0.05f);
+        }
+    };
+    runFor(0.95f);
+    EXPECT_FLOAT_EQ(label->getPositionY(), y0);
+    runFor(0.3f); // past 1 s and the 0.2 s move: one line up
+    const float y1 = label->getPositionY();
+    EXPECT_GT(y1, y0);
+    runFor(0.7f); // before 2 s: still
+    EXPECT_FLOAT_EQ(label->getPositionY(), y1);
+    runFor(0.3f); // past 2 s: another line, the same height
+    EXPECT_NEAR(label->getPositionY() - y1, y1 - y0, 0.01f);
+}
