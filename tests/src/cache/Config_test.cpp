@@ -1,6 +1,7 @@
 #include "cache/Config.h"
 
 #include "StoreFixture.h"
+#include "res/config/GameGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +71,9 @@ TEST(Config, SmallTablesAndFlags) {
                           {"time_box", {{"box_index", 1},
                                         {"items", json::array({{{"index", 0}, {"time_begin", 5}, {"time_end", 9}},
                                                                {{"index", 1}, {"time_begin", 10}, {"time_end", 30}}})}}}})));
-    EXPECT_TRUE(config.BOL_MODULE_BIT_STORE);
-    EXPECT_FALSE(config.BOL_MODULE_BIT_EASY_BUY);
-    EXPECT_TRUE(config.BOL_MODULE_BIT_ACTIVITY);
+    EXPECT_TRUE(G().BOL_MODULE_BIT_STORE);
+    EXPECT_FALSE(G().BOL_MODULE_BIT_EASY_BUY);
+    EXPECT_TRUE(G().BOL_MODULE_BIT_ACTIVITY);
     EXPECT_TRUE(config.hiding_portrait.empty()) << "one entry is not enough";
     ASSERT_TRUE(config.getTimeBoxInfo());
     EXPECT_EQ((*config.getTimeBoxInfo())["duration"], 20);
