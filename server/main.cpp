@@ -139,6 +139,10 @@ int main(int argc, char** argv) {
     srv::ServerLog::setQuiet(quiet);
 
     std::string error;
+    if (settingsFile == "res/dev-settings.json" && !std::filesystem::exists(settingsFile)) {
+        // Started outside the source tree: the shipped development settings.
+        settingsFile = std::string(TEXAS_SERVER_RES_DIR) + "/dev-settings.json";
+    }
     auto loaded = srv::Settings::loadFile(settingsFile, &error);
     if (!loaded) {
         std::cerr << "texas-server: " << error << "\n";
