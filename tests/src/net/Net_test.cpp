@@ -338,3 +338,18 @@ TEST_F(NetTest, PushesWithoutARowOrMessageAreDropped) {
     ASSERT_TRUE(pumpUntil([&] { return chats == 1; }));
     EXPECT_TRUE(net->isConnected()) << "bad pushes do not touch the connection";
 }
+
+// A close in the foreground asks the socket library to reconnect and also makes the rotation try,
+// two connects in a row. Disabled while the socket worker frees a socket its pending connect still
+// uses when a second connect replaces it (AddressSanitizer: heap-use-after-free in
+// SocketWorker::doConnect); run with --gtest_also_run_disabled_tests once that is mended.
+TEST_F(NetTest, DISABLED_ACloseInTheForegroundReconnectsToTheSameAddress) {
+    ScriptedServer server;
+    connectTo(server);
+    server.dropClient();
+    ASSERT_TRUE(pumpUntil([&] { return reconnectAdds == 1; }));
+    EXPECT_EQ(net->rotation().connectTryTimes(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return signIns == 2; }));
+    EXPECT_EQ(reconnectRemoves, 2);
+    EXPECT_TRUE(net->isConnected());
+}
