@@ -257,6 +257,7 @@ TEST(ServerProtocol, FiftyHandsWithFiveBots) {
     int results = 0, unparsed = 0, mismatches = 0, myActions = 0, refused = 0;
     std::int64_t handChips = -1;
     std::set<std::int64_t> dealt;
+    int hiddenLeaks = 0, ownHidden = 0;
     std::string firstMismatch;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     while (results < 50 && std::chrono::steady_clock::now() < until) {
@@ -288,6 +289,12 @@ TEST(ServerProtocol, FiftyHandsWithFiveBots) {
                 dealt.clear();
                 for (int i = 0; i < m.count("users"); ++i) {
                     MessageReader u = m.getMessage("users", MessageReader::at(i));
+                    // Only the receiver's own hole cards are face up.
+                    for (int k = 0; k < u.count("cards"); ++k) {
+                        std::int64_t card = u.getInt("cards", MessageReader::at(k)).value_or(-1);
+                        hiddenLeaks += u.getInt("uin") != me && card != -1;
+                        ownHidden += u.getInt("uin") == me && card == -1;
+                    }
                     if (u.getInt("status").value_or(0) > 1020) {
                         dealt.insert(u.getInt("uin").value_or(0));
                     }
@@ -334,6 +341,8 @@ TEST(ServerProtocol, FiftyHandsWithFiveBots) {
     EXPECT_GT(mirror.checked(), 500);
     EXPECT_GT(myActions, 10);
     EXPECT_EQ(refused, 0);
+    EXPECT_EQ(hiddenLeaks, 0);
+    EXPECT_EQ(ownHidden, 0);
 
     Reply query = c.request(CMD::QUERY_DESK_ON_SHOW, "", {}, "EvtDeskUserEnter");
     ASSERT_EQ(query.ret, 0);
