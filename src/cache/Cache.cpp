@@ -1,6 +1,8 @@
 #include "cache/Cache.h"
 
-Cache::Cache() { reset(); }
+Cache::Cache() {
+    reset();
+}
 
 Cache& Cache::instance() {
     static Cache cache;
@@ -24,7 +26,9 @@ void Cache::reset() {
     chat.clear();
 }
 
-void Cache::setDeskHooks(DeskHooks deskHooks) { hooks() = std::move(deskHooks); }
+void Cache::setDeskHooks(DeskHooks deskHooks) {
+    hooks() = std::move(deskHooks);
+}
 
 void Cache::removeDesk() {
     if (desk && hooks().remove) {

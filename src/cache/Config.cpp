@@ -169,8 +169,8 @@ bool Config::saveConfig(const native::pb::MessageReader& message) {
         }
         deskdelay_sheets.clear();
         for (const auto& entry : listOf(table, "desk_delay_conf")) {
-            deskdelay_sheets.push_back(
-                {optInt(entry, "delay_type"), optInt(entry, "delay_hours"), optInt(entry, "multi_small_blind")});
+            deskdelay_sheets.push_back({optInt(entry, "delay_type"), optInt(entry, "delay_hours"),
+                                        optInt(entry, "multi_small_blind")});
         }
 
         const json& timeBox = member(table, "time_box");

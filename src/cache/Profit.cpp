@@ -39,8 +39,8 @@ void Profit::updateWithData(const native::pb::MessageReader& message) {
     leaveViewList_.clear();
     for (const auto& source : entries) {
         nlohmann::json entry = nlohmann::json::object();
-        for (const char* name : {"uin", "exchange_chips", "win_chips", "nick", "is_insurance", "portrait", "sex",
-                                 "just_view", "status", "openid"}) {
+        for (const char* name : {"uin", "exchange_chips", "win_chips", "nick", "is_insurance", "portrait",
+                                 "sex", "just_view", "status", "openid"}) {
             if (const auto it = source.find(name); it != source.end()) {
                 entry[name] = *it;
             }

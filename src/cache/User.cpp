@@ -5,24 +5,63 @@
 namespace {
 
 constexpr std::array kLoginFields = {
-    "uin",         "key",          "nick",
-    "sex",         "gold",         "win",
-    "lose",        "day",          "title",
-    "vip_level",   "got_day_reward", "got_vip_day_reward",
-    "recharged",   "view_times",   "play_over_times",
-    "play_times",  "max_history_win_chips", "level",
-    "beauty",      "got_beauty_day_reward", "got_beauty_rank_week_reward",
-    "last_week_beauty_rank", "invite_code", "online",
-    "old_roomid",  "room_type",    "account_bind_status",
-    "remain_times", "score",       "pokerface",
+    "uin",
+    "key",
+    "nick",
+    "sex",
+    "gold",
+    "win",
+    "lose",
+    "day",
+    "title",
+    "vip_level",
+    "got_day_reward",
+    "got_vip_day_reward",
+    "recharged",
+    "view_times",
+    "play_over_times",
+    "play_times",
+    "max_history_win_chips",
+    "level",
+    "beauty",
+    "got_beauty_day_reward",
+    "got_beauty_rank_week_reward",
+    "last_week_beauty_rank",
+    "invite_code",
+    "online",
+    "old_roomid",
+    "room_type",
+    "account_bind_status",
+    "remain_times",
+    "score",
+    "pokerface",
 };
 
 constexpr std::array kProfileFields = {
-    "nick",       "gold",        "win",          "lose",           "title",
-    "sex",        "vip_level",   "last_week_beauty_rank", "is_friend", "is_beauty",
-    "is_collect_player", "is_be_collected_player", "play_times", "ruju_prob", "tanpai_prob",
-    "win_prob",   "view_times",  "play_over_times", "max_history_win_chips", "level",
-    "decoration", "vip_days",    "hiding",       "portrait",
+    "nick",
+    "gold",
+    "win",
+    "lose",
+    "title",
+    "sex",
+    "vip_level",
+    "last_week_beauty_rank",
+    "is_friend",
+    "is_beauty",
+    "is_collect_player",
+    "is_be_collected_player",
+    "play_times",
+    "ruju_prob",
+    "tanpai_prob",
+    "win_prob",
+    "view_times",
+    "play_over_times",
+    "max_history_win_chips",
+    "level",
+    "decoration",
+    "vip_days",
+    "hiding",
+    "portrait",
 };
 
 constexpr std::array kPatchFields = {"patch_status", "patch_url_prefix", "patch_file_list", "patch_md5sum",
@@ -85,16 +124,21 @@ void User::updateCacheByUseInfo(const native::pb::MessageReader& profile, std::o
         if (entry.contains("category") && entry["category"].is_number_integer()) {
             entry["category"] = entry["category"].get<int64_t>() + 1;
         }
-        const int64_t id = entry.contains("id") && entry["id"].is_number_integer() ? entry["id"].get<int64_t>() : 0;
+        const int64_t id =
+            entry.contains("id") && entry["id"].is_number_integer() ? entry["id"].get<int64_t>() : 0;
         gifts[std::to_string(id + 1)] = std::move(entry);
     }
     data["gifts"] = std::move(gifts);
     data["max_history_cards"] = listOf(table, "max_history_cards");
 }
 
-bool User::isVip() const { return getInt("vip_days").value_or(0) > 0; }
+bool User::isVip() const {
+    return getInt("vip_days").value_or(0) > 0;
+}
 
-bool User::isHiding() const { return isVip() && getInt("hiding").value_or(0) == 1; }
+bool User::isHiding() const {
+    return isVip() && getInt("hiding").value_or(0) == 1;
+}
 
 std::optional<int64_t> User::getInt(const std::string& field) const {
     const auto it = data.find(field);

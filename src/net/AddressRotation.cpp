@@ -1,7 +1,5 @@
 #include "net/AddressRotation.h"
 
-
-
 void AddressRotation::start(AddressList list) {
     addressList_ = std::move(list);
     connectTryTimes_ = 0;
@@ -33,5 +31,3 @@ bool AddressRotation::usedUp() const {
 int AddressRotation::currentAddressNumber() const {
     return connectTryTimes_ == 0 ? 0 : (connectTryTimes_ - 1) / tryTimesPerAddress + 1;
 }
-
-

@@ -8,8 +8,6 @@
 
 #include <optional>
 
-
-
 class AddressRotation {
 public:
     static constexpr const char* TAG = "AddressRotation";
@@ -35,5 +33,3 @@ private:
     AddressList addressList_;
     int connectTryTimes_ = 0;
 };
-
-

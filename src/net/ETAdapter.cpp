@@ -148,7 +148,8 @@ bool ETAdapter::praseMsg(const std::optional<NetResponse>& record, GameEvent& bu
     const int cmd = record->cmd.value_or(0);
     const auto it = _etable.find(cmd);
     if (it == _etable.end()) {
-        loge("push dropped: no event for cmd " + std::to_string(cmd) + " " + std::string(CMD::nameOf(cmd)), TAG);
+        loge("push dropped: no event for cmd " + std::to_string(cmd) + " " + std::string(CMD::nameOf(cmd)),
+             TAG);
         return false;
     }
     const std::any payload = *record;

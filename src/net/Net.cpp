@@ -32,20 +32,29 @@ std::string upperHex(std::string_view bytes) {
     return out;
 }
 
-void dispatchWait(const nlohmann::json& payload) { ko::event().dispatchEvent(ET::GLOBAL_WAIT_NETREQ, payload); }
+void dispatchWait(const nlohmann::json& payload) {
+    ko::event().dispatchEvent(ET::GLOBAL_WAIT_NETREQ, payload);
+}
 
 } // namespace
 
-std::shared_ptr<Net> GameNetPtr() { return gameNetSlot(); }
+std::shared_ptr<Net> GameNetPtr() {
+    return gameNetSlot();
+}
 
-Net& GameNet() { return *gameNetSlot(); }
+Net& GameNet() {
+    return *gameNetSlot();
+}
 
 Net::Net(ferry::ScriptFerry& ferry, std::shared_ptr<native::pb::SchemaRuntime> schema)
     : ferry_(ferry), schema_(std::move(schema)) {}
 
-Net::~Net() { eng::Director::getInstance()->getScheduler().unscheduleAllForOwner(this); }
+Net::~Net() {
+    eng::Director::getInstance()->getScheduler().unscheduleAllForOwner(this);
+}
 
-std::shared_ptr<Net> Net::create(ferry::ScriptFerry& ferry, std::shared_ptr<native::pb::SchemaRuntime> schema) {
+std::shared_ptr<Net> Net::create(ferry::ScriptFerry& ferry,
+                                 std::shared_ptr<native::pb::SchemaRuntime> schema) {
     auto net = std::make_shared<Net>(ferry, std::move(schema));
     std::weak_ptr<Net> weak = net;
     ferry.addEventCallback([weak](const ferry::EventPtr& event) {
@@ -60,11 +69,15 @@ void Net::load(ferry::ScriptFerry& ferry, std::shared_ptr<native::pb::SchemaRunt
     gameNetSlot() = create(ferry, std::move(schema));
 }
 
-void Net::unload() { gameNetSlot().reset(); }
+void Net::unload() {
+    gameNetSlot().reset();
+}
 
 // --- connection ---
 
-void Net::start(AddressList list) { rotation_.start(std::move(list)); }
+void Net::start(AddressList list) {
+    rotation_.start(std::move(list));
+}
 
 std::optional<ServerAddress> Net::connect() {
     const auto address = rotation_.nextTry();
@@ -75,7 +88,8 @@ std::optional<ServerAddress> Net::connect() {
     g.SERVERIP = address->ip;
     g.SERVERPORT = address->port;
     logi("connect try " + std::to_string(rotation_.connectTryTimes()) + " address " +
-             std::to_string(rotation_.currentAddressNumber()) + " " + address->ip + ":" + std::to_string(address->port),
+             std::to_string(rotation_.currentAddressNumber()) + " " + address->ip + ":" +
+             std::to_string(address->port),
          TAG);
     ferry_.init(address->ip, address->port);
     if (ferry_.isRunning()) {
@@ -86,7 +100,9 @@ std::optional<ServerAddress> Net::connect() {
     return address;
 }
 
-void Net::clearTryTimesForCurrentAddress() { rotation_.clearTryTimesForCurrentAddress(); }
+void Net::clearTryTimesForCurrentAddress() {
+    rotation_.clearTryTimesForCurrentAddress();
+}
 
 void Net::onEvent(const ferry::EventPtr& event) {
     switch (event->getWhat()) {
@@ -117,7 +133,8 @@ void Net::onConnect() {
     GameGlobals& g = G();
     if (g.SERVERIP != g.SERVERIP_OLD || g.SERVERPORT != g.SERVERPORT_OLD) {
         if (const auto& platform = ko::get().platform) {
-            platform->updateOxaHostAndPort(rotation_.addressList(), g.SERVERIP.value_or(""), g.SERVERPORT.value_or(0));
+            platform->updateOxaHostAndPort(rotation_.addressList(), g.SERVERIP.value_or(""),
+                                           g.SERVERPORT.value_or(0));
         }
         g.SERVERIP_OLD = g.SERVERIP;
         g.SERVERPORT_OLD = g.SERVERPORT;
@@ -141,9 +158,13 @@ void Net::onConnectError() {
     }
 }
 
-void Net::onUncauthError(int code) { logw("socket error with code " + std::to_string(code) + " ignored", TAG); }
+void Net::onUncauthError(int code) {
+    logw("socket error with code " + std::to_string(code) + " ignored", TAG);
+}
 
-void Net::onSendError() { logw("send error", TAG); }
+void Net::onSendError() {
+    logw("send error", TAG);
+}
 
 void Net::onAllAddressFailed() {
     if (ferry_.isConnected()) {
@@ -199,15 +220,25 @@ void Net::reReg() {
         kReRegDelay);
 }
 
-void Net::disconnect() { ferry_.disconnect(); }
+void Net::disconnect() {
+    ferry_.disconnect();
+}
 
-bool Net::isConnected() const { return ferry_.isConnected(); }
+bool Net::isConnected() const {
+    return ferry_.isConnected();
+}
 
-void Net::pause() { ferry_.pauseSchedule(); }
+void Net::pause() {
+    ferry_.pauseSchedule();
+}
 
-void Net::resume() { ferry_.resumeSchedule(); }
+void Net::resume() {
+    ferry_.resumeSchedule();
+}
 
-bool Net::isPause() const { return ferry_.isSchedulePaused(); }
+bool Net::isPause() const {
+    return ferry_.isSchedulePaused();
+}
 
 void Net::clean() {
     ferry_.delAllRspCallbacks();
@@ -274,14 +305,17 @@ void Net::onRequestEvent(const ferry::EventPtr& event, const NetRequest& request
         if (const auto record = unpackBox(event->getBox())) {
             request.callback(*record);
         } else {
-            loge("answer to cmd " + std::to_string(request.cmd.value_or(0)) + " could not be unpacked; dropped", TAG);
+            loge("answer to cmd " + std::to_string(request.cmd.value_or(0)) +
+                     " could not be unpacked; dropped",
+                 TAG);
         }
     }
 }
 
 Net::DataType Net::getDataType(const nlohmann::json& value) {
     if (value.is_array()) {
-        return !value.empty() && value.front().is_object() ? DataType::RepeatedMessage : DataType::RepeatedScalar;
+        return !value.empty() && value.front().is_object() ? DataType::RepeatedMessage
+                                                           : DataType::RepeatedScalar;
     }
     return value.is_object() ? DataType::Message : DataType::Scalar;
 }
@@ -302,7 +336,8 @@ ferry::BoxPtr Net::packBox(std::string_view method, int cmd, const std::optional
     }
     const auto message = schema_ ? schema_->newMessage(*name) : nullptr;
     if (!message) {
-        loge("no message " + *name + " in the schema; cmd " + std::to_string(cmd) + " sent without body", TAG);
+        loge("no message " + *name + " in the schema; cmd " + std::to_string(cmd) + " sent without body",
+             TAG);
         return box;
     }
     native::pb::TableFill::fill(*message, *body);

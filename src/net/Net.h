@@ -48,7 +48,8 @@ public:
     enum class DataType { Scalar, Message, RepeatedMessage, RepeatedScalar };
 
     // Makes the instance and registers its socket event callback.
-    static std::shared_ptr<Net> create(ferry::ScriptFerry& ferry, std::shared_ptr<native::pb::SchemaRuntime> schema);
+    static std::shared_ptr<Net> create(ferry::ScriptFerry& ferry,
+                                       std::shared_ptr<native::pb::SchemaRuntime> schema);
     // Makes the process-wide GameNet anew.
     static void load(ferry::ScriptFerry& ferry, std::shared_ptr<native::pb::SchemaRuntime> schema);
     static void unload();

@@ -186,7 +186,8 @@ std::optional<std::string> PBAdapter::findPBNameByCmd(std::string_view method, i
     const auto& table = method == "req" ? _reqtable : _rsptable;
     const auto it = table.find(cmd);
     if (it == table.end()) {
-        loge(" -- cannot find pname by cmd =" + std::to_string(cmd) + " on table = " + std::string(method), TAG);
+        loge(" -- cannot find pname by cmd =" + std::to_string(cmd) + " on table = " + std::string(method),
+             TAG);
         return std::nullopt;
     }
     return std::string(kPackagePrefix) + it->second;

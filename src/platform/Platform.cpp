@@ -1,7 +1,5 @@
 #include "platform/Platform.h"
 
-
-
 AddressList Platform::reorderAddressList(const AddressList& list, const std::string& ip, int port) {
     AddressList front;
     AddressList back;
@@ -18,5 +16,3 @@ AddressList Platform::reorderAddressList(const AddressList& list, const std::str
     }
     return front;
 }
-
-

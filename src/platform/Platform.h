@@ -13,8 +13,6 @@
 #include <optional>
 #include <string>
 
-
-
 class Platform {
 public:
     static constexpr const char* TAG = "Platform";
@@ -108,5 +106,3 @@ protected:
 private:
     std::function<void()> loginTryReset_;
 };
-
-

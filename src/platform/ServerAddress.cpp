@@ -1,7 +1,5 @@
 #include "platform/ServerAddress.h"
 
-
-
 AddressList addressListFromJson(const nlohmann::json& array) {
     AddressList list;
     if (!array.is_array()) {
@@ -32,5 +30,3 @@ nlohmann::json addressListToJson(const AddressList& list) {
     }
     return array;
 }
-
-

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-
-
 struct ServerAddress {
     std::string ip;
     int port = 0;
@@ -19,5 +17,3 @@ using AddressList = std::vector<ServerAddress>;
 // The host's JSON array of {ip, port}; entries that are not records, or lack an ip, are skipped.
 AddressList addressListFromJson(const nlohmann::json& array);
 nlohmann::json addressListToJson(const AddressList& list);
-
-

@@ -14,9 +14,13 @@ namespace {
 
 constexpr const char* kText = "Ljava/lang/String;";
 
-std::string sig(const std::string& args, const std::string& result) { return "(" + args + ")" + result; }
+std::string sig(const std::string& args, const std::string& result) {
+    return "(" + args + ")" + result;
+}
 
-eng::Scheduler& scheduler() { return eng::Director::getInstance()->getScheduler(); }
+eng::Scheduler& scheduler() {
+    return eng::Director::getInstance()->getScheduler();
+}
 
 // A host answer handed to a callback: JSON text (or, from some hosts, the record itself).
 nlohmann::json decodeAnswer(const nlohmann::json& argument) {
@@ -53,10 +57,13 @@ std::string clockText() {
 AndroidPlatform::AndroidPlatform()
     : CLASSNAME_OXA(G().ANDROID_CLASS_NAME_OXA), CLASSNAME(G().ANDROID_CLASS_NAME) {}
 
-AndroidPlatform::~AndroidPlatform() { scheduler().unscheduleAllForOwner(this); }
+AndroidPlatform::~AndroidPlatform() {
+    scheduler().unscheduleAllForOwner(this);
+}
 
 native::BridgeResult AndroidPlatform::call(const std::string& className, const std::string& method,
-                                           const std::vector<native::BridgeArg>& args, const std::string& signature) {
+                                           const std::vector<native::BridgeArg>& args,
+                                           const std::string& signature) {
     const auto bridge = native::StaticBridge::installed();
     if (!bridge) {
         loge("no static-method bridge for " + method, TAG);
@@ -69,12 +76,14 @@ native::BridgeResult AndroidPlatform::call(const std::string& className, const s
     return result;
 }
 
-native::BridgeResult AndroidPlatform::callOxa(const std::string& method, const std::vector<native::BridgeArg>& args,
+native::BridgeResult AndroidPlatform::callOxa(const std::string& method,
+                                              const std::vector<native::BridgeArg>& args,
                                               const std::string& signature) {
     return call(CLASSNAME_OXA, method, args, signature);
 }
 
-native::BridgeResult AndroidPlatform::callUtil(const std::string& method, const std::vector<native::BridgeArg>& args,
+native::BridgeResult AndroidPlatform::callUtil(const std::string& method,
+                                               const std::vector<native::BridgeArg>& args,
                                                const std::string& signature) {
     return call(CLASSNAME, method, args, signature);
 }
@@ -119,16 +128,22 @@ std::optional<Platform::Json> AndroidPlatform::getOxaRegInfo() {
                 {"res_md5", g.STRING_UPDATE_FILE_MD5}};
 }
 
-std::string AndroidPlatform::getOxaOpenId() { return text(callOxa("get_openid", {}, sig("", kText))); }
+std::string AndroidPlatform::getOxaOpenId() {
+    return text(callOxa("get_openid", {}, sig("", kText)));
+}
 
-std::string AndroidPlatform::getOxaAccessToken() { return text(callOxa("get_access_token", {}, sig("", kText))); }
+std::string AndroidPlatform::getOxaAccessToken() {
+    return text(callOxa("get_access_token", {}, sig("", kText)));
+}
 
 AddressList AndroidPlatform::getOxaHost() {
     const auto list = ko::json::decode(text(callOxa("get_host", {}, sig("", kText))));
     return list ? addressListFromJson(*list) : AddressList{};
 }
 
-int AndroidPlatform::getOxaPort() { return intResult(callOxa("get_port", {}, sig("", "I")), 0); }
+int AndroidPlatform::getOxaPort() {
+    return intResult(callOxa("get_port", {}, sig("", "I")), 0);
+}
 
 void AndroidPlatform::updateOxaHostAndPort(const AddressList& list, const std::string& ip, int port) {
     const std::string json = addressListToJson(reorderAddressList(list, ip, port)).dump();
@@ -150,12 +165,17 @@ void AndroidPlatform::requestOxaReObtainIP(IntCallback cb) {
     }
 }
 
-int AndroidPlatform::getOxaMethod() { return intResult(callOxa("get_method", {}, sig("", "I")), 0); }
+int AndroidPlatform::getOxaMethod() {
+    return intResult(callOxa("get_method", {}, sig("", "I")), 0);
+}
 
-void AndroidPlatform::setOxaMethod(int method) { callOxa("set_method", {method}, sig("I", "V")); }
+void AndroidPlatform::setOxaMethod(int method) {
+    callOxa("set_method", {method}, sig("I", "V"));
+}
 
 Platform::Json AndroidPlatform::getOxaCreateArgs() {
-    Json args = ko::json::decode(text(callOxa("getOxaCreateArgs", {}, sig("", kText)))).value_or(Json::object());
+    Json args =
+        ko::json::decode(text(callOxa("getOxaCreateArgs", {}, sig("", kText)))).value_or(Json::object());
     if (!args.is_object()) {
         args = Json::object();
     }
@@ -164,9 +184,13 @@ Platform::Json AndroidPlatform::getOxaCreateArgs() {
     return args;
 }
 
-std::string AndroidPlatform::getOxaInviteCode() { return text(callOxa("get_invite_code", {}, sig("", kText))); }
+std::string AndroidPlatform::getOxaInviteCode() {
+    return text(callOxa("get_invite_code", {}, sig("", kText)));
+}
 
-int AndroidPlatform::getOxaEnterSource() { return intResult(callOxa("get_enter_source", {}, sig("", "I")), 0); }
+int AndroidPlatform::getOxaEnterSource() {
+    return intResult(callOxa("get_enter_source", {}, sig("", "I")), 0);
+}
 
 Platform::Json AndroidPlatform::getRemarksName() {
     return ko::json::decode(text(callOxa("getRemarksName", {}, sig("", kText)))).value_or(Json::array());
@@ -201,11 +225,14 @@ void AndroidPlatform::notifyOxaExit(const Json& notice) {
     }
     callOxa("notify_exit", {notice.dump()}, sig(kText, "V"));
     exitGuard_ = true;
-    scheduler().scheduleOnce(this, "notifyOxaExit", [this](float) { exitGuard_ = false; }, kExitGuard);
+    scheduler().scheduleOnce(
+        this, "notifyOxaExit", [this](float) { exitGuard_ = false; }, kExitGuard);
     Cache::instance().removeDesk();
 }
 
-bool AndroidPlatform::judgeInBack() { return intResult(callOxa("judgeInBack", {}, sig("", "I")), -1) == 0; }
+bool AndroidPlatform::judgeInBack() {
+    return intResult(callOxa("judgeInBack", {}, sig("", "I")), -1) == 0;
+}
 
 bool AndroidPlatform::getOxaIsAccountChange() {
     const std::string token = getOxaAccessToken();
@@ -214,7 +241,7 @@ bool AndroidPlatform::getOxaIsAccountChange() {
     const auto kept = [&](const char* name) -> std::optional<std::string> {
         const auto it = user.find(name);
         return it != user.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>())
-                                                    : std::nullopt;
+                                                   : std::nullopt;
     };
     return kept("pre_access_token") != token || kept("pre_openid") != openid;
 }
@@ -241,7 +268,9 @@ std::optional<std::string> AndroidPlatform::produceQRCode(const std::string& qrT
     return path.empty() ? std::nullopt : std::optional<std::string>(path);
 }
 
-bool AndroidPlatform::isOpenSound() { return intResult(callOxa("isOpenSound", {}, sig("", "I")), 0) == 1; }
+bool AndroidPlatform::isOpenSound() {
+    return intResult(callOxa("isOpenSound", {}, sig("", "I")), 0) == 1;
+}
 
 void AndroidPlatform::startRecordVoice(const std::string& filePath, int duration, JsonCallback cb) {
     native::BridgeCallback answer = [cb](const nlohmann::json& argument) {
@@ -263,21 +292,26 @@ void AndroidPlatform::stopRecordVoice(JsonCallback cb) {
     }
 }
 
-void AndroidPlatform::cancelRecordVoice() { callOxa("cancelRecordVoice", {}, sig("", "V")); }
+void AndroidPlatform::cancelRecordVoice() {
+    callOxa("cancelRecordVoice", {}, sig("", "V"));
+}
 
 void AndroidPlatform::playRecordVoice(const std::string& filePath) {
     callOxa("playRecordVoice", {filePath}, sig(kText, "V"));
 }
 
-void AndroidPlatform::stopPlayingVoice() { callOxa("stopPlayingVoice", {}, sig("", "V")); }
+void AndroidPlatform::stopPlayingVoice() {
+    callOxa("stopPlayingVoice", {}, sig("", "V"));
+}
 
 bool AndroidPlatform::convertAmrToWav(const std::optional<std::string>& amrFilePath,
                                       const std::optional<std::string>& wavFilePath) {
     if (!amrFilePath || !wavFilePath) {
         return false;
     }
-    return intResult(callOxa("convertAmrToWav", {*amrFilePath, *wavFilePath}, sig(std::string(kText) + kText, "I")),
-                     0) == 1;
+    return intResult(
+               callOxa("convertAmrToWav", {*amrFilePath, *wavFilePath}, sig(std::string(kText) + kText, "I")),
+               0) == 1;
 }
 
 std::string AndroidPlatform::getVoiceCacheDirectory() {
@@ -288,9 +322,13 @@ std::string AndroidPlatform::getImageCacheDirectory() {
     return text(callOxa("getImageCacheDirectory", {}, sig("", kText)));
 }
 
-void AndroidPlatform::toAuthorityLayer() { callOxa("getAuthorityNotify", {}, sig("", "V")); }
+void AndroidPlatform::toAuthorityLayer() {
+    callOxa("getAuthorityNotify", {}, sig("", "V"));
+}
 
-void AndroidPlatform::goShop() { callOxa("goShop", {}, sig("", "V")); }
+void AndroidPlatform::goShop() {
+    callOxa("goShop", {}, sig("", "V"));
+}
 
 // --- device-services class ---
 
@@ -299,9 +337,13 @@ std::string AndroidPlatform::getBaseVersion() {
     return result.ok ? text(result) : "1.0.0";
 }
 
-std::string AndroidPlatform::getKey() { return text(callUtil("getKey", {}, sig("", kText))); }
+std::string AndroidPlatform::getKey() {
+    return text(callUtil("getKey", {}, sig("", kText)));
+}
 
-bool AndroidPlatform::isDebugEnv() { return intResult(callUtil("isDebugEnv", {}, sig("", "Z")), 0) != 0; }
+bool AndroidPlatform::isDebugEnv() {
+    return intResult(callUtil("isDebugEnv", {}, sig("", "Z")), 0) != 0;
+}
 
 std::string AndroidPlatform::getLang() {
     const native::BridgeResult result = callUtil("getLang", {}, sig("", kText));
@@ -315,11 +357,17 @@ void AndroidPlatform::playVibrate(std::optional<int> ms) {
     callUtil("playVibrate", {ms.value_or(kDefaultVibrateMs)}, sig("I", "V"));
 }
 
-int AndroidPlatform::getBatteryLevel() { return intResult(callUtil("getBatteryLevel", {}, sig("", "I")), 100); }
+int AndroidPlatform::getBatteryLevel() {
+    return intResult(callUtil("getBatteryLevel", {}, sig("", "I")), 100);
+}
 
-bool AndroidPlatform::isEnabledWifi() { return intResult(callUtil("isEnabledWifi", {}, sig("", "I")), 0) == 1; }
+bool AndroidPlatform::isEnabledWifi() {
+    return intResult(callUtil("isEnabledWifi", {}, sig("", "I")), 0) == 1;
+}
 
-bool AndroidPlatform::isEnabledGPRS() { return intResult(callUtil("isEnabledGPRS", {}, sig("", "I")), 0) == 1; }
+bool AndroidPlatform::isEnabledGPRS() {
+    return intResult(callUtil("isEnabledGPRS", {}, sig("", "I")), 0) == 1;
+}
 
 void AndroidPlatform::uploadError(const Json& report) {
     callUtil("uploadError", {report.dump()}, sig(kText, "V"));
@@ -341,7 +389,9 @@ void AndroidPlatform::uploadFile(const Json& upload) {
     callUtil("uploadFile", {fields.dump()}, sig(kText, "V"));
 }
 
-void AndroidPlatform::removeWebView() { callUtil("removeWebView", {}, sig("", "V")); }
+void AndroidPlatform::removeWebView() {
+    callUtil("removeWebView", {}, sig("", "V"));
+}
 
 std::string AndroidPlatform::urlDecode(const std::string& encoded) {
     auto hex = [](char c) -> int {

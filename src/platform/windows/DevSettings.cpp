@@ -53,7 +53,8 @@ std::string resolve(const std::string& path) {
 
 DevSettings DevSettings::defaults() {
     DevSettings settings;
-    settings.addresses = {{"127.0.0.1", kDefaultPort}, {"127.0.0.2", kDefaultPort}, {"127.0.0.3", kDefaultPort}};
+    settings.addresses = {
+        {"127.0.0.1", kDefaultPort}, {"127.0.0.2", kDefaultPort}, {"127.0.0.3", kDefaultPort}};
     settings.accountId = "1001";
     settings.inviteCode = "100001";
     settings.webHost = "127.0.0.1:22032";
@@ -124,4 +125,6 @@ const DevSettings& DevSettings::current() {
     return *slot;
 }
 
-void DevSettings::reset() { currentSlot().reset(); }
+void DevSettings::reset() {
+    currentSlot().reset();
+}

@@ -39,14 +39,16 @@ std::optional<Platform::Json> WindowsPlatform::getOxaRegInfo() {
 }
 
 Platform::Json WindowsPlatform::getOxaCreateArgs() {
-    return {{"buyin_limit", 0},        {"call_time", 1},       {"carry_max_multi", 3},
-            {"carry_min_multi", 1},    {"insurance", 1},       {"last_time", 21600},
-            {"must_spend", 0},         {"need_authority", 0},  {"need_multiplecard", 1},
-            {"need_protocolpool", 1},  {"room_id", 10008},     {"room_name", "windows测试"},
+    return {{"buyin_limit", 0},       {"call_time", 1},      {"carry_max_multi", 3},
+            {"carry_min_multi", 1},   {"insurance", 1},      {"last_time", 21600},
+            {"must_spend", 0},        {"need_authority", 0}, {"need_multiplecard", 1},
+            {"need_protocolpool", 1}, {"room_id", 10008},    {"room_name", "windows测试"},
             {"straddle", 1}};
 }
 
-void WindowsPlatform::notifyOxaSuccess(const Json& notice) { logi("desk entered " + notice.dump(), TAG); }
+void WindowsPlatform::notifyOxaSuccess(const Json& notice) {
+    logi("desk entered " + notice.dump(), TAG);
+}
 
 std::optional<std::string> WindowsPlatform::produceQRCode(const std::string& text) {
     logi("QR code asked for " + text, TAG);

@@ -10,7 +10,8 @@ using nlohmann::json;
 TEST(Config, ServerErrorTextsYieldToTheFixedTimeoutText) {
     Config config;
     ASSERT_TRUE(config.saveConfig(fixtureMessage(
-        "Configuration", {{"error_list", json::array({{{"id", -200}, {"msg", "other"}}, {{"id", 7}, {"msg", "seven"}}})}})));
+        "Configuration",
+        {{"error_list", json::array({{{"id", -200}, {"msg", "other"}}, {{"id", 7}, {"msg", "seven"}}})}})));
     EXPECT_EQ(config.getErrorMsg(-200), "Network connection timed out, please try again later");
     EXPECT_EQ(config.getErrorMsg(7), "seven");
     EXPECT_EQ(config.getErrorMsg(8), std::nullopt);
@@ -49,7 +50,8 @@ TEST(Config, RoomsAccumulateAndCustomRoomsSortByCarryMin) {
     ASSERT_EQ(config._customize_roomlist.size(), 2u);
     EXPECT_EQ(config._customize_roomlist[0].id, 10002);
     EXPECT_EQ(config._customize_roomlist[1].id, 10001);
-    EXPECT_FALSE(config._customize_roomlist[1].call_time_gold) << "custom record keeps the first eleven fields";
+    EXPECT_FALSE(config._customize_roomlist[1].call_time_gold)
+        << "custom record keeps the first eleven fields";
     EXPECT_EQ(config.getRoom(10001)->call_time_gold, 9);
     EXPECT_EQ(config.getRoom(10001)->bets, (std::vector<int64_t>{1, 2}));
     EXPECT_EQ(config.getRoom(10002)->service_rate, 0.5);
@@ -66,11 +68,13 @@ TEST(Config, RoomsAccumulateAndCustomRoomsSortByCarryMin) {
 TEST(Config, SmallTablesAndFlags) {
     Config config;
     ASSERT_TRUE(config.saveConfig(fixtureMessage(
-        "Configuration", {{"modules", 1 | 8},
-                          {"hiding_portrait", {"only"}},
-                          {"time_box", {{"box_index", 1},
-                                        {"items", json::array({{{"index", 0}, {"time_begin", 5}, {"time_end", 9}},
-                                                               {{"index", 1}, {"time_begin", 10}, {"time_end", 30}}})}}}})));
+        "Configuration",
+        {{"modules", 1 | 8},
+         {"hiding_portrait", {"only"}},
+         {"time_box",
+          {{"box_index", 1},
+           {"items", json::array({{{"index", 0}, {"time_begin", 5}, {"time_end", 9}},
+                                  {{"index", 1}, {"time_begin", 10}, {"time_end", 30}}})}}}})));
     EXPECT_TRUE(G().BOL_MODULE_BIT_STORE);
     EXPECT_FALSE(G().BOL_MODULE_BIT_EASY_BUY);
     EXPECT_TRUE(G().BOL_MODULE_BIT_ACTIVITY);

@@ -30,8 +30,9 @@ public:
             return;
         }
         const std::string root = std::getenv("TEXAS_SOURCE_DIR") ? std::getenv("TEXAS_SOURCE_DIR") : ".";
-        std::vector<std::string> args = {TEXAS_SERVER_EXE, "--port", "0", "--web-port", "0", "--bots", "0",
-                                         "--quiet", "--settings", root + "/res/dev-settings.json"};
+        std::vector<std::string> args = {
+            TEXAS_SERVER_EXE, "--port", "0",       "--web-port", "0",
+            "--bots",         "0",      "--quiet", "--settings", root + "/res/dev-settings.json"};
         args.insert(args.end(), flags.begin(), flags.end());
         pid_ = fork();
         if (pid_ == 0) {

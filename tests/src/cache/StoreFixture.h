@@ -14,7 +14,8 @@
 inline native::pb::MessageReader fixtureMessage(const std::string& name, const nlohmann::json& table) {
     static std::shared_ptr<native::pb::SchemaRuntime> runtime = [] {
         const char* root = std::getenv("TEXAS_SOURCE_DIR");
-        auto rt = native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/tests/src/cache/data"});
+        auto rt =
+            native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/tests/src/cache/data"});
         EXPECT_TRUE(rt->import("store_fixture.proto")) << rt->lastError();
         return rt;
     }();

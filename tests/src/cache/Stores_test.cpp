@@ -8,9 +8,12 @@ using nlohmann::json;
 
 TEST(User, LoginThenOwnProfile) {
     User user;
-    user.updateCacheByLogin(fixtureMessage(
-        "LoginReply", {{"uin", 42}, {"key", "k"}, {"nick", "n"}, {"gold", 5000000000LL},
-                       {"patch_update", {{"patch_status", 2}}}, {"max_history_cards", {1, 2, 3, 4, 5}}}));
+    user.updateCacheByLogin(fixtureMessage("LoginReply", {{"uin", 42},
+                                                          {"key", "k"},
+                                                          {"nick", "n"},
+                                                          {"gold", 5000000000LL},
+                                                          {"patch_update", {{"patch_status", 2}}},
+                                                          {"max_history_cards", {1, 2, 3, 4, 5}}}));
     EXPECT_EQ(user.uin(), 42);
     EXPECT_EQ(user.getInt("gold"), 5000000000LL);
     EXPECT_EQ(user.data["patch_update"], (json{{"patch_status", 2}}));
@@ -22,7 +25,9 @@ TEST(User, LoginThenOwnProfile) {
     EXPECT_EQ(user.data, before);
 
     user.updateCacheByUseInfo(
-        fixtureMessage("Profile", {{"nick", "me"}, {"vip_days", 3}, {"gifts", json::array({{{"id", 0}, {"category", 2}}})}}),
+        fixtureMessage(
+            "Profile",
+            {{"nick", "me"}, {"vip_days", 3}, {"gifts", json::array({{{"id", 0}, {"category", 2}}})}}),
         42);
     EXPECT_EQ(user.getText("nick"), "me");
     EXPECT_EQ(user.data["gifts"]["1"]["category"], 3) << "keyed by id + 1, category + 1";
@@ -34,15 +39,17 @@ TEST(User, LoginThenOwnProfile) {
 TEST(Profit, EntriesGoToTheirLists) {
     Profit profit;
     profit.updateWithData(fixtureMessage(
-        "Stat", {{"round_count", 4},
-                 {"uuid", "u1"},
-                 {"data_list", json::array({
-                                   {{"uin", 1}, {"status", 1}, {"just_view", 0}},                        // now
-                                   {{"uin", 2}, {"status", 1}, {"just_view", 1}, {"exchange_chips", 10}}, // leave, view, online
-                                   {{"uin", 3}, {"status", 1}, {"just_view", 1}},                        // view, online
-                                   {{"uin", 4}, {"status", 0}, {"just_view", 0}},                        // nowhere
-                                   {{"uin", 5}, {"status", 0}, {"just_view", 1}},                        // view, leave-view
-                               })}}));
+        "Stat",
+        {{"round_count", 4},
+         {"uuid", "u1"},
+         {"data_list",
+          json::array({
+              {{"uin", 1}, {"status", 1}, {"just_view", 0}},                         // now
+              {{"uin", 2}, {"status", 1}, {"just_view", 1}, {"exchange_chips", 10}}, // leave, view, online
+              {{"uin", 3}, {"status", 1}, {"just_view", 1}},                         // view, online
+              {{"uin", 4}, {"status", 0}, {"just_view", 0}},                         // nowhere
+              {{"uin", 5}, {"status", 0}, {"just_view", 1}},                         // view, leave-view
+          })}}));
     auto uins = [](const Profit::List& list) {
         std::vector<int64_t> out;
         for (const auto& e : list) {
@@ -71,7 +78,8 @@ TEST(FriendInfo, RemarksAndOnlineFriends) {
     info.saveRemarkList(json::object());
     EXPECT_TRUE(info.remarklist.empty());
 
-    info.updateOnLineFriendList(fixtureMessage("FriendList", {{"friends", json::array({{{"uin", 7}, {"nick", "x"}}})}}));
+    info.updateOnLineFriendList(
+        fixtureMessage("FriendList", {{"friends", json::array({{{"uin", 7}, {"nick", "x"}}})}}));
     ASSERT_EQ(info.onlineFriends.size(), 1u);
     EXPECT_EQ(info.onlineFriends[0]["uin"], 7);
     info.updateOnLineFriendList(native::pb::MessageReader());

@@ -80,8 +80,7 @@ protected:
     }
 
     // Hands over socket events (without advancing the request clock) until `done` or the bound.
-    template <class Pred>
-    bool pumpUntil(Pred done, std::chrono::milliseconds max = std::chrono::seconds(5)) {
+    template <class Pred> bool pumpUntil(Pred done, std::chrono::milliseconds max = std::chrono::seconds(5)) {
         const auto end = std::chrono::steady_clock::now() + max;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) {
@@ -244,9 +243,12 @@ TEST_F(NetTest, RequestsGetOneCallbackAndKeepTheSpinnerBalanced) {
     EXPECT_FALSE(heard.count(CMD::HEARTBEAT)) << "an answer no message names is dropped, its spinner closed";
 
     const auto frames = server.waitFrames(5);
-    const auto follow = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f.cmd == CMD::FOLLOW; });
+    const auto follow =
+        std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f.cmd == CMD::FOLLOW; });
     ASSERT_NE(follow, frames.end());
-    EXPECT_EQ(native::pb::MessageReader(schema->parse("texas.net.proto.FollowReq", follow->body)).getInt("chips"), 200);
+    EXPECT_EQ(
+        native::pb::MessageReader(schema->parse("texas.net.proto.FollowReq", follow->body)).getInt("chips"),
+        200);
 
     // The unanswered request times out after the default 5 s of the socket library's clock.
     ferry.update(4.9f);
@@ -298,13 +300,16 @@ TEST_F(NetTest, SignedBodiesAreCheckedBeforeTheyAreRead) {
 
     const std::string config = serialized("GameConfig", {{"modules", 3}});
     const auto good = net->getDataBySignedBody(
-        native::pb::MessageReader(schema->parse("texas.net.proto.SignedBody", signedBody(config))), CMD::CONFIG);
+        native::pb::MessageReader(schema->parse("texas.net.proto.SignedBody", signedBody(config))),
+        CMD::CONFIG);
     ASSERT_TRUE(good);
     EXPECT_EQ(good->model.getInt("modules"), 3);
     EXPECT_FALSE(net->getDataBySignedBody(
-        native::pb::MessageReader(schema->parse("texas.net.proto.SignedBody", signedBody(config, true))), CMD::CONFIG));
+        native::pb::MessageReader(schema->parse("texas.net.proto.SignedBody", signedBody(config, true))),
+        CMD::CONFIG));
     EXPECT_FALSE(net->getDataBySignedBody(
-        native::pb::MessageReader(schema->parse("texas.net.proto.SignedBody", signedBody(config))), CMD::HEARTBEAT));
+        native::pb::MessageReader(schema->parse("texas.net.proto.SignedBody", signedBody(config))),
+        CMD::HEARTBEAT));
 }
 
 TEST_F(NetTest, ReRegSignsInAgainOnlyOnAConnectionStillOpen) {

@@ -69,8 +69,8 @@ TEST(PushTable, RoutesASampleOfRows) {
     ET::build();
     const ETAdapter table;
     Recorder rec;
-    for (int id : {ET::NET_BAROADCAST_DIM_EVT, ET::NET_CHAT_NOTICE_EVT, ET::QUERY_DESK_NOTIFY, ET::GAME_GENERAL_NOTICE,
-                   ET::NET_FOLLOW_RESPONSE_EVT}) {
+    for (int id : {ET::NET_BAROADCAST_DIM_EVT, ET::NET_CHAT_NOTICE_EVT, ET::QUERY_DESK_NOTIFY,
+                   ET::GAME_GENERAL_NOTICE, ET::NET_FOLLOW_RESPONSE_EVT}) {
         rec.listen(id);
     }
     const struct {
@@ -78,8 +78,10 @@ TEST(PushTable, RoutesASampleOfRows) {
         int ret;
         bool dispatched;
     } cases[] = {
-        {CMD::BAROADCAST_DIM_EVT, 0, true},     {CMD::CHAT_NOTICE_EVT, 0, true},
-        {CMD::CMD_QUERY_DESK_NOTIFY, 0, true},  {CMD::GENERAL_NOTICE, 0, true},
+        {CMD::BAROADCAST_DIM_EVT, 0, true},
+        {CMD::CHAT_NOTICE_EVT, 0, true},
+        {CMD::CMD_QUERY_DESK_NOTIFY, 0, true},
+        {CMD::GENERAL_NOTICE, 0, true},
         {CMD::FOLLOW_RESPONSE_EVT, 1071, true}, // refused pushes are dispatched with their ret
         {CMD::INPUT, 0, false},                 // a request, no row
         {CMD::CMD_SUPPLY_INSURANCE, 0, false},

@@ -28,7 +28,8 @@ protected:
         // A stand-in desk: this program only counts how often the bridge empties it.
         Cache::setDeskHooks({[] {
                                  static std::max_align_t slot;
-                                 return std::shared_ptr<Desk>(std::shared_ptr<void>(), reinterpret_cast<Desk*>(&slot));
+                                 return std::shared_ptr<Desk>(std::shared_ptr<void>(),
+                                                              reinterpret_cast<Desk*>(&slot));
                              },
                              [this](Desk&) { ++deskEmptied; }});
         Cache::instance().reset();
@@ -57,9 +58,9 @@ protected:
 } // namespace
 
 TEST_F(AndroidPlatformTest, CallsTheHostWithTheExactClassMethodSignatureAndArguments) {
-    for (const char* m : {"updateHostAndPort", "set_method", "notify_success", "notify_exit", "inviteOxaFriend",
-                          "shareOxa", "addOxaFriend", "startRecordVoice", "getAuthorityNotify", "goShop",
-                          "cancelRecordVoice", "convertAmrToWav"}) {
+    for (const char* m : {"updateHostAndPort", "set_method", "notify_success", "notify_exit",
+                          "inviteOxaFriend", "shareOxa", "addOxaFriend", "startRecordVoice",
+                          "getAuthorityNotify", "goShop", "cancelRecordVoice", "convertAmrToWav"}) {
         answer(OXA, m, nullptr);
     }
     for (const char* m : {"playVibrate", "uploadError", "saveErrorToLocal", "uploadFile", "removeWebView"}) {
@@ -85,7 +86,9 @@ TEST_F(AndroidPlatformTest, CallsTheHostWithTheExactClassMethodSignatureAndArgum
         const char* signature;
         nlohmann::json args;
     } expected[] = {
-        {OXA, "updateHostAndPort", "(Ljava/lang/String;)V",
+        {OXA,
+         "updateHostAndPort",
+         "(Ljava/lang/String;)V",
          {R"([{"ip":"b","port":2},{"ip":"c","port":3},{"ip":"a","port":1}])"}},
         {OXA, "set_method", "(I)V", {1}},
         {OXA, "notify_success", "(Ljava/lang/String;)V", {R"({"deskid":7})"}},
@@ -128,7 +131,8 @@ TEST_F(AndroidPlatformTest, LoginRecordCarriesTheHostCredentialsAndDefaults) {
     EXPECT_EQ((*record)["pkg_name"], "com.korvel.texas");
     EXPECT_EQ((*record)["lang"], "en");
     EXPECT_EQ((*record)["sign"], native::KoNative::md5("unit-test-signing-key-0123456789|1234|tok"));
-    EXPECT_EQ((*record)["nick"], Util::subStringUTF8("一二三四五六七八九十一二三四", 12)) << "shortened by the utilities";
+    EXPECT_EQ((*record)["nick"], Util::subStringUTF8("一二三四五六七八九十一二三四", 12))
+        << "shortened by the utilities";
 
     host->answer(UTIL, "getRegInfo", {false, nullptr, {}});
     EXPECT_FALSE(platform->getOxaRegInfo()) << "no record when the host cannot be asked";
@@ -226,5 +230,6 @@ TEST(PlatformAddressList, WorkingAddressFirst) {
     EXPECT_EQ(Platform::reorderAddressList({A, B, C}, "a", 1), (AddressList{A, B, C}));
     EXPECT_EQ(Platform::reorderAddressList({A, B, C}, "d", 4), (AddressList{A, B, C}));
     EXPECT_EQ(Platform::reorderAddressList({}, "d", 4), (AddressList{D}));
-    EXPECT_EQ(Platform::reorderAddressList({A, B, C}, "b", 9), (AddressList{A, B, C})) << "ip and port both match";
+    EXPECT_EQ(Platform::reorderAddressList({A, B, C}, "b", 9), (AddressList{A, B, C}))
+        << "ip and port both match";
 }

@@ -79,8 +79,8 @@ TEST(WindowsPlatform, FixedAnswersAndALoginRecordLoggedWithoutSecrets) {
     EXPECT_EQ((*record)["version"], 201);
     EXPECT_EQ((*record)["channel"], "CN_NORMAL");
     EXPECT_FALSE(record->contains("pkg_name"));
-    EXPECT_EQ((*record)["sign"],
-              native::KoNative::md5(settings.signingKey + "|" + settings.accountId + "|" + settings.accessToken));
+    EXPECT_EQ((*record)["sign"], native::KoNative::md5(settings.signingKey + "|" + settings.accountId + "|" +
+                                                       settings.accessToken));
     std::string all;
     for (const auto& line : logged) {
         all += line;
@@ -122,7 +122,8 @@ TEST(WindowsPlatform, DebugErrorReportsAreKeptLocally) {
     EXPECT_EQ(eng::UserDefault::getInstance().getStringForKey("error"), "");
     stub.uploadError({{"content", "boom"}, {"debug", "1"}});
     const std::string kept = eng::UserDefault::getInstance().getStringForKey("error");
-    EXPECT_EQ(kept.rfind("\n" + std::string(44, '=') + "\nuin:42\nnick:\nCHANNEL:HW_MAIN VERSION:1 TIME:", 0), 0u)
+    EXPECT_EQ(kept.rfind("\n" + std::string(44, '=') + "\nuin:42\nnick:\nCHANNEL:HW_MAIN VERSION:1 TIME:", 0),
+              0u)
         << kept;
     EXPECT_EQ(kept.substr(kept.size() - 5), "\nboom");
     eng::UserDefault::destroyInstance();
