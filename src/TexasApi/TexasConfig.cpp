@@ -30,7 +30,9 @@ std::optional<std::string> readResource(const std::string& path) {
 
 // Data files that load with the modules, before the resource search paths exist: found through the
 // module search path (the update directory first, then the shipped resources).
-std::optional<std::string> readModuleData(const std::string& path) { return readResource("res/" + path); }
+std::optional<std::string> readModuleData(const std::string& path) {
+    return readResource("res/" + path);
+}
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') {
@@ -147,7 +149,8 @@ void TexasConfig::initGlobalConstants() {
         g.DIRECTORY_VOICE_CACHE = platform->getVoiceCacheDirectory();
         g.DIRECTORY_IMAGE_CACHE = platform->getImageCacheDirectory();
     }
-    ko::get().downloader = std::make_shared<Downloader>(g.DIRECTORY_IMAGE_CACHE, IMAGE_CACHE_FILES, IMAGE_DOWNLOADS);
+    ko::get().downloader =
+        std::make_shared<Downloader>(g.DIRECTORY_IMAGE_CACHE, IMAGE_CACHE_FILES, IMAGE_DOWNLOADS);
     ko::get().downloaderVoice =
         std::make_shared<Downloader>(g.DIRECTORY_VOICE_CACHE, VOICE_CACHE_FILES, VOICE_DOWNLOADS);
 
@@ -168,8 +171,12 @@ void TexasConfig::initGlobalConstants() {
 }
 
 std::vector<std::string> TexasConfig::resSearchPaths(const std::string& updateDir, const std::string& lang) {
-    return {withSlash(updateDir) + "res/" + lang + "/", "res/" + lang + "/", "res/", "assets/res/" + lang + "/",
-            "res/cn", "assets/res"};
+    return {withSlash(updateDir) + "res/" + lang + "/",
+            "res/" + lang + "/",
+            "res/",
+            "assets/res/" + lang + "/",
+            "res/cn",
+            "assets/res"};
 }
 
 void TexasConfig::setResSearchPath() {
@@ -178,12 +185,13 @@ void TexasConfig::setResSearchPath() {
         files.addSearchPath(p);
     }
     // Images, sheets and fonts are found through the same search paths.
-    eng::RenderPaths::setResolver([](const std::string& name) {
-        return eng::FileUtils::getInstance().fullPathForFilename(name);
-    });
+    eng::RenderPaths::setResolver(
+        [](const std::string& name) { return eng::FileUtils::getInstance().fullPathForFilename(name); });
 }
 
-void TexasConfig::internationalization() { GameTxt::load(G().GAME_LANG.value_or("en"), readResource); }
+void TexasConfig::internationalization() {
+    GameTxt::load(G().GAME_LANG.value_or("en"), readResource);
+}
 
 void TexasConfig::registerApp() {
     native::KoNative::getInstance().registerApplicationActions([](const std::string& type) {

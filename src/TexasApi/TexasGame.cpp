@@ -61,7 +61,8 @@ void TexasGame::enterScene() {
     computeUpdateFileMd5();
     ko::event().addEvent(ET::LOGIN_NET_GOTO_LOGIN, [] { TexasGame::get().login(); });
     ko::event().addEvent(ET::LOGIN_NET_IP_CHANGE, [] { TexasGame::get().reLogin(); });
-    ko::event().addEvent(ET::LOGIN_HOT_UPDATE_CACEL_ENTER_GAME, [] { TexasGame::get().getUserInfoFromServer(); });
+    ko::event().addEvent(ET::LOGIN_HOT_UPDATE_CACEL_ENTER_GAME,
+                         [] { TexasGame::get().getUserInfoFromServer(); });
 }
 
 bool TexasGame::init() {
@@ -92,11 +93,17 @@ bool TexasGame::init() {
     return true;
 }
 
-void TexasGame::reLogin() { init(); }
+void TexasGame::reLogin() {
+    init();
+}
 
-void TexasGame::login() { logi("connection open: signing in", TAG); }
+void TexasGame::login() {
+    logi("connection open: signing in", TAG);
+}
 
-void TexasGame::getUserInfoFromServer() { G().GAME_HOT_UPDATE = false; }
+void TexasGame::getUserInfoFromServer() {
+    G().GAME_HOT_UPDATE = false;
+}
 
 void TexasGame::computeUpdateFileMd5() {
     auto& files = eng::FileUtils::getInstance();

@@ -3,11 +3,11 @@
 #include "common/Util.h"
 #include "framework/log/Log.h"
 
-
 Downloader::Downloader(std::string directory, int maxFiles, int maxConcurrent)
     : directory_(std::move(directory)), maxFiles_(maxFiles), maxConcurrent_(maxConcurrent) {}
 
-std::optional<int> Downloader::download(const std::string& url, Callbacks callbacks, double, const nlohmann::json&) {
+std::optional<int> Downloader::download(const std::string& url, Callbacks callbacks, double,
+                                        const nlohmann::json&) {
     if (url.empty()) {
         return std::nullopt;
     }
@@ -22,4 +22,6 @@ std::optional<int> Downloader::download(const std::string& url, Callbacks callba
     return id;
 }
 
-void Downloader::removeTask(int id) { removed_->insert(id); }
+void Downloader::removeTask(int id) {
+    removed_->insert(id);
+}

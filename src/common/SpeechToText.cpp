@@ -5,4 +5,6 @@ SpeechToText& SpeechToText::get() {
     return s;
 }
 
-void SpeechToText::reset() { get() = SpeechToText{}; }
+void SpeechToText::reset() {
+    get() = SpeechToText{};
+}

@@ -73,8 +73,8 @@ public:
 
     // Sets the label's text (and font size) per rightSizeByNumbers; with textOnly the text is returned
     // instead of set (the font size is set all the same). Nothing without a label.
-    static std::optional<std::string> getRightSizeByNumbers(const std::shared_ptr<eng::Label>& label, double n,
-                                                            double width, int maxFontSize = 24,
+    static std::optional<std::string> getRightSizeByNumbers(const std::shared_ptr<eng::Label>& label,
+                                                            double n, double width, int maxFontSize = 24,
                                                             bool textOnly = false);
     static void getDotNumber(const std::shared_ptr<eng::Label>& label, double n);
 
@@ -131,11 +131,11 @@ public:
 
     // --- head images and voice clips ---
     struct HeadOptions {
-        bool url = false;    // the second argument is a full address, not a user id
-        bool circle = false; // cut the image to a circle
-        bool add = false;    // show the head on a new sprite (tag HEAD_TAG) centred on the node
-        std::optional<float> scale;              // the width the head is scaled to
-        std::optional<std::string> defaultImage; // instead of the built-in default heads
+        bool url = false;           // the second argument is a full address, not a user id
+        bool circle = false;        // cut the image to a circle
+        bool add = false;           // show the head on a new sprite (tag HEAD_TAG) centred on the node
+        std::optional<float> scale; // the width the head is scaled to
+        std::optional<std::string> defaultImage;               // instead of the built-in default heads
         std::function<void(const std::string&)> scb, fcb, tcb; // "success", "failed", "timeout"
     };
     static constexpr int HEAD_TAG = 10001;
@@ -149,7 +149,8 @@ public:
     static std::optional<int> updateUserHead(const std::shared_ptr<eng::Node>& node,
                                              const std::optional<std::string>& uinOrUrl, int sex = 0);
     // Fetches a voice clip through the voice downloader; nothing for an empty address.
-    static std::optional<int> downloadFile(const std::string& url, std::function<void(const std::string&)> onSuccess,
+    static std::optional<int> downloadFile(const std::string& url,
+                                           std::function<void(const std::string&)> onSuccess,
                                            std::function<void()> onFailure, std::function<void()> onTimeout,
                                            const nlohmann::json& options = {});
 

@@ -49,7 +49,7 @@ std::optional<std::string> Util::getCardDescription(std::optional<int> value) {
         return std::nullopt;
     }
     static constexpr std::array<const char*, 4> suits = {"红桃", "黑桃", "梅花", "方块"};
-    static constexpr std::array<const char*, 14> ranks = {"", "A", "2", "3", "4", "5", "6",
+    static constexpr std::array<const char*, 14> ranks = {"",  "A", "2", "3",  "4", "5", "6",
                                                           "7", "8", "9", "10", "J", "Q", "K"};
     return std::string(suits[p->suit]) + ranks[p->rank];
 }

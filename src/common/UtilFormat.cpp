@@ -9,11 +9,17 @@
 #include <ctime>
 
 namespace {
-bool chineseUnits() { return G().GAME_LANG.value_or("") == "cn"; }
+bool chineseUnits() {
+    return G().GAME_LANG.value_or("") == "cn";
+}
 } // namespace
 
-double Util::unitK() { return chineseUnits() ? 10000.0 : 1000.0; }
-double Util::unitM() { return chineseUnits() ? 100000000.0 : 1000000.0; }
+double Util::unitK() {
+    return chineseUnits() ? 10000.0 : 1000.0;
+}
+double Util::unitM() {
+    return chineseUnits() ? 100000000.0 : 1000000.0;
+}
 
 std::string Util::unitText(UnitType unit) {
     switch (unit) {
@@ -46,7 +52,9 @@ Util::UnitType unitOf(double m) {
     return Util::UNIT_TYPE_NONE;
 }
 
-double unitValue(Util::UnitType u) { return u == Util::UNIT_TYPE_M ? Util::unitM() : Util::unitK(); }
+double unitValue(Util::UnitType u) {
+    return u == Util::UNIT_TYPE_M ? Util::unitM() : Util::unitK();
+}
 } // namespace
 
 Util::FormatUnit Util::getFormatUnit(double value, int decimals) {
@@ -215,7 +223,9 @@ double Util::getAngle(Point p1, Point p2) {
     return std::atan2(p1.y - p2.y, p2.x - p1.x) * 180.0 / M_PI;
 }
 
-double Util::getLong(Point p1, Point p2) { return std::hypot(p2.x - p1.x, p2.y - p1.y); }
+double Util::getLong(Point p1, Point p2) {
+    return std::hypot(p2.x - p1.x, p2.y - p1.y);
+}
 
 std::string Util::subStringUTF8(const std::string& s, int n) {
     auto continuation = [](unsigned char c) { return c >= 128 && c <= 191; };
@@ -272,7 +282,8 @@ std::string Util::getHURLByUin(const std::optional<std::string>& uin) {
 }
 
 std::string Util::getFriendRemark(const std::optional<std::string>& openid,
-                                  const std::optional<std::string>& defaultName, const nlohmann::json& remarkList) {
+                                  const std::optional<std::string>& defaultName,
+                                  const nlohmann::json& remarkList) {
     if (openid && (remarkList.is_array() || remarkList.is_object())) {
         for (const auto& entry : remarkList) {
             if (!entry.is_object()) {

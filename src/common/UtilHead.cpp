@@ -11,7 +11,8 @@
 
 namespace {
 
-void showImage(const std::shared_ptr<eng::Node>& target, const std::string& image, std::optional<float> width) {
+void showImage(const std::shared_ptr<eng::Node>& target, const std::string& image,
+               std::optional<float> width) {
     if (auto sprite = std::dynamic_pointer_cast<eng::Sprite>(target)) {
         sprite->setTexture(image);
     } else if (auto view = std::dynamic_pointer_cast<eng::ui::ImageView>(target)) {
@@ -108,7 +109,8 @@ std::optional<int> Util::updateUserHead(const std::shared_ptr<eng::Node>& node,
     return updateUserHead(node, uinOrUrl, sex, HeadOptions{});
 }
 
-std::optional<int> Util::downloadFile(const std::string& url, std::function<void(const std::string&)> onSuccess,
+std::optional<int> Util::downloadFile(const std::string& url,
+                                      std::function<void(const std::string&)> onSuccess,
                                       std::function<void()> onFailure, std::function<void()> onTimeout,
                                       const nlohmann::json& options) {
     const auto& downloader = ko::get().downloaderVoice;

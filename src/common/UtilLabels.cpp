@@ -9,8 +9,8 @@
 
 #include <cmath>
 
-std::optional<std::string> Util::getRightSizeByNumbers(const std::shared_ptr<eng::Label>& label, double n, double width,
-                                                       int maxFontSize, bool textOnly) {
+std::optional<std::string> Util::getRightSizeByNumbers(const std::shared_ptr<eng::Label>& label, double n,
+                                                       double width, int maxFontSize, bool textOnly) {
     if (!label) {
         return std::nullopt;
     }
@@ -46,9 +46,9 @@ Util::ChatLayout Util::getChatLayoutEx(const std::shared_ptr<eng::Node>& parent,
     clip->setPosition(psize.width / 2, psize.height / 2 + offsetY / 2);
     parent->addChild(clip);
 
-    auto label = eng::Label::createWithTTF(text, font, fontSize, eng::Size(width, 0),
-                                           leftAligned ? eng::TextHAlignment::LEFT : eng::TextHAlignment::CENTER,
-                                           eng::TextVAlignment::TOP);
+    auto label = eng::Label::createWithTTF(
+        text, font, fontSize, eng::Size(width, 0),
+        leftAligned ? eng::TextHAlignment::LEFT : eng::TextHAlignment::CENTER, eng::TextVAlignment::TOP);
     label->setTextColor(eng::Color4B::WHITE);
     label->setAnchorPoint({0.5f, 1.f});
     label->setPosition(psize.width / 2, lineHeight);
@@ -104,8 +104,8 @@ void Util::showBeautyAction(const std::shared_ptr<eng::Node>& node, float eyePau
             r->setOpacity(255);
             r->setVisible(true);
             r->runAction(eng::Sequence::create(
-                eng::Spawn::create(eng::ScaleTo::create(2.f, 1.5f), eng::FadeOut::create(2.f)), eng::Hide::create(),
-                eng::CallFunc::create([weakRipple, at] {
+                eng::Spawn::create(eng::ScaleTo::create(2.f, 1.5f), eng::FadeOut::create(2.f)),
+                eng::Hide::create(), eng::CallFunc::create([weakRipple, at] {
                     if (const auto n = weakRipple.lock()) {
                         n->setPosition(at);
                     }
@@ -113,8 +113,8 @@ void Util::showBeautyAction(const std::shared_ptr<eng::Node>& node, float eyePau
         });
         child->runAction(eng::RepeatForever::create(eng::Sequence::create(
             eng::DelayTime::create(pause), eng::Show::create(), shown, eng::DelayTime::create(showTime),
-            eng::Hide::create(), eng::DelayTime::create(showTime), again, eng::DelayTime::create(showTime / 2),
-            eng::Hide::create())));
+            eng::Hide::create(), eng::DelayTime::create(showTime), again,
+            eng::DelayTime::create(showTime / 2), eng::Hide::create())));
     };
     blink("mouse", 60.f, 0.4f, false);
     blink("eye", eyePause, 0.1f, true);

@@ -43,4 +43,6 @@ std::string_view ET::nameOf(int id) {
     return {};
 }
 
-int ET::size() { return static_cast<int>(slots.size()); }
+int ET::size() {
+    return static_cast<int>(slots.size());
+}

@@ -17,7 +17,9 @@ LayerManager& LayerManager::get() {
     return m;
 }
 
-void LayerManager::reset() { get() = LayerManager{}; }
+void LayerManager::reset() {
+    get() = LayerManager{};
+}
 
 void LayerManager::init(const std::shared_ptr<eng::Node>& scene) {
     *this = LayerManager{};

@@ -13,8 +13,17 @@ std::string Device::languageCode(std::string_view osLanguage) {
         iso += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> codes = {{
-        {"zh", "cn"}, {"fr", "fr"}, {"it", "it"}, {"de", "gr"}, {"es", "sp"}, {"ru", "ru"},
-        {"ko", "kr"}, {"ja", "jp"}, {"hu", "hu"}, {"pt", "pt"}, {"ar", "ar"},
+        {"zh", "cn"},
+        {"fr", "fr"},
+        {"it", "it"},
+        {"de", "gr"},
+        {"es", "sp"},
+        {"ru", "ru"},
+        {"ko", "kr"},
+        {"ja", "jp"},
+        {"hu", "hu"},
+        {"pt", "pt"},
+        {"ar", "ar"},
     }};
     for (const auto& [os, code] : codes) {
         if (iso == os) {
@@ -26,7 +35,8 @@ std::string Device::languageCode(std::string_view osLanguage) {
 
 Device Device::make(std::string_view target, std::string_view iosModel, std::string_view osLanguage,
                     std::string writablePath) {
-    static constexpr std::array<std::string_view, 6> known = {"windows", "mac", "android", "ios", "winrt", "wp8"};
+    static constexpr std::array<std::string_view, 6> known = {"windows", "mac",   "android",
+                                                              "ios",     "winrt", "wp8"};
     Device d;
     for (auto k : known) {
         if (target == k) {

@@ -41,7 +41,9 @@ double getTime() {
     return std::chrono::duration<double>(now).count();
 }
 
-void setClock(std::function<double()> c) { clock() = std::move(c); }
+void setClock(std::function<double()> c) {
+    clock() = std::move(c);
+}
 
 int getUID() {
     static int next = 0;

@@ -37,10 +37,18 @@ void load(std::string writablePath = {});
 // The current record; made with defaults on first use when nothing loaded it.
 Ko& get();
 
-inline Log& log() { return get().log; }
-inline GameEvent& event() { return get().event; }
-inline Device& device() { return get().device; }
-inline std::mt19937& random() { return get().random; }
+inline Log& log() {
+    return get().log;
+}
+inline GameEvent& event() {
+    return get().event;
+}
+inline Device& device() {
+    return get().device;
+}
+inline std::mt19937& random() {
+    return get().random;
+}
 
 // Wall-clock seconds since the epoch with a fraction of a second; tests may replace the clock.
 double getTime();

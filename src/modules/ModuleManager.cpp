@@ -13,7 +13,9 @@ ModuleManager& ModuleManager::get() {
     return m;
 }
 
-void ModuleManager::reset() { get() = ModuleManager{}; }
+void ModuleManager::reset() {
+    get() = ModuleManager{};
+}
 
 void ModuleManager::init() {
     game = Controller::make<GameController>();
@@ -76,7 +78,8 @@ void ModuleManager::removeByCancellation() {
 }
 
 void ModuleManager::initEvent() {
-    for (const auto& c : {std::static_pointer_cast<Controller>(game), std::static_pointer_cast<Controller>(global)}) {
+    for (const auto& c :
+         {std::static_pointer_cast<Controller>(game), std::static_pointer_cast<Controller>(global)}) {
         if (c) {
             c->initGlobalEvent();
         }
@@ -87,7 +90,8 @@ void ModuleManager::initEvent() {
 }
 
 void ModuleManager::removeEvent() {
-    for (const auto& c : {std::static_pointer_cast<Controller>(game), std::static_pointer_cast<Controller>(global)}) {
+    for (const auto& c :
+         {std::static_pointer_cast<Controller>(game), std::static_pointer_cast<Controller>(global)}) {
         if (c) {
             c->removeModuleEvent();
         }

@@ -30,4 +30,6 @@ bool GameTxt::load(const std::string& lang, const DataTable::Reader& reader) {
     return table().load(tablePath(use), reader);
 }
 
-const std::string& GameTxt::language() { return loadedLanguage(); }
+const std::string& GameTxt::language() {
+    return loadedLanguage();
+}

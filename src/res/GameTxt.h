@@ -23,7 +23,9 @@ public:
 
     static std::string text(const std::string& key) { return table().text(key); }
     static std::string item(const std::string& key, int index) { return table().item(key, index); }
-    static std::string entry(const std::string& key, const std::string& name) { return table().entry(key, name); }
+    static std::string entry(const std::string& key, const std::string& name) {
+        return table().entry(key, name);
+    }
     static std::vector<std::string> list(const std::string& key) { return table().list(key); }
     static std::string format(const std::string& key, const std::vector<std::string>& args) {
         return formatText(text(key), args);

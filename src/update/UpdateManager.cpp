@@ -15,7 +15,9 @@ std::weak_ptr<eng::Node>& current() {
 }
 } // namespace
 
-std::shared_ptr<eng::Node> UpdateManager::layer() { return current().lock(); }
+std::shared_ptr<eng::Node> UpdateManager::layer() {
+    return current().lock();
+}
 
 void UpdateManager::initUI(const std::shared_ptr<eng::Node>& scene) {
     if (!scene) {
@@ -56,4 +58,6 @@ void UpdateManager::removeUI() {
     current().reset();
 }
 
-void UpdateManager::enterUIAfter() { logw("hot update is not available in this build", TAG); }
+void UpdateManager::enterUIAfter() {
+    logw("hot update is not available in this build", TAG);
+}

@@ -17,9 +17,13 @@ void GameEvent::removeEvent(Id id) {
     }
 }
 
-void GameEvent::removeAllEvent() { handlers_.clear(); }
+void GameEvent::removeAllEvent() {
+    handlers_.clear();
+}
 
-bool GameEvent::hasEvent(Id id) const { return id && handlers_.count(*id) != 0; }
+bool GameEvent::hasEvent(Id id) const {
+    return id && handlers_.count(*id) != 0;
+}
 
 std::any GameEvent::dispatchEvent(Id id, const std::any& payload) {
     if (!id) {

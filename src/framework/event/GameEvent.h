@@ -23,8 +23,7 @@ public:
 
     // Convenience for handlers that return nothing or take no payload.
     template <class F>
-        requires(!std::is_convertible_v<F, Handler>)
-    void addEvent(Id id, F f) {
+    requires(!std::is_convertible_v<F, Handler>) void addEvent(Id id, F f) {
         addEvent(id, wrap(std::move(f)));
     }
 
@@ -38,8 +37,7 @@ public:
     void dispatchEvent(const std::vector<int>& ids, const std::any& payload = {});
 
 private:
-    template <class F>
-    static Handler wrap(F f) {
+    template <class F> static Handler wrap(F f) {
         if constexpr (std::is_invocable_v<F&, const std::any&>) {
             return [f = std::move(f)](const std::any& p) mutable -> std::any {
                 if constexpr (std::is_void_v<std::invoke_result_t<F&, const std::any&>>) {

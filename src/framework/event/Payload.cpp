@@ -12,7 +12,9 @@ void wrongKind(const std::any& p, const char* wanted) {
     loge(std::string("payload of kind ") + p.type().name() + " read as " + wanted, TAG);
 }
 
-const nlohmann::json* asJson(const std::any& p) { return std::any_cast<nlohmann::json>(&p); }
+const nlohmann::json* asJson(const std::any& p) {
+    return std::any_cast<nlohmann::json>(&p);
+}
 
 } // namespace
 

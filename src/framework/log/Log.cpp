@@ -33,12 +33,22 @@ std::string trim(std::string_view s) {
 
 Log::Log() = default;
 
-void Log::d(std::string_view msg, const char* tag, std::source_location where) { write(DEBUG, msg, tag, where); }
-void Log::i(std::string_view msg, const char* tag, std::source_location where) { write(INFO, msg, tag, where); }
-void Log::w(std::string_view msg, const char* tag, std::source_location where) { write(WARN, msg, tag, where); }
-void Log::e(std::string_view msg, const char* tag, std::source_location where) { write(ERROR, msg, tag, where); }
+void Log::d(std::string_view msg, const char* tag, std::source_location where) {
+    write(DEBUG, msg, tag, where);
+}
+void Log::i(std::string_view msg, const char* tag, std::source_location where) {
+    write(INFO, msg, tag, where);
+}
+void Log::w(std::string_view msg, const char* tag, std::source_location where) {
+    write(WARN, msg, tag, where);
+}
+void Log::e(std::string_view msg, const char* tag, std::source_location where) {
+    write(ERROR, msg, tag, where);
+}
 
-void Log::setSink(Sink sink) { sink_ = std::move(sink); }
+void Log::setSink(Sink sink) {
+    sink_ = std::move(sink);
+}
 
 const char* Log::levelName(int level) {
     switch (level) {
@@ -97,7 +107,15 @@ void Log::write(int level, std::string_view msg, const char* tag, const std::sou
     std::fflush(stdout);
 }
 
-void logd(std::string_view msg, const char* tag, std::source_location where) { ko::log().d(msg, tag, where); }
-void logi(std::string_view msg, const char* tag, std::source_location where) { ko::log().i(msg, tag, where); }
-void logw(std::string_view msg, const char* tag, std::source_location where) { ko::log().w(msg, tag, where); }
-void loge(std::string_view msg, const char* tag, std::source_location where) { ko::log().e(msg, tag, where); }
+void logd(std::string_view msg, const char* tag, std::source_location where) {
+    ko::log().d(msg, tag, where);
+}
+void logi(std::string_view msg, const char* tag, std::source_location where) {
+    ko::log().i(msg, tag, where);
+}
+void logw(std::string_view msg, const char* tag, std::source_location where) {
+    ko::log().w(msg, tag, where);
+}
+void loge(std::string_view msg, const char* tag, std::source_location where) {
+    ko::log().e(msg, tag, where);
+}

@@ -20,10 +20,14 @@ public:
 
     Log();
 
-    void d(std::string_view msg, const char* tag, std::source_location where = std::source_location::current());
-    void i(std::string_view msg, const char* tag, std::source_location where = std::source_location::current());
-    void w(std::string_view msg, const char* tag, std::source_location where = std::source_location::current());
-    void e(std::string_view msg, const char* tag, std::source_location where = std::source_location::current());
+    void d(std::string_view msg, const char* tag,
+           std::source_location where = std::source_location::current());
+    void i(std::string_view msg, const char* tag,
+           std::source_location where = std::source_location::current());
+    void w(std::string_view msg, const char* tag,
+           std::source_location where = std::source_location::current());
+    void e(std::string_view msg, const char* tag,
+           std::source_location where = std::source_location::current());
 
     void setLogLvl(int level) { threshold_ = level; }
     int logLvl() const { return threshold_; }

@@ -2,9 +2,15 @@
 
 #include "framework/log/Log.h"
 
-void Controller::initGlobalEvent() { loge("initGlobalEvent is not provided by this controller", tag()); }
-void Controller::initModuleEvent() { logw("initModuleEvent: no module events", tag()); }
-void Controller::removeModuleEvent() { logw("removeModuleEvent: no module events", tag()); }
+void Controller::initGlobalEvent() {
+    loge("initGlobalEvent is not provided by this controller", tag());
+}
+void Controller::initModuleEvent() {
+    logw("initModuleEvent: no module events", tag());
+}
+void Controller::removeModuleEvent() {
+    logw("removeModuleEvent: no module events", tag());
+}
 
 std::shared_ptr<View> Controller::initView(const Args&) {
     loge("initView is not provided by this controller", tag());

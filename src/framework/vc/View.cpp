@@ -34,10 +34,24 @@ void View::attach() {
     }
 }
 
-void View::enter() { logd("enter", tag()); }
-void View::exit() { logd("exit", tag()); }
-void View::enterTransitionFinish() { logd("enterTransitionFinish", tag()); }
-void View::exitTransitionStart() { logd("exitTransitionStart", tag()); }
-void View::cleanupView() { logd("cleanup", tag()); }
-void View::enterCoustomFinish() { logd("enterCoustomFinish", tag()); }
-void View::exitCoustomStart() { logd("exitCoustomStart", tag()); }
+void View::enter() {
+    logd("enter", tag());
+}
+void View::exit() {
+    logd("exit", tag());
+}
+void View::enterTransitionFinish() {
+    logd("enterTransitionFinish", tag());
+}
+void View::exitTransitionStart() {
+    logd("exitTransitionStart", tag());
+}
+void View::cleanupView() {
+    logd("cleanup", tag());
+}
+void View::enterCoustomFinish() {
+    logd("enterCoustomFinish", tag());
+}
+void View::exitCoustomStart() {
+    logd("exitCoustomStart", tag());
+}

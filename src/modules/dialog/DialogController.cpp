@@ -20,7 +20,9 @@ const std::vector<std::string>& DialogController::names() {
     return n;
 }
 
-void DialogController::setFactory(const std::string& name, Factory factory) { factories()[name] = std::move(factory); }
+void DialogController::setFactory(const std::string& name, Factory factory) {
+    factories()[name] = std::move(factory);
+}
 
 std::shared_ptr<DialogController> DialogController::make() {
     std::shared_ptr<DialogController> d(new DialogController());
@@ -46,12 +48,15 @@ void DialogController::initEvent() {
         }
     });
     // The buy-in information requests belong to the buy-in popup's module.
-    ko::event().addEvent(ET::CHIPS_EXCHANGE_CFG, [] { logd("CHIPS_EXCHANGE_CFG: no buy-in popup yet", TAG); });
-    ko::event().addEvent(ET::GET_SUPPLY_CHIPS_INFO, [] { logd("GET_SUPPLY_CHIPS_INFO: no buy-in popup yet", TAG); });
+    ko::event().addEvent(ET::CHIPS_EXCHANGE_CFG,
+                         [] { logd("CHIPS_EXCHANGE_CFG: no buy-in popup yet", TAG); });
+    ko::event().addEvent(ET::GET_SUPPLY_CHIPS_INFO,
+                         [] { logd("GET_SUPPLY_CHIPS_INFO: no buy-in popup yet", TAG); });
 }
 
 void DialogController::removeAllEvent() {
-    for (int id : {ET::OPEN_VIEW_DIALOG, ET::REMOVE_VIEW_DIALOG, ET::CHIPS_EXCHANGE_CFG, ET::GET_SUPPLY_CHIPS_INFO}) {
+    for (int id :
+         {ET::OPEN_VIEW_DIALOG, ET::REMOVE_VIEW_DIALOG, ET::CHIPS_EXCHANGE_CFG, ET::GET_SUPPLY_CHIPS_INFO}) {
         ko::event().removeEvent(id);
     }
 }

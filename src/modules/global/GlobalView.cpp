@@ -8,4 +8,6 @@ GlobalView::GlobalView() {
     setContentSize(eng::Director::getInstance()->getWinSize());
 }
 
-std::shared_ptr<eng::Node> GlobalView::getRoot() { return LayerManager::get().Global; }
+std::shared_ptr<eng::Node> GlobalView::getRoot() {
+    return LayerManager::get().Global;
+}

@@ -161,7 +161,7 @@
     X(CMD_RISKCONTROLTIMEOUT_NOTIFY, 2613)                                                                   \
     X(CMD_INVALID_INSURANCE_INFO, 2614)                                                                      \
     X(CMD_GET_INSURANCE_INFO, 2615)                                                                          \
-    /* the other card games of the host app: entry, exit and pushes that this client never acts on */       \
+    /* the other card games of the host app: entry, exit and pushes that this client never acts on */        \
     X(JH_USER_ENTER_DESK, 2701)                                                                              \
     X(BR_USER_ENTER_DESK, 2702)                                                                              \
     X(CMD_BR_USER_ENTER_DESK_V2, 2703)                                                                       \

@@ -19,7 +19,9 @@ struct UserStatus {
     // Seated: at least READY.
     static constexpr bool isSeated(int s) { return s >= USER_STATE_READY; }
     // The looser seated test some callers write: above STAND and at most OCCUPY_LEAVE (admits 1015).
-    static constexpr bool isSeatedLoose(int s) { return s > USER_STATE_STAND && s <= USER_STATE_OCCUPY_LEAVE; }
+    static constexpr bool isSeatedLoose(int s) {
+        return s > USER_STATE_STAND && s <= USER_STATE_OCCUPY_LEAVE;
+    }
     // Taking part in the current hand.
     static constexpr bool isInHand(int s) { return s > USER_STATE_READY && s < USER_STATE_OCCUPY_LEAVE; }
     // Holding cards in the current hand.

@@ -47,8 +47,8 @@ protected:
 
 TEST_F(EntryTest, ModulesLoadInTheFixedOrderAndTheSceneIsBuilt) {
     ASSERT_TRUE(TexasApi::run());
-    const std::vector<std::string> order = {"config", "status", "framework", "ET",    "layers", "common",
-                                            "platform", "cache", "net",       "modules", "GameRes"};
+    const std::vector<std::string> order = {"config",   "status", "framework", "ET",      "layers", "common",
+                                            "platform", "cache",  "net",       "modules", "GameRes"};
     EXPECT_EQ(TexasConfig::get().loadOrder(), order);
 
     // The schema was copied into the writable directory and the text table of the language loaded.
@@ -60,8 +60,8 @@ TEST_F(EntryTest, ModulesLoadInTheFixedOrderAndTheSceneIsBuilt) {
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene, TexasGame::get().scene());
     const auto& layers = LayerManager::get();
-    for (const auto& layer : {layers.PreloadLayer, layers.GameLayer, layers.EffectLayer, layers.DialogLayer,
-                              layers.Global}) {
+    for (const auto& layer :
+         {layers.PreloadLayer, layers.GameLayer, layers.EffectLayer, layers.DialogLayer, layers.Global}) {
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->getParent(), scene.get());
     }
@@ -104,7 +104,7 @@ TEST_F(EntryTest, TrapCatchesWhatEscapesAndReportsBeforeSignIn) {
 
 TEST(ResSearchPaths, UpdateFolderFirstAndChineseLast) {
     const auto paths = TexasConfig::resSearchPaths("/u", "en");
-    const std::vector<std::string> expected = {"/u/res/en/", "res/en/", "res/", "assets/res/en/", "res/cn",
-                                               "assets/res"};
+    const std::vector<std::string> expected = {"/u/res/en/",     "res/en/", "res/",
+                                               "assets/res/en/", "res/cn",  "assets/res"};
     EXPECT_EQ(paths, expected);
 }

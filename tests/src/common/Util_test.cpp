@@ -2,9 +2,9 @@
 #include "common/Util.h"
 #include "res/GameRes.h"
 #include "res/GameTxt.h"
-#include "src/res/TestRes.h"
 #include "res/config/GameGlobals.h"
 #include "res/config/GameStatus.h"
+#include "src/res/TestRes.h"
 
 #include <gtest/gtest.h>
 
@@ -112,14 +112,22 @@ TEST(UtilNumbers, StepsBitsAndAngles) {
 TEST(UtilTexts, Utf8CutAndEmojiFilter) {
     EXPECT_EQ(Util::subStringUTF8("abcdefghijklmn", 12), "abcdef");
     EXPECT_EQ(Util::subStringUTF8("一二三四五", 12), "一二三四");
-    EXPECT_EQ(Util::subStringUTF8("a一二", 12), "a一二");    // a wide byte: kept whole
-    EXPECT_EQ(Util::subStringUTF8("abcdef", 12), "abcdef");  // at most half: kept whole
+    EXPECT_EQ(Util::subStringUTF8("a一二", 12), "a一二");   // a wide byte: kept whole
+    EXPECT_EQ(Util::subStringUTF8("abcdef", 12), "abcdef"); // at most half: kept whole
     EXPECT_EQ(Util::subStringUTF8("abcdefghij", 12), "abcdef");
-    EXPECT_EQ(Util::filterEmoji("ab\xF0\x9F\x98\x80" "cd", false), "abcd");
-    EXPECT_EQ(Util::filterEmoji("a\xEF\xBC\x8C" "b\xE2\x98\x80", false), "a\xEF\xBC\x8C" "b\xE2\x98\x80");
+    EXPECT_EQ(Util::filterEmoji("ab\xF0\x9F\x98\x80"
+                                "cd",
+                                false),
+              "abcd");
+    EXPECT_EQ(Util::filterEmoji("a\xEF\xBC\x8C"
+                                "b\xE2\x98\x80",
+                                false),
+              "a\xEF\xBC\x8C"
+              "b\xE2\x98\x80");
     EXPECT_EQ(Util::filterEmoji("ab\xF0\x9F\x98\x80", true), "ab\xF0\x9F\x98\x80");
     EXPECT_EQ(Util::filterEmoji("\xF0", false), "\xF0");
-    EXPECT_EQ(Util::filterEmoji("a\xF0\x9F", false), "a"); // a cut-off emoji at the end is dropped, no overrun
+    EXPECT_EQ(Util::filterEmoji("a\xF0\x9F", false),
+              "a"); // a cut-off emoji at the end is dropped, no overrun
 }
 
 TEST(UtilCards, KeysDescriptionsAndFaceDown) {
@@ -135,8 +143,8 @@ TEST(UtilCards, KeysDescriptionsAndFaceDown) {
 }
 
 TEST(UtilFriends, RemarkNameOrDefault) {
-    const nlohmann::json remarks = nlohmann::json::array(
-        {{{"openid", "a"}, {"nick", "Alice"}}, {{"openid", "b"}, {"nick", ""}}});
+    const nlohmann::json remarks =
+        nlohmann::json::array({{{"openid", "a"}, {"nick", "Alice"}}, {{"openid", "b"}, {"nick", ""}}});
     EXPECT_EQ(Util::getFriendRemark("a", "x", remarks), "Alice");
     EXPECT_EQ(Util::getFriendRemark("b", "Bob", remarks), "Bob");
     EXPECT_EQ(Util::getFriendRemark(std::nullopt, std::nullopt, remarks), "");

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,7 +21,8 @@ TEST_F(LogTest, RecordIsFramedWithLevelCallerTagAndMessage) {
     const int line = __LINE__ - 1;
     ASSERT_EQ(out.size(), 1u);
     const std::string rule(80, '-');
-    const std::string expected = "\n/" + rule + "\n[INFO][tests/src/framework/Log_test.cpp:" + std::to_string(line) +
+    const std::string expected = "\n/" + rule +
+                                 "\n[INFO][tests/src/framework/Log_test.cpp:" + std::to_string(line) +
                                  ": in function '";
     EXPECT_EQ(out[0].rfind(expected, 0), 0u) << out[0];
     const std::string tail = "']:\n[Tagged] hello\n" + rule + "/\n";

@@ -101,7 +101,8 @@ TEST_F(ModulesTest, DelayedCallOnGlobalOutlivesTheViewThatAskedForIt) {
     LayerManager::get().GameLayer->addChild(view);
     int fired = 0;
     Util::delayRun(1.f, [&] { ++fired; });
-    Util::delayRun(1.f, [&] { fired += 100; }, 77);
+    Util::delayRun(
+        1.f, [&] { fired += 100; }, 77);
     view->removeFromParent(true);
     Util::stopDelayRun(77);
     eng::Director::getInstance()->tick(0.5f);

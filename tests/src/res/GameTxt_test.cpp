@@ -17,8 +17,10 @@ namespace {
 // lookups anywhere under src/.
 std::set<std::string> keysUsedIn(const std::string& table) {
     std::set<std::string> keys;
-    const std::regex call(table + R"re(::(?:text|item|entry|list|format|has|path|music)\(\s*"([^"]+)"\s*[,)])re");
-    for (const auto& f : fs::recursive_directory_iterator(fs::path(std::getenv("TEXAS_SOURCE_DIR")) / "src")) {
+    const std::regex call(table +
+                          R"re(::(?:text|item|entry|list|format|has|path|music)\(\s*"([^"]+)"\s*[,)])re");
+    for (const auto& f :
+         fs::recursive_directory_iterator(fs::path(std::getenv("TEXAS_SOURCE_DIR")) / "src")) {
         if (!f.is_regular_file()) {
             continue;
         }

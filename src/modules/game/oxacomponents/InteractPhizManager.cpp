@@ -19,7 +19,9 @@ InteractPhizManager& InteractPhizManager::get() {
     return *slot();
 }
 
-void InteractPhizManager::reset() { slot() = std::make_unique<InteractPhizManager>(); }
+void InteractPhizManager::reset() {
+    slot() = std::make_unique<InteractPhizManager>();
+}
 
 void InteractPhizManager::init() {
     registered_ = 0;
@@ -32,8 +34,8 @@ void InteractPhizManager::init() {
     inFlight_ = 0;
 }
 
-std::vector<std::shared_ptr<eng::Node>> InteractPhizManager::playArmatureAnimation(const eng::Vec2&, const eng::Vec2&,
-                                                                                   int id, bool) {
+std::vector<std::shared_ptr<eng::Node>>
+InteractPhizManager::playArmatureAnimation(const eng::Vec2&, const eng::Vec2&, int id, bool) {
     logd("emoticon " + std::to_string(id) + " has no animation in this build", TAG);
     return {};
 }

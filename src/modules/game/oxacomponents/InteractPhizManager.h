@@ -19,8 +19,8 @@ public:
     static void reset();
 
     void init();
-    std::vector<std::shared_ptr<eng::Node>> playArmatureAnimation(const eng::Vec2& from, const eng::Vec2& to, int id,
-                                                                  bool mirror);
+    std::vector<std::shared_ptr<eng::Node>> playArmatureAnimation(const eng::Vec2& from, const eng::Vec2& to,
+                                                                  int id, bool mirror);
 
     int inFlight() const { return inFlight_; }
     int registered() const { return registered_; }

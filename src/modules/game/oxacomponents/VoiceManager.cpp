@@ -91,8 +91,9 @@ void VoiceManager::start(const nlohmann::json& entry) {
     }
     const double duration = durationOf(entry);
     if (entry.value("broadcasting", false)) {
-        ko::event().dispatchEvent(ET::BROADCASTING_PLAYING_VOICE,
-                                  nlohmann::json{{"uin", entry.value("uin", nlohmann::json())}, {"duration", duration + 1}});
+        ko::event().dispatchEvent(
+            ET::BROADCASTING_PLAYING_VOICE,
+            nlohmann::json{{"uin", entry.value("uin", nlohmann::json())}, {"duration", duration + 1}});
     }
     endTimer_ = Util::runOnce(static_cast<float>(duration + END_MARGIN), [this] {
         endTimer_.reset();
