@@ -70,7 +70,8 @@ void SocketWorker::doConnect(uint64_t gen, const std::string& host, int port) {
     endConnection();
     gen_ = gen;
     state_ = State::Connecting;
-    socket_ = std::make_unique<tcp::socket>(io_);
+    socket_ = std::make_shared<tcp::socket>(io_);
+    auto sock = socket_;
     const uint64_t id = conn_;
     if (port <= 0 || port > 65535) {
         endConnection();
@@ -78,7 +79,7 @@ void SocketWorker::doConnect(uint64_t gen, const std::string& host, int port) {
         return;
     }
     resolver_.async_resolve(host, std::to_string(port),
-                            [this, id](const asio::error_code& ec, tcp::resolver::results_type results) {
+                            [this, id, sock](const asio::error_code& ec, tcp::resolver::results_type results) {
                                 if (id != conn_) {
                                     return;
                                 }
@@ -88,8 +89,8 @@ void SocketWorker::doConnect(uint64_t gen, const std::string& host, int port) {
                                     return;
                                 }
                                 asio::async_connect(
-                                    *socket_, results,
-                                    [this, id](const asio::error_code& cec, const tcp::endpoint&) {
+                                    *sock, results,
+                                    [this, id, sock](const asio::error_code& cec, const tcp::endpoint&) {
                                         if (id != conn_) {
                                             return;
                                         }
@@ -111,7 +112,8 @@ void SocketWorker::doConnect(uint64_t gen, const std::string& host, int port) {
 
 void SocketWorker::startRead() {
     const uint64_t id = conn_;
-    socket_->async_read_some(asio::buffer(readBuf_), [this, id](const asio::error_code& ec, std::size_t n) {
+    auto sock = socket_;
+    sock->async_read_some(asio::buffer(readBuf_), [this, id, sock](const asio::error_code& ec, std::size_t n) {
         if (id != conn_) {
             return;
         }
@@ -155,8 +157,9 @@ void SocketWorker::flush() {
     writing_ = true;
     auto data = outbox_.front();
     const uint64_t id = conn_;
-    asio::async_write(*socket_, asio::buffer(*data),
-                      [this, id, data](const asio::error_code& ec, std::size_t) {
+    auto sock = socket_;
+    asio::async_write(*sock, asio::buffer(*data),
+                      [this, id, data, sock](const asio::error_code& ec, std::size_t) {
                           if (id != conn_) {
                               return;
                           }

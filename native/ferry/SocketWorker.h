@@ -73,7 +73,9 @@ private:
     asio::io_context io_;
     asio::executor_work_guard<asio::io_context::executor_type> guard_;
     asio::ip::tcp::resolver resolver_;
-    std::unique_ptr<asio::ip::tcp::socket> socket_;
+    // Shared with the handlers in flight, so a socket replaced by a new connect outlives its
+    // cancelled operations.
+    std::shared_ptr<asio::ip::tcp::socket> socket_;
     std::thread thread_;
     bool running_ = false; // frame loop only
 

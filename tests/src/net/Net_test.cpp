@@ -348,7 +348,7 @@ TEST_F(NetTest, PushesWithoutARowOrMessageAreDropped) {
 // two connects in a row. Disabled while the socket worker frees a socket its pending connect still
 // uses when a second connect replaces it (AddressSanitizer: heap-use-after-free in
 // SocketWorker::doConnect); run with --gtest_also_run_disabled_tests once that is mended.
-TEST_F(NetTest, DISABLED_ACloseInTheForegroundReconnectsToTheSameAddress) {
+TEST_F(NetTest, ACloseInTheForegroundReconnectsToTheSameAddress) {
     ScriptedServer server;
     connectTo(server);
     server.dropClient();
