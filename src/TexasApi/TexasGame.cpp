@@ -97,14 +97,6 @@ void TexasGame::reLogin() {
     init();
 }
 
-void TexasGame::login() {
-    logi("connection open: signing in", TAG);
-}
-
-void TexasGame::getUserInfoFromServer() {
-    G().GAME_HOT_UPDATE = false;
-}
-
 void TexasGame::computeUpdateFileMd5() {
     auto& files = eng::FileUtils::getInstance();
     const std::string local = native::KoNative::getInstance().getUpdatePath() + "/md5.txt";

@@ -61,3 +61,13 @@ void UpdateManager::removeUI() {
 void UpdateManager::enterUIAfter() {
     logw("hot update is not available in this build", TAG);
 }
+
+bool UpdateManager::isUpdateDue(const nlohmann::json& patch, bool alreadyUpdated, bool skippedOptional) {
+    const auto status = patch.is_object() ? patch.find("patch_status") : patch.end();
+    const int64_t patchStatus =
+        patch.is_object() && status != patch.end() && status->is_number() ? status->get<int64_t>() : 0;
+    if (patchStatus == 0 || alreadyUpdated) {
+        return false;
+    }
+    return !(patchStatus == 1 && skippedOptional);
+}
