@@ -1,0 +1,178 @@
+#include "ClientRun.h"
+
+#include "TexasApi/TexasApi.h"
+#include "TexasApi/TexasConfig.h"
+#include "TexasApi/TexasGame.h"
+#include "core/ET.h"
+#include "engine/core/Director.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "framework/Ko.h"
+#include "native/ferry/ScriptFerry.h"
+#include "native/konative/KoNative.h"
+#include "platform/android/AndroidPlatform.h"
+#include "platform/windows/DevSettings.h"
+#include "res/config/GameGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sourceRoot() {
+    const char* root = std::getenv("TEXAS_SOURCE_DIR");
+    return root ? root : TEXAS_SOURCE_ROOT;
+}
+
+nlohmann::json addressList(const std::vector<int>& ports) {
+    nlohmann::json list = nlohmann::json::array();
+    for (size_t i = 0; i < ports.size(); ++i) {
+        list.push_back({{"ip", "127.0.0." + std::to_string(i + 1)}, {"port", ports[i]}});
+    }
+    return list;
+}
+
+} // namespace
+
+nlohmann::json ClientRun::devSettings() {
+    std::ifstream in(sourceRoot() + "/res/dev-settings.json");
+    return nlohmann::json::parse(in);
+}
+
+ClientRun::ClientRun(Options options) : options_(std::move(options)) {
+    static int runs = 0;
+    dir_ = fs::temp_directory_path() / ("texas_signin_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (options_.signingKey.empty()) {
+        options_.signingKey = devSettings()["signing_key"].get<std::string>();
+    }
+    eng::Director::getInstance()->reset();
+    G().SCHEDULER_COLLECT.reset();
+    auto& files = eng::FileUtils::getInstance();
+    files.setResourceRoots({sourceRoot(), std::getenv("TEXAS_BUILD_DIR") ? std::getenv("TEXAS_BUILD_DIR") : "."});
+    files.setWritablePath(dir_.string());
+    eng::UserDefault::destroyInstance();
+    native::KoNative::getInstance().setWritablePath(dir_.string());
+    native::KoNative::getInstance().setUpdatePath((dir_ / "update").string());
+
+    nlohmann::json settings = devSettings();
+    settings["addresses"] = addressList(options_.ports);
+    settings["signing_key"] = options_.signingKey;
+    const fs::path file = dir_ / "settings.json";
+    std::ofstream(file) << settings.dump();
+    DevSettings::setSettingsPath(file.string());
+}
+
+ClientRun::~ClientRun() {
+    auto& ferry = ferry::ScriptFerry::getInstance();
+    ferry.disconnect();
+    ferry.delAllRspCallbacks();
+    ferry.delAllEventCallbacks();
+    ferry.clearEvents();
+    eng::Director::getInstance()->reset();
+    native::StaticBridge::install(nullptr);
+    ko::setClock(nullptr);
+    eng::UserDefault::destroyInstance();
+    DevSettings::setSettingsPath("");
+    fs::remove_all(dir_);
+}
+
+bool ClientRun::start() {
+    // The client's wall clock follows the engine clock, so the 5 s limit on asking for new
+    // addresses counts the time the test steps.
+    ko::setClock([] { return 1.0e9 + eng::Director::getInstance()->getTotalTime(); });
+    if (!options_.android) {
+        if (!TexasApi::run()) {
+            return false;
+        }
+        watchOverlay();
+        return true;
+    }
+    if (!TexasConfig::get().init()) {
+        return false;
+    }
+    host = std::make_shared<native::FakeHost>();
+    native::StaticBridge::install(host);
+    scriptHost();
+    native::KoNative::getInstance().setKey(options_.signingKey);
+    G().UNITY_PAY_SECRET = options_.signingKey;
+    ko::get().platform = std::make_shared<AndroidPlatform>();
+    TexasGame::load();
+    TexasGame::get().enterScene();
+    watchOverlay();
+    return true;
+}
+
+void ClientRun::scriptHost() {
+    const nlohmann::json s = devSettings();
+    const auto give = [this](const char* cls, const char* method, nlohmann::json value) {
+        host->answer(cls, method, {true, std::move(value), {}});
+    };
+    give(UTIL, "getRegInfo", nlohmann::json{{"channel", "CN_NORMAL"}, {"version", "201"}, {"nick", "phone"}}.dump());
+    give(UTIL, "getKey", options_.signingKey);
+    give(UTIL, "getLang", "en");
+    give(UTIL, "isDebugEnv", false);
+    give(UTIL, "uploadError", nullptr);
+    give(OXA, "get_openid", s["account_id"]);
+    give(OXA, "get_access_token", s["access_token"]);
+    give(OXA, "get_host", addressList(options_.ports).dump());
+    give(OXA, "get_method", 2);
+    give(OXA, "get_invite_code", s["invite_code"]);
+    give(OXA, "get_enter_source", 0);
+    give(OXA, "getRemarksName", "[]");
+    for (const char* m : {"set_method", "notify_success", "notify_error", "notify_exit", "updateHostAndPort"}) {
+        give(OXA, m, nullptr);
+    }
+    // New addresses are "ready" half a second after each request: the same list again.
+    host->answer(OXA, "requestOxaReObtainIP", {true, nullptr, {{0, "", nlohmann::json{{"ret", 0}}.dump(), 0.5f}}});
+}
+
+void ClientRun::watchOverlay() {
+    ko::event().addEvent(ET::GLOBAL_TOAST, [this](const std::any& p) {
+        if (const auto* t = std::any_cast<nlohmann::json>(&p)) {
+            toasts.push_back(t->value("txt", ""));
+        }
+    });
+    for (const int id : {ET::GLOBAL_WAIT_NETREQ, ET::GLOBAL_WAIT_EVENT}) {
+        ko::event().addEvent(id, [this, id](const std::any& p) {
+            if (const auto* t = std::any_cast<nlohmann::json>(&p)) {
+                nlohmann::json w = *t;
+                w["event"] = id == ET::GLOBAL_WAIT_NETREQ ? "netreq" : "wait";
+                waits.push_back(std::move(w));
+            }
+        });
+    }
+}
+
+bool ClientRun::pumpUntil(const std::function<bool()>& done, double engineSeconds) {
+    auto& ferry = ferry::ScriptFerry::getInstance();
+    auto* director = eng::Director::getInstance();
+    const double end = director->getTotalTime() + engineSeconds;
+    while (!done()) {
+        if (director->getTotalTime() >= end) {
+            return false;
+        }
+        ferry.waitForIo(std::chrono::milliseconds(5));
+        ferry.update(kStep);
+        if (host) {
+            host->update(kStep);
+        }
+        director->tick(kStep);
+    }
+    return true;
+}
+
+std::vector<int> ClientRun::errorNotices() const {
+    std::vector<int> types;
+    if (host) {
+        for (const auto& call : host->callsOf("notify_error")) {
+            types.push_back(call.args.is_array() && !call.args.empty() ? call.args[0].get<int>() : -1);
+        }
+    }
+    return types;
+}

@@ -1,0 +1,58 @@
+// One run of the whole client against texas-server on 127.0.0.1, for a test: a fresh writable
+// directory, the client's entry (the desktop stub pointed at the server by a settings file, or the
+// Android bridge over the fake host answering as a phone's host app would), and a pump that hands
+// socket events to the frame loop while the test steps the engine clock by hand (the wall clock of
+// the client follows the engine clock). Socket I/O is waited for with short bounded waits only.
+// Also records what the overlay is asked to show.
+#pragma once
+
+#include "native/bridge/FakeHost.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ClientRun {
+public:
+    static constexpr float kStep = 0.05f;
+    static constexpr const char* OXA = "com/korvel/texas/util/TexasAPI";
+    static constexpr const char* UTIL = "com/korvel/texas/util/Util";
+
+    struct Options {
+        std::vector<int> ports;     // one loopback address per port (127.0.0.1, 127.0.0.2, ...)
+        bool android = false;       // the Android bridge over the fake host instead of the desktop stub
+        std::string signingKey;     // default: the development settings' key
+    };
+
+    explicit ClientRun(Options options);
+    ~ClientRun();
+
+    // The entry; false when start-up failed.
+    bool start();
+    // Steps the engine clock by kStep until done() or `engineSeconds` have passed; true when done.
+    bool pumpUntil(const std::function<bool()>& done, double engineSeconds);
+    void pump(double engineSeconds) {
+        pumpUntil([] { return false; }, engineSeconds);
+    }
+
+    // The development settings (res/dev-settings.json).
+    static nlohmann::json devSettings();
+
+    std::shared_ptr<native::FakeHost> host; // android only
+    // Overlay requests seen: GLOBAL_TOAST texts, GLOBAL_WAIT_NETREQ and GLOBAL_WAIT_EVENT tables.
+    std::vector<std::string> toasts;
+    std::vector<nlohmann::json> waits;
+    // The notices the host app received through the Android bridge ("notify_error" types).
+    std::vector<int> errorNotices() const;
+
+private:
+    void scriptHost();
+    void watchOverlay();
+
+    Options options_;
+    std::filesystem::path dir_;
+};

@@ -1,0 +1,184 @@
+// The sign-in road end to end against texas-server on 127.0.0.1: sign-in, the checked configuration,
+// the own profile and the desk entry; a refused sign-in and a configuration signed with another key,
+// each retried and then reported to the host app with its failure type; and a server that is not
+// listening. The failure notices are those the Android bridge hands the fake host.
+#include "ClientRun.h"
+#include "ServerProcess.h"
+
+#include "TexasApi/TexasGame.h"
+#include "cache/Cache.h"
+#include "cache/Desk.h"
+#include "core/ET.h"
+#include "engine/services/UserDefault.h"
+#include "framework/Ko.h"
+#include "modules/ModuleManager.h"
+#include "modules/game/GameController.h"
+#include "res/GameTxt.h"
+#include "res/config/GameGlobals.h"
+#include "update/UpdateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string> quietServer(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--bots", "2", "--think", "5", "--hand-pause", "30"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+bool deskEntered() {
+    const auto& game = ModuleManager::get().game;
+    return game && game->desk_init_success && Cache::instance().desk && Cache::instance().desk->deskid;
+}
+
+// A loopback port with nobody listening on it.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+
+} // namespace
+
+TEST(SignIn, SignsInStoresTheConfigurationAndEntersTheDesk) {
+    for (const bool android : {false, true}) {
+        SCOPED_TRACE(android ? "android bridge" : "desktop stub");
+        ServerProcess server(quietServer());
+        ASSERT_TRUE(server.ok());
+        ClientRun run({{server.port()}, android, ""});
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(run.pumpUntil(deskEntered, 30)) << "signed in and entered";
+
+        const auto& cache = Cache::instance();
+        const auto uin = cache.user->uin();
+        ASSERT_TRUE(uin.has_value());
+        EXPECT_EQ(eng::UserDefault::getInstance().getIntegerForKey("__uin", 0), *uin);
+        EXPECT_FALSE(cache.Config->_roomList.empty()) << "the checked configuration is stored";
+        EXPECT_FALSE(cache.user->getText("nick").empty()) << "the own profile arrived";
+        EXPECT_EQ(TexasGame::get().loginTryNum, 0);
+        EXPECT_EQ(G().GAME_HOT_UPDATE, false);
+        EXPECT_EQ(UpdateManager::layer(), nullptr) << "the loading screen is gone";
+        EXPECT_EQ(cache.desk->invite_code, ClientRun::devSettings()["invite_code"].get<std::string>());
+        EXPECT_EQ(cache.desk->op_uin, *uin);
+        EXPECT_GE(cache.desk->getUserNumber(), 2) << "the bots are seated";
+        EXPECT_TRUE(std::any_of(run.waits.begin(), run.waits.end(),
+                                [](const nlohmann::json& w) { return w["event"] == "wait" && w["method"] == "hide"; }))
+            << "the full-screen wait is closed";
+        if (android) {
+            const auto success = run.host->callsOf("notify_success");
+            ASSERT_EQ(success.size(), 1u);
+            const auto notice = nlohmann::json::parse(success[0].args[0].get<std::string>());
+            EXPECT_EQ(notice["deskid"], *cache.desk->deskid);
+            EXPECT_EQ(notice["type"], 2);
+            EXPECT_TRUE(notice.contains("big"));
+            EXPECT_TRUE(run.errorNotices().empty());
+            ASSERT_EQ(run.host->callsOf("set_method").size(), 1u);
+        }
+    }
+}
+
+// A refusal and a configuration that fails its signature: three silent retries, 3 s apart, then the
+// toast of the failure type and one notice to the host app, and no further attempt.
+TEST(SignIn, FailuresAreRetriedThenReportedWithTheirType) {
+    const struct {
+        const char* flag;
+        int type;
+    } cases[] = {{"--refuse-signin", 2}, {"--wrong-config-key", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        ServerProcess server(quietServer({c.flag}));
+        ASSERT_TRUE(server.ok());
+        ClientRun run({{server.port()}, true, ""});
+        ASSERT_TRUE(run.start());
+        int attempts = 0; // each attempt begins by clearing the toasts
+        ko::event().addEvent(ET::GLOBAL_REMOVE_TOAST, [&attempts] { ++attempts; });
+        ASSERT_TRUE(run.pumpUntil([&] { return !run.errorNotices().empty(); }, 30));
+        EXPECT_EQ(attempts, 4);
+        EXPECT_EQ(run.errorNotices(), std::vector<int>{c.type});
+        EXPECT_EQ(std::count(run.toasts.begin(), run.toasts.end(), GameTxt::text("tip_error_desc_" + std::to_string(c.type))),
+                  1);
+        EXPECT_EQ(TexasGame::get().loginTryNum, 0) << "the accepted notice resets the count";
+        run.pump(10);
+        EXPECT_EQ(attempts, 4) << "no attempt after the report";
+        EXPECT_EQ(run.errorNotices().size(), 1u);
+        EXPECT_FALSE(deskEntered());
+    }
+}
+
+struct ConnectCount {
+    ConnectCount() {
+        ko::log().setSink([this](const std::string& record) {
+            if (record.find("connect try") != std::string::npos) {
+                ++connects;
+            }
+        });
+    }
+    ~ConnectCount() { ko::log().setSink(nullptr); }
+    int connects = 0;
+};
+
+bool reconnectSpinnerShown(const ClientRun& run) {
+    return std::any_of(run.waits.begin(), run.waits.end(), [](const nlohmann::json& w) {
+        return w["event"] == "netreq" && w.value("reConnect", 0) == 1 && w["method"] == "add";
+    });
+}
+
+// Nobody listening on either address: the client tries each three times, asks the host for new
+// addresses (at most once per 5 s) and starts over with them, and neither crashes nor spins.
+// A refused connect shows no overlay.
+TEST(SignIn, ServerNotListeningRotatesAndAsksForNewAddresses) {
+    const int port = closedPort();
+    ClientRun run({{port, port}, true, ""});
+    std::set<std::string> tried;
+    ASSERT_TRUE(run.start());
+    ConnectCount count;
+    run.pumpUntil(
+        [&] {
+            tried.insert(G().SERVERIP.value_or(""));
+            return false;
+        },
+        20);
+    EXPECT_TRUE(tried.count("127.0.0.1") && tried.count("127.0.0.2")) << "both addresses tried";
+    const size_t asks = run.host->callsOf("requestOxaReObtainIP").size();
+    EXPECT_GE(asks, 1u);
+    EXPECT_LE(asks, 5u) << "at most once per 5 s";
+    EXPECT_GE(count.connects, 6);
+    EXPECT_LE(count.connects, static_cast<int>(6 * (asks + 1))) << "three tries per address per round";
+    EXPECT_FALSE(reconnectSpinnerShown(run));
+    EXPECT_TRUE(run.errorNotices().empty());
+    EXPECT_FALSE(deskEntered());
+}
+
+// The server goes away under a client at its desk: the reconnect spinner shows, the client rotates
+// through its addresses and asks the host for new ones.
+TEST(SignIn, ServerGoneShowsTheReconnectSpinnerAndRotates) {
+    std::optional<ServerProcess> server(std::in_place, quietServer());
+    ASSERT_TRUE(server->ok());
+    const int port = server->port();
+    ClientRun run({{port, port}, true, ""});
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.pumpUntil(deskEntered, 30));
+    ConnectCount count;
+    server.reset();
+    ASSERT_TRUE(run.pumpUntil([&] { return reconnectSpinnerShown(run); }, 10));
+    run.pump(10);
+    EXPECT_GE(run.host->callsOf("requestOxaReObtainIP").size(), 1u);
+    EXPECT_GE(count.connects, 6);
+    EXPECT_LE(count.connects, 30) << "no busy loop";
+    EXPECT_TRUE(run.errorNotices().empty());
+}
