@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The project's one entry point.
 #   ./run.sh test                  install what is missing, Debug build with ASan+UBSan, run every test
-#   ./run.sh play [--hands N] [--out DIR]   Release build, run a desk against the local server
+#   ./run.sh play [--seconds S] [--bots N] [--out DIR]   Release build, the client against the local server
 #   ./run.sh bench                 Release build, run the benchmarks
 #   ./run.sh fuzz [SECONDS]        build and run the frame-decoder fuzzer for a bounded time
 set -euo pipefail
@@ -61,10 +61,11 @@ cmd_test() {
 
 cmd_play() {
     install_packages
-    local hands=5 out="$ROOT/build/play"
+    local seconds=20 bots=5 out="$ROOT/build/play"
     while (($#)); do
         case "$1" in
-            --hands) hands=$2; shift 2 ;;
+            --seconds) seconds=$2; shift 2 ;;
+            --bots) bots=$2; shift 2 ;;
             --out) out=$2; shift 2 ;;
             *) log "unknown option $1"; exit 2 ;;
         esac
@@ -72,11 +73,36 @@ cmd_play() {
     mkdir -p "$out"
     out=$(cd "$out" && pwd)
     build build/release Release
+    # The local server on free loopback ports; its first two lines name them.
+    build/release/server/texas-server --port 0 --web-port 0 --bots "$bots" --settings res/dev-settings.json \
+        >"$out/server.out" 2>"$out/server.log" &
+    local server=$! port="" web="" i
+    for ((i = 0; i < 100; ++i)); do
+        port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out/server.out")
+        web=$(sed -n 's/^web host on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out/server.out")
+        [[ -n "$port" && -n "$web" ]] && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -z "$port" || -z "$web" ]]; then
+        log "texas-server did not start; see $out/server.log"
+        kill "$server" 2>/dev/null || true
+        exit 1
+    fi
+    log "texas-server with $bots bots on 127.0.0.1:$port (web host :$web)"
+    # The client's settings: the development settings pointed at that server.
+    sed -e "s/22031/$port/g" -e "s/:22032/:$web/" res/dev-settings.json >"$out/settings.json"
     local headless=()
     [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && headless=(--headless)
-    log "running the client (hands: $hands, output: $out)"
-    build/release/app/texas "${headless[@]}" --screenshot-dir "$out" --hands "$hands"
-    log "screenshots and logs are in $out"
+    log "running the client for $seconds s"
+    local rc=0
+    build/release/app/texas --settings "$out/settings.json" "${headless[@]}" --run-seconds "$seconds" \
+        --screenshot-dir "$out" >"$out/client.log" 2>&1 || rc=$?
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    grep '^texas:' "$out/client.log" || true
+    log "client exit code $rc; screenshots in $out; logs: $out/client.log, $out/server.log"
+    return $rc
 }
 
 cmd_bench() {
@@ -113,5 +139,5 @@ case "$verb" in
     play) cmd_play "$@" ;;
     bench) cmd_bench "$@" ;;
     fuzz) cmd_fuzz "$@" ;;
-    *) echo "usage: ./run.sh test | play [--hands N] [--out DIR] | bench | fuzz [SECONDS]"; exit 2 ;;
+    *) echo "usage: ./run.sh test | play [--seconds S] [--bots N] [--out DIR] | bench | fuzz [SECONDS]"; exit 2 ;;
 esac

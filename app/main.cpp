@@ -1,135 +1,178 @@
-// The desktop executable `texas`. For now it runs the engine's frame loop in real time on a small
-// scene for a short while and says what the build can do so far.
-//   --headless            no window (the default until the renderer is hooked in)
-//   --run-seconds S       how long to run the frame loop (default 1)
-//   --screenshot-dir DIR  accepted; screenshots come with the renderer
-//   --hands N             accepted; hands come with the table
+// The desktop executable `texas`: the client on the desktop stub of the platform bridge.
+//   texas [--settings FILE] [--headless] [--run-seconds S] [--screenshot-dir DIR]
+//   --settings FILE       the development settings (server addresses, test account, signing key);
+//                         default res/dev-settings.json
+//   --headless            no window: frames are drawn offscreen
+//   --run-seconds S       run the frame loop in real time for S seconds, then exit 0 (default: until
+//                         the window closes)
+//   --screenshot-dir DIR  save demo_table.png, loading_screen.png and, once the desk is entered,
+//                         desk_entered.png there
+// The log goes to stdout; the lines starting "texas:" say what the client reached. The exit code is
+// non-zero when start-up failed or an error escaped the frame loop.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Actions.h"
+#include "TexasApi/TexasApi.h"
+#include "cache/Cache.h"
+#include "cache/Desk.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/Scene.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/FileUtils.h"
-#include "TexasApi/TexasApi.h"
+#include "modules/ModuleManager.h"
+#include "modules/game/GameController.h"
+#include "native/ferry/ScriptFerry.h"
+#include "platform/windows/DevSettings.h"
 
 namespace {
 
 struct Options {
-    double runSeconds = 1.0;
+    double runSeconds = 0; // 0: until the window closes
     bool headless = false;
     std::string screenshotDir;
-    int hands = 0;
+    std::string settings;
 };
 
-Options parse(int argc, char** argv) {
-    Options o;
+bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--run-seconds") {
-            o.runSeconds = std::atof(value().c_str());
-        } else if (a == "--screenshot-dir") {
-            o.screenshotDir = value();
-        } else if (a == "--hands") {
-            o.hands = std::atoi(value().c_str());
+        } else if (a == "--run-seconds" && hasValue) {
+            o.runSeconds = std::atof(argv[++i]);
+        } else if (a == "--screenshot-dir" && hasValue) {
+            o.screenshotDir = argv[++i];
+        } else if (a == "--settings" && hasValue) {
+            o.settings = argv[++i];
         } else {
-            std::fprintf(stderr, "texas: ignoring option %s\n", a.c_str());
+            std::fprintf(stderr, "usage: texas [--settings FILE] [--headless] [--run-seconds S] [--screenshot-dir DIR]\n");
+            return false;
         }
     }
-    if (!(o.runSeconds > 0.0)) {
-        o.runSeconds = 1.0;
+    // A headless run without a length would never end.
+    if (o.headless && !(o.runSeconds > 0)) {
+        o.runSeconds = 10;
     }
-    return o;
+    return true;
 }
 
-bool runClient(const Options& opt, eng::FrameLoop& loop, eng::Renderer* renderer);
+// Says once each what the client reached: signed in, configuration stored, desk entered.
+class Progress {
+public:
+    // True the frame the desk is entered.
+    bool update() {
+        const auto& cache = Cache::instance();
+        if (!signedIn_ && cache.user && cache.user->uin() && cache.Config && !cache.Config->_roomList.empty()) {
+            signedIn_ = true;
+            std::printf("texas: signed in as uin %lld, configuration stored (%zu rooms)\n",
+                        static_cast<long long>(*cache.user->uin()), cache.Config->_roomList.size());
+        }
+        const auto& game = ModuleManager::get().game;
+        if (!entered_ && game && game->desk_init_success && cache.desk && cache.desk->deskid) {
+            entered_ = true;
+            const Desk& desk = *cache.desk;
+            std::printf("texas: desk entered: desk %lld, room %lld, invite code %s, %d of %lld seats taken, %s\n",
+                        static_cast<long long>(*desk.deskid), static_cast<long long>(desk.roomid.value_or(0)),
+                        desk.invite_code.value_or("").c_str(), desk.getUserNumber(),
+                        static_cast<long long>(desk.seat_limit.value_or(0)),
+                        desk.status.value_or(0) == 1 ? "a hand is running" : "between hands");
+            return true;
+        }
+        return false;
+    }
+    bool entered() const { return entered_; }
+
+private:
+    bool signedIn_ = false;
+    bool entered_ = false;
+};
+
+void save(eng::Renderer* renderer, const Options& opt, const char* name) {
+    if (renderer && !opt.screenshotDir.empty()) {
+        const std::string path = opt.screenshotDir + "/" + name;
+        renderer->saveScreenshot(path);
+        std::printf("texas: screenshot %s\n", path.c_str());
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Options opt = parse(argc, argv);
-    auto* dir = eng::Director::getInstance();
-    auto scene = eng::Scene::create();
-    dir->runWithScene(scene);
-
-    auto card = eng::Node::create();
-    card->setContentSize({120.f, 168.f});
-    card->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
-    card->setPosition(375.f, 667.f);
-    scene->addChild(card);
-    int flips = 0;
-    card->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::FlipY3D::create(0.15f, 0.f, 90.f), eng::FlipY3D::create(0.15f, -90.f, 0.f),
-        eng::EaseBackOut::create(eng::MoveBy::create(0.2f, {0.f, 40.f})), eng::FadeTo::create(0.1f, 128),
-        eng::FadeIn::create(0.1f), eng::CallFunc::create([&flips] { ++flips; }))));
-
-    eng::FrameLoop loop;
-    unsigned long long frames = loop.run(opt.runSeconds);
-    std::printf("texas: engine core frame loop ran %llu frames in %.2f s of engine time (%s)\n", frames,
-                dir->getTotalTime(), opt.headless ? "headless" : "no renderer yet");
-    std::printf(
-        "texas: a card node flipped about its vertical axis %d times; card at (%.0f, %.0f), opacity %d\n",
-        flips, card->getPositionX(), card->getPositionY(), card->getOpacity());
-    std::printf(
-        "texas: so far: scene graph, timed and eased actions, scheduler, touch and back-key dispatch; "
-        "no table, renderer or server yet\n");
-    auto renderer = eng::Renderer::create({750, 1334, opt.headless, false});
-    // The demo table until the client draws its own: shown in a window, or drawn offscreen and saved.
-    if (renderer) {
-        auto demo = eng::DemoScene::build();
-        dir->runWithScene(demo);
-        loop.setFrameCallback([&](float) {
-            if (!renderer->pumpEvents())
-                loop.stop();
-            renderer->render(demo);
-        });
-        loop.run(opt.headless ? 0.2 : opt.runSeconds);
-        if (!opt.screenshotDir.empty())
-            renderer->saveScreenshot(opt.screenshotDir + "/demo_table.png");
+    Options opt;
+    if (!parse(argc, argv, opt)) {
+        return 2;
     }
-    const bool started = runClient(opt, loop, renderer.get());
-    dir->reset();
-    return started ? 0 : 1;
-}
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!opt.settings.empty()) {
+        DevSettings::setSettingsPath(opt.settings);
+    }
+    auto* director = eng::Director::getInstance();
+    eng::FrameLoop loop;
+    auto renderer = eng::Renderer::create({750, 1334, opt.headless, false});
+    if (!renderer) {
+        std::printf("texas: no renderer; running without drawing\n");
+    }
+    // The demo table, drawn once when screenshots are asked for.
+    if (renderer && !opt.screenshotDir.empty()) {
+        auto demo = eng::DemoScene::build();
+        director->runWithScene(demo);
+        renderer->render(demo);
+        save(renderer.get(), opt, "demo_table.png");
+    }
 
-namespace {
-
-// The client's entry: every module in the fixed order, the scene with its root layers and the module
-// registry, and the loading screen; the frame loop then runs under the entry's error trap.
-bool runClient(const Options& opt, eng::FrameLoop& loop, eng::Renderer* renderer) {
     eng::FileUtils::getInstance().setResourceRoots({TEXAS_SOURCE_ROOT, TEXAS_BUILD_ROOT});
+    std::printf("texas: starting the client with the settings in %s\n", DevSettings::settingsPath().c_str());
     if (!TexasApi::run()) {
         std::fprintf(stderr, "texas: start-up failed\n");
-        return false;
+        director->reset();
+        return 1;
     }
-    loop.setFrameCallback([&](float) {
-        if (renderer) {
-            if (!renderer->pumpEvents())
-                loop.stop();
-            renderer->render(eng::Director::getInstance()->getRunningScene());
+    Progress progress;
+    bool loadingSaved = false;
+    double shown = 0;
+    loop.setFrameCallback([&](float dt) {
+        // Socket events wait for the frame loop: hand them over once per frame.
+        ferry::ScriptFerry::getInstance().update(dt);
+        const bool justEntered = progress.update();
+        if (!renderer) {
+            return;
+        }
+        if (!renderer->pumpEvents()) {
+            loop.stop();
+        }
+        renderer->render(director->getRunningScene());
+        shown += dt;
+        if (!loadingSaved && shown > 0.3) {
+            loadingSaved = true;
+            save(renderer.get(), opt, "loading_screen.png");
+        }
+        if (justEntered) {
+            save(renderer.get(), opt, "desk_entered.png");
         }
     });
+    int escaped = 0;
     double left = opt.runSeconds;
-    // Each escaped error is reported and the loop goes on; a loop that fails every frame gives up.
-    for (int errors = 0; left > 0 && errors < 100; ++errors) {
-        const double before = eng::Director::getInstance()->getTotalTime();
+    // An escaped error is reported by the trap and the loop goes on; one that escapes every frame
+    // ends the run.
+    while (escaped < 100) {
+        const double before = director->getTotalTime();
         if (TexasApi::guard([&] { loop.run(left); })) {
             break;
         }
-        left -= eng::Director::getInstance()->getTotalTime() - before;
+        ++escaped;
+        if (opt.runSeconds > 0) {
+            left -= director->getTotalTime() - before;
+            if (left <= 0) {
+                break;
+            }
+        }
     }
-    if (renderer && !opt.screenshotDir.empty())
-        renderer->saveScreenshot(opt.screenshotDir + "/loading_screen.png");
-    std::printf("texas: client entry ran; loading screen %s\n",
-                opt.screenshotDir.empty() ? "shown" : (opt.screenshotDir + "/loading_screen.png").c_str());
-    return true;
+    std::printf("texas: %s after %.1f s; %s\n", escaped ? "stopped with errors" : "finished",
+                director->getTotalTime(), progress.entered() ? "the desk was entered" : "no desk was entered");
+    ferry::ScriptFerry::getInstance().disconnect();
+    director->reset();
+    return escaped ? 1 : 0;
 }
-
-} // namespace
