@@ -48,7 +48,9 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--settings" && hasValue) {
             o.settings = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: texas [--settings FILE] [--headless] [--run-seconds S] [--screenshot-dir DIR]\n");
+            std::fprintf(
+                stderr,
+                "usage: texas [--settings FILE] [--headless] [--run-seconds S] [--screenshot-dir DIR]\n");
             return false;
         }
     }
@@ -65,7 +67,8 @@ public:
     // True the frame the desk is entered.
     bool update() {
         const auto& cache = Cache::instance();
-        if (!signedIn_ && cache.user && cache.user->uin() && cache.Config && !cache.Config->_roomList.empty()) {
+        if (!signedIn_ && cache.user && cache.user->uin() && cache.Config &&
+            !cache.Config->_roomList.empty()) {
             signedIn_ = true;
             std::printf("texas: signed in as uin %lld, configuration stored (%zu rooms)\n",
                         static_cast<long long>(*cache.user->uin()), cache.Config->_roomList.size());
@@ -74,11 +77,12 @@ public:
         if (!entered_ && game && game->desk_init_success && cache.desk && cache.desk->deskid) {
             entered_ = true;
             const Desk& desk = *cache.desk;
-            std::printf("texas: desk entered: desk %lld, room %lld, invite code %s, %d of %lld seats taken, %s\n",
-                        static_cast<long long>(*desk.deskid), static_cast<long long>(desk.roomid.value_or(0)),
-                        desk.invite_code.value_or("").c_str(), desk.getUserNumber(),
-                        static_cast<long long>(desk.seat_limit.value_or(0)),
-                        desk.status.value_or(0) == 1 ? "a hand is running" : "between hands");
+            std::printf(
+                "texas: desk entered: desk %lld, room %lld, invite code %s, %d of %lld seats taken, %s\n",
+                static_cast<long long>(*desk.deskid), static_cast<long long>(desk.roomid.value_or(0)),
+                desk.invite_code.value_or("").c_str(), desk.getUserNumber(),
+                static_cast<long long>(desk.seat_limit.value_or(0)),
+                desk.status.value_or(0) == 1 ? "a hand is running" : "between hands");
             return true;
         }
         return false;
@@ -171,7 +175,8 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("texas: %s after %.1f s; %s\n", escaped ? "stopped with errors" : "finished",
-                director->getTotalTime(), progress.entered() ? "the desk was entered" : "no desk was entered");
+                director->getTotalTime(),
+                progress.entered() ? "the desk was entered" : "no desk was entered");
     ferry::ScriptFerry::getInstance().disconnect();
     director->reset();
     return escaped ? 1 : 0;

@@ -119,7 +119,8 @@ void TexasGame::enterDesk() {
                     {"invite_code", platform->getOxaInviteCode()},
                     {"enter_source", platform->getOxaEnterSource()}};
         } else {
-            logw("the host app gave entry method " + std::to_string(hostMethod) + ": no desk is entered", TAG);
+            logw("the host app gave entry method " + std::to_string(hostMethod) + ": no desk is entered",
+                 TAG);
             return;
         }
     }

@@ -107,7 +107,8 @@ void TexasGame::signIn(int cmd, const nlohmann::json& body) {
         if (!failure.empty()) {
             loge("storing the configuration failed", TAG);
             self->uploadError(failure);
-            self->uploadError(" 存储config出错的model-->>" + native::pb::TextDump::dump(*config->model.message()));
+            self->uploadError(" 存储config出错的model-->>" +
+                              native::pb::TextDump::dump(*config->model.message()));
             self->failLogin(7);
             return;
         }
@@ -142,7 +143,9 @@ void TexasGame::onLoginSuccess(const nlohmann::json& body) {
     data["pre_access_token"] = body.value("access_token", "");
 }
 
-void TexasGame::doneConfig() { enterHotUpdate(); }
+void TexasGame::doneConfig() {
+    enterHotUpdate();
+}
 
 void TexasGame::enterHotUpdate() {
     auto& g = G();

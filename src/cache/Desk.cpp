@@ -62,10 +62,26 @@ void Desk::updateCacheByInput(const Reader& msg) {
     const bool own = isOwn(msg.getInt("op_uin"));
     const bool settling = isGameOverAndDelaySettling();
     _currentList.clear();
-    copyDesk(msg, {"roomid", "op_uin", "status", "dealer", "dealer_seatid", "player_op_past_time", "deskid",
-                   "next_uin", "total_chips", "is_call_time", "call_time", "insurance", "need_buyin_authority",
-                   "need_enter_authority", "need_protocolpool", "need_multiplecard", "previous_bet",
-                   "reverse_show_cards_order", "settle_status", "immediate_effect"});
+    copyDesk(msg, {"roomid",
+                   "op_uin",
+                   "status",
+                   "dealer",
+                   "dealer_seatid",
+                   "player_op_past_time",
+                   "deskid",
+                   "next_uin",
+                   "total_chips",
+                   "is_call_time",
+                   "call_time",
+                   "insurance",
+                   "need_buyin_authority",
+                   "need_enter_authority",
+                   "need_protocolpool",
+                   "need_multiplecard",
+                   "previous_bet",
+                   "reverse_show_cards_order",
+                   "settle_status",
+                   "immediate_effect"});
     for (int i = 0; i < msg.count("users"); ++i) {
         const Reader entry = msg.getMessage("users", MessageReader::at(i));
         const auto found = entry.getInt("uin") ? _user.find(*entry.getInt("uin")) : _user.end();
@@ -181,7 +197,7 @@ void Desk::updatePlayInfo(const Reader& msg) {
     }
     play_info.cards = deskprops::ints(info, "cards");
     deskprops::copy(play_info, info, deskfields::playInfo(),
-                    {"max_cards_formation", "min_bet", "max_bet", "dft_improve_bet", "round_bet_chips", "show_cards",
-                     "chips", "round_chips", "status", "occupy_time", "occupy_status", "call_time_using",
-                     "call_time_count", "openid"});
+                    {"max_cards_formation", "min_bet", "max_bet", "dft_improve_bet", "round_bet_chips",
+                     "show_cards", "chips", "round_chips", "status", "occupy_time", "occupy_status",
+                     "call_time_using", "call_time_count", "openid"});
 }

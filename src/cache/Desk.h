@@ -55,7 +55,8 @@ public:
     void removeExitUser(int64_t uin);
     // The records of the given uins (of `_winners` without a list), any known user, at the same
     // positions; an unknown uin gives an empty entry.
-    std::vector<std::optional<DeskUser>> getWinnerList(const std::optional<std::vector<int64_t>>& uins = {}) const;
+    std::vector<std::optional<DeskUser>>
+    getWinnerList(const std::optional<std::vector<int64_t>>& uins = {}) const;
     std::vector<std::vector<std::optional<DeskUser>>> getMultiWinnerList() const;
     const std::vector<DeskResultPot>& getResult() const { return _result; }
     const std::vector<DeskSettle>& getNetProfit() const { return net_profits; }

@@ -12,12 +12,12 @@ namespace deskfields {
 
 // Copied from each user entry of the start, second start, result and stand-up pushes.
 #define TEXAS_DESK_START_USER_FIELDS                                                                         \
-    "status", "gold", "chips", "uin", "nick", "seatid", "sex", "round_chips", "occupy_time", "occupy_status", \
-        "call_time_using", "openid"
+    "status", "gold", "chips", "uin", "nick", "seatid", "sex", "round_chips", "occupy_time",                 \
+        "occupy_status", "call_time_using", "openid"
 
 inline constexpr std::array<std::string_view, 12> kStartUserFields = {TEXAS_DESK_START_USER_FIELDS};
-inline constexpr std::array<std::string_view, 14> kSitDownUserFields = {TEXAS_DESK_START_USER_FIELDS, "hiding",
-                                                                        "portrait"};
+inline constexpr std::array<std::string_view, 14> kSitDownUserFields = {TEXAS_DESK_START_USER_FIELDS,
+                                                                        "hiding", "portrait"};
 inline constexpr std::array<std::string_view, 15> kEnterUserFields = {TEXAS_DESK_START_USER_FIELDS, "hiding",
                                                                       "portrait", "call_time_count"};
 

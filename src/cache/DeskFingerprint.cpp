@@ -36,9 +36,9 @@ Desk::CheckContent Desk::getMD5CheckContent(int cmd, std::optional<int64_t> leav
         content.users.push_back(it == _user.end() ? DeskUser{} : it->second);
     }
     if (content.users.size() > 1) {
-        std::stable_sort(content.users.begin(), content.users.end(), [](const DeskUser& a, const DeskUser& b) {
-            return a.seatid.value_or(0) < b.seatid.value_or(0);
-        });
+        std::stable_sort(
+            content.users.begin(), content.users.end(),
+            [](const DeskUser& a, const DeskUser& b) { return a.seatid.value_or(0) < b.seatid.value_or(0); });
     }
     return content;
 }
@@ -90,8 +90,9 @@ bool Desk::judgeMD5Checksum(int cmd, const std::optional<std::string>& fingerpri
     if (digest == serverDigest) {
         return true;
     }
-    loge("fingerprint mismatch on push " + std::to_string(cmd) + ": server " + serverDigest + ", client " + digest +
-             ", client text " + *text + ", server text " + serverText + "\n" + TexasApi::stackTrace(),
+    loge("fingerprint mismatch on push " + std::to_string(cmd) + ": server " + serverDigest + ", client " +
+             digest + ", client text " + *text + ", server text " + serverText + "\n" +
+             TexasApi::stackTrace(),
          TAG);
     return false;
 }

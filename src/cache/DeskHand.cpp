@@ -19,11 +19,13 @@ std::vector<DeskSettle> settles(const MessageReader& msg, std::string_view field
 
 } // namespace
 
-void Desk::takePots(const Reader& msg) { updateTotalChipsDetails(msg, "total_chips_detail"); }
+void Desk::takePots(const Reader& msg) {
+    updateTotalChipsDetails(msg, "total_chips_detail");
+}
 
 void Desk::updateCacheByStart(const Reader& msg) {
-    copyDesk(msg, {"dealer", "next_uin", "total_chips", "status", "dealer_seatid", "must_spend", "previous_bet",
-                   "straddle_delay_time", "sb_seatid", "bb_seatid", "call_time"});
+    copyDesk(msg, {"dealer", "next_uin", "total_chips", "status", "dealer_seatid", "must_spend",
+                   "previous_bet", "straddle_delay_time", "sb_seatid", "bb_seatid", "call_time"});
     _currentList.clear();
     for (int i = 0; i < msg.count("users"); ++i) {
         const Reader entry = msg.getMessage("users", MessageReader::at(i));
@@ -76,7 +78,8 @@ void Desk::updateCacheByOver(const Reader& msg) {
         rec->multi_cards.clear();
         for (int k = 0; k < entry.count("multi_cards"); ++k) {
             const Reader board = entry.getMessage("multi_cards", MessageReader::at(k));
-            rec->multi_cards.push_back({deskprops::ints(board, "max_cards"), board.getInt("max_cards_formation")});
+            rec->multi_cards.push_back(
+                {deskprops::ints(board, "max_cards"), board.getInt("max_cards_formation")});
         }
         appendSeated(*rec->uin);
     }
@@ -95,7 +98,8 @@ void Desk::updateCacheByOver(const Reader& msg) {
     setIsGamingRealy(false);
     multi_cards.clear();
     for (int i = 0; i < msg.count("multi_share_cards"); ++i) {
-        const auto cards = deskprops::ints(msg.getMessage("multi_share_cards", MessageReader::at(i)), "share_card");
+        const auto cards =
+            deskprops::ints(msg.getMessage("multi_share_cards", MessageReader::at(i)), "share_card");
         DeskMultiBoard board;
         if (!cards.empty()) {
             board.card1 = cards[0];
@@ -107,7 +111,8 @@ void Desk::updateCacheByOver(const Reader& msg) {
     }
     multi_winners.clear();
     for (int i = 0; i < msg.count("multi_winners"); ++i) {
-        multi_winners.push_back(deskprops::ints(msg.getMessage("multi_winners", MessageReader::at(i)), "winners"));
+        multi_winners.push_back(
+            deskprops::ints(msg.getMessage("multi_winners", MessageReader::at(i)), "winners"));
     }
 }
 
@@ -217,8 +222,8 @@ void Desk::updateUserByExit(const Reader& msg) {
         updatePlayInfo(msg);
     }
     const OptInt totalBefore = total_chips;
-    copyDesk(msg, {"deskid", "dealer", "dealer_seatid", "next_uin", "total_chips", "player_op_past_time", "roomid",
-                   "prompt", "settle_status"});
+    copyDesk(msg, {"deskid", "dealer", "dealer_seatid", "next_uin", "total_chips", "player_op_past_time",
+                   "roomid", "prompt", "settle_status"});
     if (settling) {
         total_chips = totalBefore;
     }
@@ -228,8 +233,9 @@ void Desk::updateCacheByBet(const Reader& msg) {
     copyDesk(msg, {"total_chips", "next_uin", "deskid", "roomid"});
     const Reader op = msg.getMessage("op_user");
     if (DeskUser* rec = takeRecord(op)) {
-        deskprops::copy(*rec, op, deskfields::user(),
-                        {"uin", "gold", "chips", "round_chips", "bet_chips", "status", "bet_type", "call_time_using"});
+        deskprops::copy(
+            *rec, op, deskfields::user(),
+            {"uin", "gold", "chips", "round_chips", "bet_chips", "status", "bet_type", "call_time_using"});
     }
     updatePlayInfo(msg);
 }
@@ -238,7 +244,8 @@ void Desk::removeExitUser(int64_t uin) {
     _currentList.erase(std::remove(_currentList.begin(), _currentList.end(), uin), _currentList.end());
 }
 
-std::vector<std::optional<DeskUser>> Desk::getWinnerList(const std::optional<std::vector<int64_t>>& uins) const {
+std::vector<std::optional<DeskUser>>
+Desk::getWinnerList(const std::optional<std::vector<int64_t>>& uins) const {
     std::vector<std::optional<DeskUser>> out;
     for (const int64_t uin : uins ? *uins : _winners) {
         const auto it = _user.find(uin);

@@ -15,11 +15,9 @@
 
 namespace deskprops {
 
-template <class T>
-using Member = std::variant<OptInt T::*, OptText T::*>;
+template <class T> using Member = std::variant<OptInt T::*, OptText T::*>;
 
-template <class T>
-using Table = std::map<std::string_view, Member<T>>;
+template <class T> using Table = std::map<std::string_view, Member<T>>;
 
 // A text field; an invalid reader gives nothing (its text reader must not be called then).
 inline OptText text(const native::pb::MessageReader& from, std::string_view name) {
@@ -34,9 +32,9 @@ void copyNames(T& to, const native::pb::MessageReader& from, const Table<T>& tab
             continue;
         }
         if (const auto* i = std::get_if<OptInt T::*>(&it->second)) {
-            to.**i = from.getInt(name);
+            to.** i = from.getInt(name);
         } else if (const auto* t = std::get_if<OptText T::*>(&it->second)) {
-            to.**t = text(from, name);
+            to.** t = text(from, name);
         }
     }
 }

@@ -29,7 +29,9 @@ bool Desk::_checkUserInList(std::optional<int64_t> uin) const {
     return uin && std::find(_currentList.begin(), _currentList.end(), *uin) != _currentList.end();
 }
 
-DeskUser* Desk::getUserByUin(std::optional<int64_t> uin) { return _checkUserInList(uin) ? getUserWithUinInAll(uin) : nullptr; }
+DeskUser* Desk::getUserByUin(std::optional<int64_t> uin) {
+    return _checkUserInList(uin) ? getUserWithUinInAll(uin) : nullptr;
+}
 
 DeskUser* Desk::getUserWithUinInAll(std::optional<int64_t> uin) {
     if (!uin) {
@@ -87,8 +89,8 @@ void Desk::updateMyDeskChips() {
 void Desk::updateCustomizeInfo(const Reader& cmData) {
     _customize_info = {};
     deskprops::copy(_customize_info, cmData, deskfields::customizeInfo(),
-                    {"name", "must_spend", "last_time", "remain_time", "password", "master_uin", "master_name",
-                     "begin_time", "is_paused"});
+                    {"name", "must_spend", "last_time", "remain_time", "password", "master_uin",
+                     "master_name", "begin_time", "is_paused"});
 }
 
 void Desk::updateMyStraddle(const Reader& straddle) {
@@ -96,16 +98,17 @@ void Desk::updateMyStraddle(const Reader& straddle) {
         straddleMy.reset();
         return;
     }
-    straddleMy = DeskStraddleMy{straddle.getInt("available"), straddle.getInt("reason"), straddle.getInt("setting"),
-                                straddle.getInt("amount")};
+    straddleMy = DeskStraddleMy{straddle.getInt("available"), straddle.getInt("reason"),
+                                straddle.getInt("setting"), straddle.getInt("amount")};
 }
 
 void Desk::updateStraddleUser(const Reader& msg, std::string_view field) {
     straddleUsers.clear();
     for (int i = 0; i < msg.count(field); ++i) {
         const Reader s = msg.getMessage(field, MessageReader::at(i));
-        straddleUsers.push_back({s.getInt("uin"), s.getInt("available"), s.getInt("reason"), s.getInt("spent"),
-                                 s.getInt("amount"), s.getInt("setting"), s.getInt("seat_id")});
+        straddleUsers.push_back({s.getInt("uin"), s.getInt("available"), s.getInt("reason"),
+                                 s.getInt("spent"), s.getInt("amount"), s.getInt("setting"),
+                                 s.getInt("seat_id")});
     }
 }
 
@@ -118,8 +121,9 @@ void Desk::updateClaimList(const Reader& msg) {
     claim_list.clear();
     for (int i = 0; i < msg.count("claim_list"); ++i) {
         const Reader c = msg.getMessage("claim_list", MessageReader::at(i));
-        claim_list.push_back({c.getInt("uin"), c.getInt("claim_gold"), deskprops::text(c, "order_id"), c.getInt("withdraw"),
-                              c.getInt("deduct_gold"), c.getInt("insurance_round"), c.getInt("pot_chips")});
+        claim_list.push_back({c.getInt("uin"), c.getInt("claim_gold"), deskprops::text(c, "order_id"),
+                              c.getInt("withdraw"), c.getInt("deduct_gold"), c.getInt("insurance_round"),
+                              c.getInt("pot_chips")});
     }
 }
 
@@ -149,8 +153,9 @@ void Desk::updateRiskInfo(const Reader& msg) {
     r.outs_cards_list = deskprops::ints(msg, "outs_cards_list");
     for (int i = 0; i < msg.count("users"); ++i) {
         const Reader u = msg.getMessage("users", MessageReader::at(i));
-        r.user.push_back({u.getInt("uin"), deskprops::text(u, "nick_name"), u.getInt("seatid"), u.getInt("outs_num"),
-                          deskprops::text(u, "portrait"), u.getInt("sex"), deskprops::ints(u, "cards")});
+        r.user.push_back({u.getInt("uin"), deskprops::text(u, "nick_name"), u.getInt("seatid"),
+                          u.getInt("outs_num"), deskprops::text(u, "portrait"), u.getInt("sex"),
+                          deskprops::ints(u, "cards")});
     }
     for (const auto& u : r.user) {
         if (u.uin && r.ahead_uid && *u.uin == *r.ahead_uid) {
@@ -164,18 +169,26 @@ void Desk::updateRiskInfo(const Reader& msg) {
 }
 
 void Desk::updateBuyInsuranceInfo(const Reader& msg) {
-    buyInsuranceInfo = DeskBuyInsuranceInfo{msg.getInt("uin"),          msg.getInt("order_gold"),
-                                            msg.getInt("bought"),       msg.getInt("has_next"),
-                                            deskprops::text(msg, "order_id"),  msg.getInt("finished"),
-                                            msg.getInt("be_canceled"),  msg.getInt("left_time"),
-                                            msg.getInt("payout_money"), deskprops::ints(msg, "buy_cards")};
+    buyInsuranceInfo = DeskBuyInsuranceInfo{msg.getInt("uin"),
+                                            msg.getInt("order_gold"),
+                                            msg.getInt("bought"),
+                                            msg.getInt("has_next"),
+                                            deskprops::text(msg, "order_id"),
+                                            msg.getInt("finished"),
+                                            msg.getInt("be_canceled"),
+                                            msg.getInt("left_time"),
+                                            msg.getInt("payout_money"),
+                                            deskprops::ints(msg, "buy_cards")};
 }
 
 void Desk::updateProtocolPollInfo(const Reader& msg) {
-    protocolPollInfo = DeskProtocolPollInfo{msg.getInt("type"),      msg.getInt("divide_count"),
+    protocolPollInfo = DeskProtocolPollInfo{msg.getInt("type"),
+                                            msg.getInt("divide_count"),
                                             msg.getInt("multicard_count"),
-                                            msg.getInt("ahead_uin"), msg.getInt("timer"),
-                                            msg.getInt("pool_gold"), deskprops::text(msg, "order_id"),
+                                            msg.getInt("ahead_uin"),
+                                            msg.getInt("timer"),
+                                            msg.getInt("pool_gold"),
+                                            deskprops::text(msg, "order_id"),
                                             msg.getInt("enable_confirm_multicard"),
                                             deskprops::ints(msg, "pot_gold")};
 }

@@ -69,7 +69,9 @@ void GameController::initGlobalEvent() {
     });
 }
 
-void GameController::initModuleEvent() { desk_init_success = false; }
+void GameController::initModuleEvent() {
+    desk_init_success = false;
+}
 
 void GameController::removeModuleEvent() {}
 
@@ -105,7 +107,8 @@ void GameController::onInputReq(const nlohmann::json& body) {
     if (const auto v = view()) {
         v->stopAllActions();
     }
-    ko::event().dispatchEvent(ET::GLOBAL_WAIT_EVENT, nlohmann::json{{"method", "show"}, {"txt", loadingTip()}});
+    ko::event().dispatchEvent(ET::GLOBAL_WAIT_EVENT,
+                              nlohmann::json{{"method", "show"}, {"txt", loadingTip()}});
     std::weak_ptr<Controller> weak = weak_from_this();
     Util::runOnce(loadingDelayTime, [weak, body] {
         if (const auto self = std::static_pointer_cast<GameController>(weak.lock())) {
@@ -199,8 +202,8 @@ void GameController::onOwnEntry(bool blackBack) {
     ko::event().dispatchEvent(ET::EVT_NEW_PLAYER_GUIDE, nlohmann::json::object());
     const DeskUser* mine = desk.getUserByUin(Desk::myUin());
     const int64_t myStatus = mine ? mine->status.value_or(0) : 0;
-    if ((!mine || myStatus < UserStatus::USER_STATE_READY) && desk.getUserNumber() < desk.seat_limit.value_or(0) &&
-        !blackBack) {
+    if ((!mine || myStatus < UserStatus::USER_STATE_READY) &&
+        desk.getUserNumber() < desk.seat_limit.value_or(0) && !blackBack) {
         toast(GameTxt::text("tip_new_desc_6"), 2.0);
     }
     auto& user = *Cache::instance().user;
@@ -225,7 +228,8 @@ void GameController::notifyEntrySuccess() {
     }
     const Desk& desk = *Cache::instance().desk;
     const auto& info = desk.getCustomizeInfo();
-    nlohmann::json notice = {{"type", platform->getOxaMethod()}, {"previous_bet", desk.previous_bet.value_or(0)}};
+    nlohmann::json notice = {{"type", platform->getOxaMethod()},
+                             {"previous_bet", desk.previous_bet.value_or(0)}};
     const auto put = [&notice](const char* key, const auto& value) {
         if (value) {
             notice[key] = *value;

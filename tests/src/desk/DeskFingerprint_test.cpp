@@ -19,9 +19,7 @@ namespace {
 Desk& exampleDesk() {
     Desk& desk = freshDesk(1001);
     desk.updateCacheByInput(
-        wire("EvtDeskUserEnter", {{"op_uin", 1001},
-                                  {"roomid", 10009},
-                                  {"users", {user(1003, 1, 1020, 7)}}}));
+        wire("EvtDeskUserEnter", {{"op_uin", 1001}, {"roomid", 10009}, {"users", {user(1003, 1, 1020, 7)}}}));
     desk.updateCacheByInput(
         wire("EvtDeskUserEnter", {{"op_uin", 1001},
                                   {"roomid", 10009},
@@ -35,7 +33,9 @@ std::string textOf(const Desk& desk, int cmd, std::optional<int64_t> leaveOut = 
     return desk.getMD5CheckString(desk.getMD5CheckContent(cmd, leaveOut)).value_or("<none>");
 }
 
-std::string field(const std::string& text) { return native::KoNative::md5(text) + "#" + text; }
+std::string field(const std::string& text) {
+    return native::KoNative::md5(text) + "#" + text;
+}
 
 } // namespace
 
@@ -82,10 +82,12 @@ TEST(DeskFingerprint, Comparison) {
     const std::string text = "1002&1040&0,1001&1030&500|12&33&47|300";
     const int bet = CMD::FOLLOW_RESPONSE_EVT;
     EXPECT_TRUE(desk.judgeMD5Checksum(bet, field(text)));
-    EXPECT_TRUE(desk.judgeMD5Checksum(bet, native::KoNative::md5(text))) << "no '#': the whole text is the digest";
+    EXPECT_TRUE(desk.judgeMD5Checksum(bet, native::KoNative::md5(text)))
+        << "no '#': the whole text is the digest";
     EXPECT_FALSE(desk.judgeMD5Checksum(bet, field(text + "1")));
     std::string upper = native::KoNative::md5(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     EXPECT_FALSE(desk.judgeMD5Checksum(bet, upper + "#" + text)) << "letter case counts";
     EXPECT_TRUE(desk.judgeMD5Checksum(bet, std::nullopt));
     EXPECT_TRUE(desk.judgeMD5Checksum(bet, std::string()));

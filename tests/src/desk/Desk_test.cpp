@@ -15,9 +15,16 @@ namespace {
 constexpr int64_t kMe = 1001;
 
 json enterTable(int64_t op, json users, json extra = {}) {
-    json t = {{"roomid", 10009}, {"op_uin", op},        {"status", 1},         {"deskid", 77},
-              {"next_uin", 1002}, {"total_chips", 300}, {"users", std::move(users)},
-              {"carry_min_multi", 1}, {"carry_max_multi", 3}, {"seat_limit", 6}};
+    json t = {{"roomid", 10009},
+              {"op_uin", op},
+              {"status", 1},
+              {"deskid", 77},
+              {"next_uin", 1002},
+              {"total_chips", 300},
+              {"users", std::move(users)},
+              {"carry_min_multi", 1},
+              {"carry_max_multi", 3},
+              {"seat_limit", 6}};
     if (extra.is_object()) {
         t.update(extra);
     }
@@ -29,16 +36,16 @@ json enterTable(int64_t op, json users, json extra = {}) {
 TEST(DeskEntry, OwnEntryFillsTheDeskAndKeepsAbsentApartFromZero) {
     Desk& desk = freshDesk(kMe);
     const int64_t big = 5'000'000'000LL;
-    desk.updateCacheByInput(wire(
-        "EvtDeskUserEnter",
-        enterTable(kMe,
-                   {user(kMe, 0, 1030, big, {{"gold", big * 2}, {"cards", {12, 33}}, {"nick", "me"}}),
-                    user(1002, 3, 1030, 400)},
-                   {{"play_info", {{"cards", {12, 33}}, {"min_bet", 0}}},
-                    {"total_chips_detail", {{{"chips", 300}, {"users", {kMe, 1002}}}}},
-                    {"cm_data", {{"name", "desk"}, {"master_uin", 1002}}},
-                    {"desk_chips", 900},
-                    {"share_cards", {1, 2, 3}}})));
+    desk.updateCacheByInput(
+        wire("EvtDeskUserEnter",
+             enterTable(kMe,
+                        {user(kMe, 0, 1030, big, {{"gold", big * 2}, {"cards", {12, 33}}, {"nick", "me"}}),
+                         user(1002, 3, 1030, 400)},
+                        {{"play_info", {{"cards", {12, 33}}, {"min_bet", 0}}},
+                         {"total_chips_detail", {{{"chips", 300}, {"users", {kMe, 1002}}}}},
+                         {"cm_data", {{"name", "desk"}, {"master_uin", 1002}}},
+                         {"desk_chips", 900},
+                         {"share_cards", {1, 2, 3}}})));
 
     ASSERT_EQ(desk.getUserNumber(), 2);
     const DeskUser* me = desk.getUserByUin(kMe);
@@ -70,7 +77,8 @@ TEST(DeskEntry, RoomMissingFromTheConfigurationLeavesTheBuyInLimitsAbsent) {
     Desk& desk = freshDesk(kMe);
     desk.updateCacheByInput(wire("EvtDeskUserEnter", enterTable(kMe, {user(kMe, 0, 1020, 100)})));
     ASSERT_TRUE(desk.carry_min.has_value());
-    desk.updateCacheByInput(wire("EvtDeskUserEnter", enterTable(kMe, {user(kMe, 0, 1020, 100)}, {{"roomid", 4242}})));
+    desk.updateCacheByInput(
+        wire("EvtDeskUserEnter", enterTable(kMe, {user(kMe, 0, 1020, 100)}, {{"roomid", 4242}})));
     EXPECT_FALSE(desk.carry_min.has_value());
     EXPECT_FALSE(desk.carry_max.has_value());
     EXPECT_FALSE(desk.carry_limit.has_value());
@@ -80,21 +88,24 @@ TEST(DeskEntry, RoomMissingFromTheConfigurationLeavesTheBuyInLimitsAbsent) {
 // While a result is on screen, another player's entry keeps what the settlement shows.
 TEST(DeskEntry, SettlementPhaseKeepsKnownUsersOnAnotherPlayersEntry) {
     Desk& desk = freshDesk(kMe);
-    desk.updateCacheByInput(wire("EvtDeskUserEnter",
-                                 enterTable(kMe, {user(kMe, 0, 1030, 500, {{"cards", {4, 5}}, {"round_chips", 20}}),
-                                                  user(1002, 1, 1040, 0, {{"cards", {6, 7}}})},
-                                            {{"total_chips_detail", {{{"chips", 300}}}}})));
-    desk.updateCacheByOver(wire("EvtGameOver",
-                                {{"users",
-                                  {user(kMe, 0, 1020, 800, {{"multi_cards", {{{"max_cards", {1, 2}}, {"max_cards_formation", 3}}}}}),
-                                   user(1002, 1, 1020, 0)}},
-                                 {"result", {{{"chips", 300}, {"settle", {{{"uin", kMe}, {"chips", 300}}}}}}}}));
+    desk.updateCacheByInput(wire(
+        "EvtDeskUserEnter", enterTable(kMe,
+                                       {user(kMe, 0, 1030, 500, {{"cards", {4, 5}}, {"round_chips", 20}}),
+                                        user(1002, 1, 1040, 0, {{"cards", {6, 7}}})},
+                                       {{"total_chips_detail", {{{"chips", 300}}}}})));
+    desk.updateCacheByOver(wire(
+        "EvtGameOver",
+        {{"users",
+          {user(kMe, 0, 1020, 800, {{"multi_cards", {{{"max_cards", {1, 2}}, {"max_cards_formation", 3}}}}}),
+           user(1002, 1, 1020, 0)}},
+         {"result", {{{"chips", 300}, {"settle", {{{"uin", kMe}, {"chips", 300}}}}}}}}));
     desk.isGameOverSettling = true;
     const auto potsBefore = desk.total_chips_detail.size();
 
-    desk.updateCacheByInput(wire("EvtDeskUserEnter",
-                                 enterTable(1003, {user(kMe, 0, 1020, 9999, {{"cards", {-1, -1}}}), user(1002, 1, 1020, 1),
-                                                   user(1003, 2, 1020, 250)},
+    desk.updateCacheByInput(
+        wire("EvtDeskUserEnter", enterTable(1003,
+                                            {user(kMe, 0, 1020, 9999, {{"cards", {-1, -1}}}),
+                                             user(1002, 1, 1020, 1), user(1003, 2, 1020, 250)},
                                             {{"total_chips_detail", {{{"chips", 1}}, {{"chips", 2}}}}})));
     const DeskUser* me = desk.getUserByUin(kMe);
     ASSERT_NE(me, nullptr);
@@ -107,8 +118,9 @@ TEST(DeskEntry, SettlementPhaseKeepsKnownUsersOnAnotherPlayersEntry) {
     EXPECT_EQ(desk.total_chips_detail.size(), potsBefore) << "pots stay";
 
     // The own entry during the settlement replaces everything, pots included.
-    desk.updateCacheByInput(wire("EvtDeskUserEnter", enterTable(kMe, {user(kMe, 0, 1020, 9999)},
-                                                                {{"total_chips_detail", {{{"chips", 1}}, {{"chips", 2}}}}})));
+    desk.updateCacheByInput(
+        wire("EvtDeskUserEnter", enterTable(kMe, {user(kMe, 0, 1020, 9999)},
+                                            {{"total_chips_detail", {{{"chips", 1}}, {{"chips", 2}}}}})));
     EXPECT_EQ(desk.getUserByUin(kMe)->chips, 9999);
     EXPECT_EQ(desk.total_chips_detail.size(), 2u);
     EXPECT_EQ(desk.getUserNumber(), 1) << "the seated list follows the message";
@@ -117,16 +129,20 @@ TEST(DeskEntry, SettlementPhaseKeepsKnownUsersOnAnotherPlayersEntry) {
 
 TEST(DeskEntry, AnotherPlayersEntryBetweenHandsLeavesThePlayInfo) {
     Desk& desk = freshDesk(kMe);
-    desk.updateCacheByInput(wire("EvtDeskUserEnter", enterTable(kMe, {}, {{"play_info", {{"max_bet", 70}}}})));
     desk.updateCacheByInput(
-        wire("EvtDeskUserEnter", enterTable(1009, {user(1009, 1, 1020, 5)}, {{"status", 0}, {"play_info", {{"max_bet", 1}}}})));
+        wire("EvtDeskUserEnter", enterTable(kMe, {}, {{"play_info", {{"max_bet", 70}}}})));
+    desk.updateCacheByInput(
+        wire("EvtDeskUserEnter",
+             enterTable(1009, {user(1009, 1, 1020, 5)}, {{"status", 0}, {"play_info", {{"max_bet", 1}}}})));
     EXPECT_EQ(desk.play_info.max_bet, 70);
     EXPECT_FALSE(desk.getIsGaming());
 }
 
 TEST(DeskHand, StartsResultAndBoards) {
     Desk& desk = freshDesk(kMe);
-    desk.updateCacheByOver(wire("EvtGameOver", {{"users", {user(kMe, 0, 1020, 10, {{"multi_cards", {{{"max_cards_formation", 2}}}}})}}}));
+    desk.updateCacheByOver(
+        wire("EvtGameOver",
+             {{"users", {user(kMe, 0, 1020, 10, {{"multi_cards", {{{"max_cards_formation", 2}}}}})}}}));
     desk.updateCacheByStartWithRealy(wire("EvtGameStartStep2", {{"users", {user(kMe, 0, 1030, 10)}}}));
     EXPECT_EQ(desk.getUserByUin(kMe)->multi_cards.size(), 1u) << "the second start keeps the boards";
     EXPECT_TRUE(desk.getIsGamingRealy());
@@ -138,20 +154,21 @@ TEST(DeskHand, StartsResultAndBoards) {
     EXPECT_EQ(desk.straddleMy->available, 0);
 
     desk.updateByShareCards(wire("EvtOpenShareCards", {{"share_cards", {1, 2, 3}}, {"next_uin", -1}}));
-    desk.updateCardsFormation(wire("EvtOpenShareCards", {{"users",
-                                                          {{{"uin", kMe},
-                                                            {"formations",
-                                                             {{{"share_cards_num", 3}, {"cards_formation", 1}},
-                                                              {{"share_cards_num", 3}, {"cards_formation", 4}}}}}}}}));
+    desk.updateCardsFormation(
+        wire("EvtOpenShareCards", {{"users",
+                                    {{{"uin", kMe},
+                                      {"formations",
+                                       {{{"share_cards_num", 3}, {"cards_formation", 1}},
+                                        {{"share_cards_num", 3}, {"cards_formation", 4}}}}}}}}));
     EXPECT_EQ(desk.getSelfCardTypeByKey(3), 4) << "a later formation of the same count wins";
     EXPECT_FALSE(desk.getSelfCardTypeByKey(4).has_value());
     EXPECT_EQ(desk.next_uin, -1);
 
-    desk.updateCacheByOver(wire("EvtGameOver",
-                                {{"users", {user(kMe, 0, 1020, 30)}},
-                                 {"multi_share_cards", {{{"share_card", {40, 41}}}, {{"share_card", {42}}}}},
-                                 {"multi_winners", {{{"winners", {kMe}}}, {{"winners", {1002}}}}},
-                                 {"result", {{{"chips", 20}}}}}));
+    desk.updateCacheByOver(
+        wire("EvtGameOver", {{"users", {user(kMe, 0, 1020, 30)}},
+                             {"multi_share_cards", {{{"share_card", {40, 41}}}, {{"share_card", {42}}}}},
+                             {"multi_winners", {{{"winners", {kMe}}}, {{"winners", {1002}}}}},
+                             {"result", {{{"chips", 20}}}}}));
     ASSERT_EQ(desk.multi_cards.size(), 2u);
     EXPECT_EQ(desk.multi_cards[0].card2, 41);
     EXPECT_EQ(desk.multi_cards[1].card1, 42);
@@ -169,22 +186,25 @@ TEST(DeskHand, StartsResultAndBoards) {
 TEST(DeskHand, SeatsChangeWithTheSettlementPhase) {
     Desk& desk = freshDesk(kMe);
     const json pots = {{{"chips", 111}}};
-    desk.updateCacheByInput(wire("EvtDeskUserEnter", enterTable(kMe, {user(kMe, 0, 1030, 50), user(1002, 1, 1030, 60)},
-                                                                {{"status", 0}, {"total_chips_detail", {{{"chips", 5}}}}})));
-    desk.updateCacheByStandUp(wire("EvtDeskUserStandUp", {{"op_uin", 1002}, {"users", {user(kMe, 0, 1030, 50)}},
-                                                          {"total_chips_detail", pots}}));
+    desk.updateCacheByInput(
+        wire("EvtDeskUserEnter", enterTable(kMe, {user(kMe, 0, 1030, 50), user(1002, 1, 1030, 60)},
+                                            {{"status", 0}, {"total_chips_detail", {{{"chips", 5}}}}})));
+    desk.updateCacheByStandUp(
+        wire("EvtDeskUserStandUp",
+             {{"op_uin", 1002}, {"users", {user(kMe, 0, 1030, 50)}}, {"total_chips_detail", pots}}));
     EXPECT_EQ(desk.total_chips_detail[0].chips, 5) << "stand-up at status 0 leaves the pots";
     EXPECT_EQ(desk.getUserByUin(1002), nullptr);
     EXPECT_NE(desk.getUserWithUinInAll(1002), nullptr) << "who stood up keeps a record";
     desk.status = 1;
-    desk.updateCacheByStandUp(wire("EvtDeskUserStandUp", {{"op_uin", 1002}, {"users", {user(kMe, 0, 1030, 50)}},
-                                                          {"total_chips_detail", pots}}));
+    desk.updateCacheByStandUp(
+        wire("EvtDeskUserStandUp",
+             {{"op_uin", 1002}, {"users", {user(kMe, 0, 1030, 50)}}, {"total_chips_detail", pots}}));
     EXPECT_EQ(desk.total_chips_detail[0].chips, 111);
 
     // Settlement on screen: a sit-down keeps the others, takes the newcomer, leaves the pots.
     desk.isGameOverSettling = true;
-    desk.updateCacheBySitDown(wire("EvtDeskUserSitDown",
-                                   {{"op_uin", 1003},
+    desk.updateCacheBySitDown(
+        wire("EvtDeskUserSitDown", {{"op_uin", 1003},
                                     {"users", {user(kMe, 0, 1020, 1), user(1003, 2, 1020, 70)}},
                                     {"total_chips_detail", {{{"chips", 9}}}}}));
     EXPECT_EQ(desk.getUserByUin(kMe)->chips, 50);
@@ -193,8 +213,10 @@ TEST(DeskHand, SeatsChangeWithTheSettlementPhase) {
 
     // An exit during the settlement keeps the pot and the pots.
     desk.total_chips = 400;
-    desk.updateUserByExit(wire("EvtUserExit", {{"op_user", user(1003, 2, 1000, 0)}, {"total_chips", 1},
-                                               {"total_chips_detail", {{{"chips", 9}}}}, {"prompt", "bye"}}));
+    desk.updateUserByExit(wire("EvtUserExit", {{"op_user", user(1003, 2, 1000, 0)},
+                                               {"total_chips", 1},
+                                               {"total_chips_detail", {{{"chips", 9}}}},
+                                               {"prompt", "bye"}}));
     EXPECT_EQ(desk.total_chips, 400);
     EXPECT_EQ(desk.total_chips_detail[0].chips, 111);
     EXPECT_EQ(desk.prompt, "bye");
@@ -212,9 +234,10 @@ TEST(DeskHand, SeatsChangeWithTheSettlementPhase) {
 
 TEST(DeskHand, BetMakesAMissingRecordAndCopiesTheBet) {
     Desk& desk = freshDesk(kMe);
-    desk.updateCacheByBet(wire("EvtUserFollow", {{"total_chips", 40},
-                                                 {"op_user", user(1005, 4, 1030, 980, {{"bet_chips", 20}, {"bet_type", 1}})},
-                                                 {"play_info", {{"min_bet", 20}}}}));
+    desk.updateCacheByBet(
+        wire("EvtUserFollow", {{"total_chips", 40},
+                               {"op_user", user(1005, 4, 1030, 980, {{"bet_chips", 20}, {"bet_type", 1}})},
+                               {"play_info", {{"min_bet", 20}}}}));
     const DeskUser* rec = desk.getUserWithUinInAll(1005);
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->bet_type, 1);
@@ -225,13 +248,15 @@ TEST(DeskHand, BetMakesAMissingRecordAndCopiesTheBet) {
 
 TEST(DeskState, LookupsAndSettlementTests) {
     Desk& desk = freshDesk(kMe);
-    desk.updateCacheByInput(wire("EvtDeskUserEnter", enterTable(kMe, {user(kMe, 0, 1030, 10, {{"round_chips", 100}})},
-                                                                {{"seat_limit", 2}})));
+    desk.updateCacheByInput(
+        wire("EvtDeskUserEnter",
+             enterTable(kMe, {user(kMe, 0, 1030, 10, {{"round_chips", 100}})}, {{"seat_limit", 2}})));
     EXPECT_FALSE(desk.isPlayingGame(kMe)) << "alone at the desk";
-    desk.updateCacheBySitDown(wire("EvtDeskUserSitDown", {{"op_uin", 1002},
-                                                          {"users",
-                                                           {user(kMe, 0, 1030, 10, {{"round_chips", 100}}),
-                                                            user(1002, 1, 1040, 10, {{"round_chips", 250}})}}}));
+    desk.updateCacheBySitDown(
+        wire("EvtDeskUserSitDown", {{"op_uin", 1002},
+                                    {"users",
+                                     {user(kMe, 0, 1030, 10, {{"round_chips", 100}}),
+                                      user(1002, 1, 1040, 10, {{"round_chips", 250}})}}}));
     EXPECT_TRUE(desk.isPlayingGame(kMe));
     EXPECT_EQ(desk.getEnterTotal(), 0) << "300 less 350 is never below 0";
     EXPECT_TRUE(desk.fullDeskCanNotSupply(1009));
@@ -255,20 +280,23 @@ TEST(DeskState, LookupsAndSettlementTests) {
 
 TEST(DeskState, OwnerAllInAndRecordPages) {
     Desk& desk = freshDesk(kMe);
-    desk.updateQueryDeskInfo(fixture("DeskQuery", {{"need_buyin_authority", 1}, {"carry_min", 400},
+    desk.updateQueryDeskInfo(fixture("DeskQuery", {{"need_buyin_authority", 1},
+                                                   {"carry_min", 400},
                                                    {"cm_data", {{"name", "n"}, {"master_uin", kMe}}}}));
     EXPECT_EQ(desk.need_buyin_authority, 1);
     EXPECT_EQ(desk.carry_min, 400);
     EXPECT_FALSE(desk.carry_max.has_value());
     EXPECT_TRUE(desk.getIsMasterByUin(kMe));
     desk.updateQueryDeskInfo(fixture("DeskQuery", json::object()));
-    EXPECT_FALSE(desk.getCustomizeInfo().name.has_value()) << "an absent cm_data empties the owner information";
+    EXPECT_FALSE(desk.getCustomizeInfo().name.has_value())
+        << "an absent cm_data empties the owner information";
 
-    desk.updateRiskInfo(fixture("RiskInfo", {{"ahead_uid", 1002},
-                                             {"delay_left_count", 3},
-                                             {"users",
-                                              {{{"uin", kMe}, {"nick_name", "me"}},
-                                               {{"uin", 1002}, {"nick_name", "ahead"}, {"sex", 1}, {"cards", {3, 4}}}}}}));
+    desk.updateRiskInfo(
+        fixture("RiskInfo", {{"ahead_uid", 1002},
+                             {"delay_left_count", 3},
+                             {"users",
+                              {{{"uin", kMe}, {"nick_name", "me"}},
+                               {{"uin", 1002}, {"nick_name", "ahead"}, {"sex", 1}, {"cards", {3, 4}}}}}}));
     ASSERT_TRUE(desk.riskNormalInfo.has_value());
     EXPECT_EQ(desk.riskNormalInfo->ahead_mynick, "ahead");
     EXPECT_EQ(desk.riskNormalInfo->ahead_sex, 1);

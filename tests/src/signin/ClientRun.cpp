@@ -45,7 +45,8 @@ nlohmann::json ClientRun::devSettings() {
 
 ClientRun::ClientRun(Options options) : options_(std::move(options)) {
     static int runs = 0;
-    dir_ = fs::temp_directory_path() / ("texas_signin_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
+    dir_ = fs::temp_directory_path() /
+           ("texas_signin_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     if (options_.signingKey.empty()) {
@@ -54,7 +55,8 @@ ClientRun::ClientRun(Options options) : options_(std::move(options)) {
     eng::Director::getInstance()->reset();
     G().SCHEDULER_COLLECT.reset();
     auto& files = eng::FileUtils::getInstance();
-    files.setResourceRoots({sourceRoot(), std::getenv("TEXAS_BUILD_DIR") ? std::getenv("TEXAS_BUILD_DIR") : "."});
+    files.setResourceRoots(
+        {sourceRoot(), std::getenv("TEXAS_BUILD_DIR") ? std::getenv("TEXAS_BUILD_DIR") : "."});
     files.setWritablePath(dir_.string());
     eng::UserDefault::destroyInstance();
     native::KoNative::getInstance().setWritablePath(dir_.string());
@@ -113,7 +115,8 @@ void ClientRun::scriptHost() {
     const auto give = [this](const char* cls, const char* method, nlohmann::json value) {
         host->answer(cls, method, {true, std::move(value), {}});
     };
-    give(UTIL, "getRegInfo", nlohmann::json{{"channel", "CN_NORMAL"}, {"version", "201"}, {"nick", "phone"}}.dump());
+    give(UTIL, "getRegInfo",
+         nlohmann::json{{"channel", "CN_NORMAL"}, {"version", "201"}, {"nick", "phone"}}.dump());
     give(UTIL, "getKey", options_.signingKey);
     give(UTIL, "getLang", "en");
     give(UTIL, "isDebugEnv", false);
@@ -125,11 +128,13 @@ void ClientRun::scriptHost() {
     give(OXA, "get_invite_code", s["invite_code"]);
     give(OXA, "get_enter_source", 0);
     give(OXA, "getRemarksName", "[]");
-    for (const char* m : {"set_method", "notify_success", "notify_error", "notify_exit", "updateHostAndPort"}) {
+    for (const char* m :
+         {"set_method", "notify_success", "notify_error", "notify_exit", "updateHostAndPort"}) {
         give(OXA, m, nullptr);
     }
     // New addresses are "ready" half a second after each request: the same list again.
-    host->answer(OXA, "requestOxaReObtainIP", {true, nullptr, {{0, "", nlohmann::json{{"ret", 0}}.dump(), 0.5f}}});
+    host->answer(OXA, "requestOxaReObtainIP",
+                 {true, nullptr, {{0, "", nlohmann::json{{"ret", 0}}.dump(), 0.5f}}});
 }
 
 void ClientRun::watchOverlay() {

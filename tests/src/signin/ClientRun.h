@@ -23,9 +23,9 @@ public:
     static constexpr const char* UTIL = "com/korvel/texas/util/Util";
 
     struct Options {
-        std::vector<int> ports;     // one loopback address per port (127.0.0.1, 127.0.0.2, ...)
-        bool android = false;       // the Android bridge over the fake host instead of the desktop stub
-        std::string signingKey;     // default: the development settings' key
+        std::vector<int> ports; // one loopback address per port (127.0.0.1, 127.0.0.2, ...)
+        bool android = false;   // the Android bridge over the fake host instead of the desktop stub
+        std::string signingKey; // default: the development settings' key
     };
 
     explicit ClientRun(Options options);

@@ -126,8 +126,8 @@ private:
 } // namespace
 
 TEST(DeskPushes, FiftyHandsOfSixPlayersKeepTheFingerprint) {
-    ServerProcess server({"--bots", "6", "--think", "0", "--street-pause", "0", "--hand-pause", "0", "--turn-time",
-                          "30", "--seed", "23"});
+    ServerProcess server({"--bots", "6", "--think", "0", "--street-pause", "0", "--hand-pause", "0",
+                          "--turn-time", "30", "--seed", "23"});
     ASSERT_TRUE(server.ok());
     ClientRun run({{server.port()}, false, ""});
     ASSERT_TRUE(run.start());

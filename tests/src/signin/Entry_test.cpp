@@ -36,7 +36,9 @@ public:
     int getOxaMethod() override { return method; }
     Json getOxaCreateArgs() override { return createArgs; }
     void setOxaMethod(int m) override { told.push_back(m); }
-    void notifyOxaError(const std::optional<Json>& notice) override { errors.push_back(notice.value_or(Json())); }
+    void notifyOxaError(const std::optional<Json>& notice) override {
+        errors.push_back(notice.value_or(Json()));
+    }
     int method = 2;
     Json createArgs = Json::object();
     std::vector<int> told;
@@ -85,9 +87,8 @@ protected:
     // The entry body that enterDesk hands to the table module, if any.
     std::optional<json> enteredBody() {
         std::optional<json> body;
-        ko::event().addEvent(ET::NET_INPUT_REQ, [&body](const std::any& p) {
-            body = *std::any_cast<json>(&p);
-        });
+        ko::event().addEvent(ET::NET_INPUT_REQ,
+                             [&body](const std::any& p) { body = *std::any_cast<json>(&p); });
         TexasGame::get().enterDesk();
         tick(0.1);
         return body;
@@ -111,12 +112,9 @@ TEST(SignInRules, CommandByLoginTypeAndUpdateDecision) {
         json patch;
         bool already, skipped, due;
     } cases[] = {
-        {json::object(), false, false, false},
-        {{{"patch_status", 0}}, false, false, false},
-        {{{"patch_status", 1}}, false, false, true},
-        {{{"patch_status", 1}}, false, true, false},
-        {{{"patch_status", 2}}, false, true, true},
-        {{{"patch_status", 2}}, true, false, false},
+        {json::object(), false, false, false},       {{{"patch_status", 0}}, false, false, false},
+        {{{"patch_status", 1}}, false, false, true}, {{{"patch_status", 1}}, false, true, false},
+        {{{"patch_status", 2}}, false, true, true},  {{{"patch_status", 2}}, true, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UpdateManager::isUpdateDue(c.patch, c.already, c.skipped), c.due) << c.patch.dump();
@@ -171,7 +169,9 @@ TEST_F(EntryTest, WhichDeskIsEntered) {
     host->method = 2;
     const auto joined = enteredBody();
     ASSERT_TRUE(joined.has_value());
-    EXPECT_EQ(*joined, json({{"just_view", 1}, {"new_desk", 0}, {"invite_code", host->getOxaInviteCode()},
+    EXPECT_EQ(*joined, json({{"just_view", 1},
+                             {"new_desk", 0},
+                             {"invite_code", host->getOxaInviteCode()},
                              {"enter_source", 0}}));
 
     host->method = 0;

@@ -20,9 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <netinet/in.h>
 #include <optional>
 #include <set>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,7 +52,6 @@ int closedPort() {
     return ntohs(a.sin_port);
 }
 
-
 } // namespace
 
 TEST(SignIn, SignsInStoresTheConfigurationAndEntersTheDesk) {
@@ -76,9 +75,9 @@ TEST(SignIn, SignsInStoresTheConfigurationAndEntersTheDesk) {
         EXPECT_EQ(cache.desk->invite_code, ClientRun::devSettings()["invite_code"].get<std::string>());
         EXPECT_EQ(cache.desk->op_uin, *uin);
         EXPECT_GE(cache.desk->getUserNumber(), 2) << "the bots are seated";
-        EXPECT_TRUE(std::any_of(run.waits.begin(), run.waits.end(),
-                                [](const nlohmann::json& w) { return w["event"] == "wait" && w["method"] == "hide"; }))
-            << "the full-screen wait is closed";
+        EXPECT_TRUE(std::any_of(run.waits.begin(), run.waits.end(), [](const nlohmann::json& w) {
+            return w["event"] == "wait" && w["method"] == "hide";
+        })) << "the full-screen wait is closed";
         if (android) {
             const auto success = run.host->callsOf("notify_success");
             ASSERT_EQ(success.size(), 1u);
@@ -110,7 +109,8 @@ TEST(SignIn, FailuresAreRetriedThenReportedWithTheirType) {
         ASSERT_TRUE(run.pumpUntil([&] { return !run.errorNotices().empty(); }, 30));
         EXPECT_EQ(attempts, 4);
         EXPECT_EQ(run.errorNotices(), std::vector<int>{c.type});
-        EXPECT_EQ(std::count(run.toasts.begin(), run.toasts.end(), GameTxt::text("tip_error_desc_" + std::to_string(c.type))),
+        EXPECT_EQ(std::count(run.toasts.begin(), run.toasts.end(),
+                             GameTxt::text("tip_error_desc_" + std::to_string(c.type))),
                   1);
         EXPECT_EQ(TexasGame::get().loginTryNum, 0) << "the accepted notice resets the count";
         run.pump(10);
