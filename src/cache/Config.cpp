@@ -140,9 +140,15 @@ bool Config::saveConfig(const native::pb::MessageReader& message) {
                 _groupList[*id] = name.is_string() ? name.get<std::string>() : std::string{};
             }
         }
-        _giftList = json::array();
-        for (const auto& entry : listOf(table, "desk_gift_list")) {
-            _giftList.push_back({{"gold", member(entry, "gold")}, {"item_id", member(entry, "item_id")}});
+        // Overwritten entry by entry: a shorter list keeps the tail of the one before.
+        const json& gifts = listOf(table, "desk_gift_list");
+        for (size_t i = 0; i < gifts.size(); ++i) {
+            json gift = {{"gold", member(gifts[i], "gold")}, {"item_id", member(gifts[i], "item_id")}};
+            if (i < _giftList.size()) {
+                _giftList[i] = std::move(gift);
+            } else {
+                _giftList.push_back(std::move(gift));
+            }
         }
 
         for (const auto& entry : listOf(table, "room")) {
@@ -265,4 +271,23 @@ const RoomInfo* Config::getRoom(int64_t id) const {
 std::optional<std::string> Config::getErrorMsg(int64_t ret) const {
     const auto it = _errorMsg.find(ret);
     return it == _errorMsg.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::vector<RoomInfo> Config::getRoomlistByType(int64_t type) const {
+    std::vector<RoomInfo> rooms;
+    for (const auto& [id, room] : _roomList) {
+        if (room.group == type) {
+            rooms.push_back(room);
+        }
+    }
+    return rooms;
+}
+
+std::optional<int64_t> Config::getCustomizeRoomidByBlind(int64_t smallBlind) const {
+    for (const auto& room : _customize_roomlist) {
+        if (room.small_blind == smallBlind) {
+            return room.id;
+        }
+    }
+    return std::nullopt;
 }

@@ -51,6 +51,17 @@ public:
     std::optional<nlohmann::json> getTimeBoxInfo() const;
     // The room record of the desk's room id, or nothing.
     const RoomInfo* getRoom(int64_t id) const;
+    // The rooms whose `group` is `type`, by id.
+    std::vector<RoomInfo> getRoomlistByType(int64_t type) const;
+    std::vector<RoomInfo> getCustomizeRoomList() const { return copyArray(_customize_roomlist); }
+    // The desk durations offered for a custom room, ascending.
+    std::vector<int64_t> getCustomizeRoomTimes() const { return copyArray(_customize_timelist); }
+    // The buy-in multiples offered for a custom room, in the server's order.
+    std::vector<int64_t> getCustomizeRoomBuyinLimit() const { return copyArray(_customize_buyin); }
+    // The id of the custom room with this small blind (the lowest buy-in unit first), or nothing.
+    std::optional<int64_t> getCustomizeRoomidByBlind(int64_t smallBlind) const;
+    // A copy of one of the store's lists, so that a caller's edits never reach the store.
+    template <typename T> static std::vector<T> copyArray(const std::vector<T>& list) { return list; }
     // The configured text of a result code, or nothing (the caller uses its own fallback).
     std::optional<std::string> getErrorMsg(int64_t ret) const;
 

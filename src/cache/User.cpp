@@ -1,5 +1,8 @@
 #include "cache/User.h"
 
+#include "framework/Ko.h"
+#include "framework/log/Log.h"
+
 #include <array>
 
 namespace {
@@ -64,6 +67,9 @@ constexpr std::array kProfileFields = {
     "portrait",
 };
 
+constexpr std::array kBeautyFields = {"beauty", "is_beauty", "got_beauty_day_reward",
+                                      "got_beauty_rank_week_reward", "last_week_beauty_rank"};
+
 constexpr std::array kPatchFields = {"patch_status", "patch_url_prefix", "patch_file_list", "patch_md5sum",
                                      "update_prompt"};
 
@@ -75,6 +81,16 @@ void copyFields(nlohmann::json& into, const nlohmann::json& from, const std::arr
         if (it == from.end()) {
             into.erase(name);
         } else {
+            into[name] = *it;
+        }
+    }
+}
+
+// Copies each named field that `from` has; the others keep their stored value.
+template <size_t N>
+void mergeFields(nlohmann::json& into, const nlohmann::json& from, const std::array<const char*, N>& fields) {
+    for (const char* name : fields) {
+        if (const auto it = from.find(name); it != from.end() && !it->is_null()) {
             into[name] = *it;
         }
     }
@@ -130,6 +146,39 @@ void User::updateCacheByUseInfo(const native::pb::MessageReader& profile, std::o
     }
     data["gifts"] = std::move(gifts);
     data["max_history_cards"] = listOf(table, "max_history_cards");
+}
+
+void User::updateCacheByProfileChange(const native::pb::MessageReader& change) {
+    if (!change.valid()) {
+        return;
+    }
+    if (const auto uin = change.getInt("uin"); uin && uin != this->uin()) {
+        logw("profile change of another player ignored", TAG);
+        return;
+    }
+    mergeFields(data, change.toTable(), kProfileFields);
+}
+
+void User::updateBeautyInfo(const native::pb::MessageReader& info) {
+    if (info.valid()) {
+        mergeFields(data, info.toTable(), kBeautyFields);
+    }
+}
+
+bool User::updateBeautyInfoByJson(const std::string& text) {
+    const auto info = ko::json::decode(text);
+    if (!info || !info->is_object()) {
+        logw("beauty info is not a JSON object", TAG);
+        return false;
+    }
+    mergeFields(data, *info, kBeautyFields);
+    return true;
+}
+
+nlohmann::json User::getBeautyInfo() const {
+    nlohmann::json info = nlohmann::json::object();
+    mergeFields(info, data, kBeautyFields);
+    return info;
 }
 
 bool User::isVip() const {

@@ -23,6 +23,17 @@ public:
     // The profile of `uin`: nothing unless uin is the own one and a profile is given.
     void updateCacheByUseInfo(const native::pb::MessageReader& profile, std::optional<int64_t> uin);
 
+    // The profile-change push: the profile fields it carries replace the stored ones, the others stay.
+    // Nothing when absent or when it names another player's uin.
+    void updateCacheByProfileChange(const native::pb::MessageReader& change);
+    // The beauty fields (beauty, is_beauty, got_beauty_day_reward, got_beauty_rank_week_reward,
+    // last_week_beauty_rank) that a message carries replace the stored ones.
+    void updateBeautyInfo(const native::pb::MessageReader& info);
+    // The same from JSON text; false, and nothing changed, when the text is not a JSON object.
+    bool updateBeautyInfoByJson(const std::string& text);
+    // The stored beauty fields as a record (those set).
+    nlohmann::json getBeautyInfo() const;
+
     // vip_days above 0.
     bool isVip() const;
     // A VIP whose hiding is 1.

@@ -90,3 +90,64 @@ TEST(Config, NoMessageIsAFailure) {
     Config config;
     EXPECT_FALSE(config.saveConfig(native::pb::MessageReader()));
 }
+
+TEST(Config, RoomQueriesAndCustomRoomLists) {
+    Config config;
+    ASSERT_TRUE(config.saveConfig(fixtureMessage(
+        "Configuration", {{"room", json::array({{{"id", 10001}, {"carry_min", 200}, {"small_blind", 5}},
+                                                {{"id", 10002}, {"carry_min", 100}, {"small_blind", 1}},
+                                                {{"id", 101}, {"group", 2}, {"small_blind", 1}},
+                                                {{"id", 102}, {"group", 2}},
+                                                {{"id", 103}, {"group", 3}}})},
+                          {"private_times", {6, 2}},
+                          {"buyin_multiples", {3, 1, 2}}})));
+    auto ids = [](const std::vector<RoomInfo>& rooms) {
+        std::vector<int64_t> out;
+        for (const auto& room : rooms) {
+            out.push_back(room.id.value_or(-1));
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(config.getRoomlistByType(2)), (std::vector<int64_t>{101, 102}));
+    EXPECT_TRUE(config.getRoomlistByType(9).empty());
+    EXPECT_EQ(ids(config.getCustomizeRoomList()), (std::vector<int64_t>{10002, 10001}));
+    EXPECT_EQ(config.getCustomizeRoomTimes(), (std::vector<int64_t>{2, 6}));
+    EXPECT_EQ(config.getCustomizeRoomBuyinLimit(), (std::vector<int64_t>{3, 1, 2}));
+    EXPECT_EQ(config.getCustomizeRoomidByBlind(1), 10002) << "room 101 is not a custom room";
+    EXPECT_EQ(config.getCustomizeRoomidByBlind(5), 10001);
+    EXPECT_EQ(config.getCustomizeRoomidByBlind(7), std::nullopt);
+
+    auto copy = config.getCustomizeRoomList();
+    copy.clear();
+    EXPECT_EQ(config._customize_roomlist.size(), 2u) << "callers get copies";
+}
+
+TEST(Config, GiftListIsOverwrittenEntryByEntry) {
+    Config config;
+    ASSERT_TRUE(config.saveConfig(fixtureMessage(
+        "Configuration", {{"desk_gift_list",
+                           json::array({{{"gold", 10}, {"item_id", 1}}, {{"gold", 20}, {"item_id", 2}}})}})));
+    ASSERT_TRUE(config.saveConfig(fixtureMessage(
+        "Configuration", {{"desk_gift_list", json::array({{{"gold", 30}, {"item_id", 3}}})}})));
+    EXPECT_EQ(config._giftList,
+              (json::array({{{"gold", 30}, {"item_id", 3}}, {{"gold", 20}, {"item_id", 2}}})));
+}
+
+TEST(Config, TimeBoxItemOnlyInsideItsRange) {
+    Config config;
+    const struct {
+        int boxIndex;
+        bool found;
+    } cases[] = {{-1, false}, {3, false}, {0, true}, {2, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(config.saveConfig(fixtureMessage(
+            "Configuration",
+            {{"time_box",
+              {{"box_index", c.boxIndex},
+               {"items", json::array({{{"index", 0}, {"gold", 1}}, {{"index", 2}, {"gold", 3}}})}}}})));
+        EXPECT_EQ(config.max_index, 2);
+        EXPECT_EQ(config.getTimeBoxInfo().has_value(), c.found) << c.boxIndex;
+    }
+    ASSERT_TRUE(config.getTimeBoxInfo());
+    EXPECT_EQ((*config.getTimeBoxInfo())["gold"], 3) << "the item of box_index 2";
+}

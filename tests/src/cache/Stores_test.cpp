@@ -36,6 +36,63 @@ TEST(User, LoginThenOwnProfile) {
     EXPECT_TRUE(user.data["max_history_cards"].empty()) << "rebuilt from the profile";
 }
 
+namespace {
+
+// A message of the shipped schema, filled from a plain table.
+native::pb::MessageReader schemaMessage(const std::string& name, const json& table) {
+    static std::shared_ptr<native::pb::SchemaRuntime> runtime = [] {
+        const char* root = std::getenv("TEXAS_SOURCE_DIR");
+        auto rt = native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/res"});
+        EXPECT_TRUE(rt->import("texas_net.proto")) << rt->lastError();
+        return rt;
+    }();
+    auto message = runtime->newMessage("texas.net.proto." + name);
+    EXPECT_NE(message, nullptr) << name;
+    EXPECT_TRUE(native::pb::TableFill::fill(*message, table)) << table.dump();
+    return native::pb::MessageReader(message);
+}
+
+User signedIn() {
+    User user;
+    user.updateCacheByLogin(fixtureMessage("LoginReply", {{"uin", 42}, {"nick", "n"}}));
+    user.updateCacheByUseInfo(fixtureMessage("Profile", {{"nick", "me"}, {"vip_days", 0}}), 42);
+    return user;
+}
+
+} // namespace
+
+TEST(User, ProfileChangePushUpdatesOnlyTheFieldsItCarries) {
+    User user = signedIn();
+    user.updateCacheByProfileChange(
+        schemaMessage("EvtProfileChange", {{"uin", 42}, {"vip_days", 5}, {"hiding", 1}}));
+    EXPECT_EQ(user.getText("nick"), "me") << "a field the push lacks stays";
+    EXPECT_TRUE(user.isVip());
+    EXPECT_TRUE(user.isHiding());
+
+    user.updateCacheByProfileChange(schemaMessage("EvtProfileChange", {{"uin", 43}, {"nick", "other"}}));
+    EXPECT_EQ(user.getText("nick"), "me") << "another player's change is ignored";
+    user.updateCacheByProfileChange(schemaMessage("EvtProfileChange", {{"nick", "new"}, {"vip_days", 0}}));
+    EXPECT_EQ(user.getText("nick"), "new");
+    EXPECT_FALSE(user.isHiding()) << "hiding counts only for a VIP";
+    EXPECT_EQ(user.uin(), 42);
+}
+
+TEST(User, BeautyInfoFromAMessageOrJsonText) {
+    User user = signedIn();
+    EXPECT_EQ(user.getBeautyInfo(), json::object());
+    user.updateBeautyInfo(fixtureMessage("Beauty", {{"beauty", 7}, {"nick", "not a beauty field"}}));
+    EXPECT_EQ(user.getBeautyInfo(), (json{{"beauty", 7}}));
+    EXPECT_EQ(user.getText("nick"), "me");
+
+    EXPECT_TRUE(user.updateBeautyInfoByJson(R"({"is_beauty":1,"last_week_beauty_rank":3,"uin":9})"));
+    EXPECT_EQ(user.getBeautyInfo(), (json{{"beauty", 7}, {"is_beauty", 1}, {"last_week_beauty_rank", 3}}));
+    EXPECT_EQ(user.uin(), 42);
+    for (const char* bad : {"", "not json", "[1,2]", "5"}) {
+        EXPECT_FALSE(user.updateBeautyInfoByJson(bad)) << bad;
+    }
+    EXPECT_EQ(user.getInt("beauty"), 7);
+}
+
 TEST(Profit, EntriesGoToTheirLists) {
     Profit profit;
     profit.updateWithData(fixtureMessage(
@@ -84,6 +141,36 @@ TEST(FriendInfo, RemarksAndOnlineFriends) {
     EXPECT_EQ(info.onlineFriends[0]["uin"], 7);
     info.updateOnLineFriendList(native::pb::MessageReader());
     EXPECT_TRUE(info.onlineFriends.empty());
+}
+
+TEST(FriendInfo, FriendCollectAndGiftLists) {
+    FriendInfo info;
+    info.updateFriendList(json::array({{{"uin", 1}, {"nick", "a"}}, {{"uin", 2}}, "not a record"}));
+    info.updateCollectList(json::array({{{"uin", 2}}, {{"uin", 3}}}));
+    info.updateGiftList(json::array({{{"uin", 2}}}));
+    ASSERT_EQ(info.friendList.size(), 2u);
+
+    EXPECT_TRUE(info.haveSendGift(info.friendList[1]));
+    EXPECT_FALSE(info.haveSendGift(info.friendList[0]));
+    EXPECT_FALSE(info.haveSendGift(json{{"nick", "no uin"}}));
+    EXPECT_TRUE(info.haveSendGiftByUin(2));
+    EXPECT_FALSE(info.haveSendGiftByUin(3));
+
+    EXPECT_TRUE(info.cancelAttention(2));
+    EXPECT_FALSE(info.cancelAttention(2)) << "already gone";
+    ASSERT_EQ(info.collectList.size(), 1u);
+    EXPECT_EQ(info.collectList[0]["uin"], 3);
+
+    info.updateGiftList(json{{"uin", 2}});
+    EXPECT_TRUE(info.giftList.empty()) << "anything but a list empties it";
+
+    info.saveRemarkList(json::array({{{"nick", "A"}, {"openid", "o1"}}}));
+    info.messageList.push_back(json{{"text", "hi"}});
+    info.redPointNum = 3;
+    info.clearInfo();
+    EXPECT_TRUE(info.friendList.empty() && info.collectList.empty() && info.messageList.empty() &&
+                info.remarklist.empty());
+    EXPECT_EQ(info.redPointNum, 0);
 }
 
 TEST(Cache, ResetMakesEveryStoreAnew) {

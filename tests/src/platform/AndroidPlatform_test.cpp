@@ -58,9 +58,10 @@ protected:
 } // namespace
 
 TEST_F(AndroidPlatformTest, CallsTheHostWithTheExactClassMethodSignatureAndArguments) {
-    for (const char* m : {"updateHostAndPort", "set_method", "notify_success", "notify_exit",
-                          "inviteOxaFriend", "shareOxa", "addOxaFriend", "startRecordVoice",
-                          "getAuthorityNotify", "goShop", "cancelRecordVoice", "convertAmrToWav"}) {
+    for (const char* m :
+         {"updateHostAndPort", "set_method", "notify_success", "notify_exit", "inviteOxaFriend", "shareOxa",
+          "addOxaFriend", "startRecordVoice", "getAuthorityNotify", "goShop", "cancelRecordVoice",
+          "convertAmrToWav", "playRecordVoice", "stopPlayingVoice"}) {
         answer(OXA, m, nullptr);
     }
     for (const char* m : {"playVibrate", "uploadError", "saveErrorToLocal", "uploadFile", "removeWebView"}) {
@@ -76,6 +77,8 @@ TEST_F(AndroidPlatformTest, CallsTheHostWithTheExactClassMethodSignatureAndArgum
     platform->goShop();
     platform->cancelRecordVoice();
     platform->convertAmrToWav(std::string("/v/a.amr"), std::string("/v/a.amr"));
+    platform->playRecordVoice("/v/a.wav");
+    platform->stopPlayingVoice();
     platform->playVibrate(std::nullopt);
     platform->uploadFile({{"ext", "amr"}, {"cb", 1}});
     platform->removeWebView();
@@ -99,6 +102,8 @@ TEST_F(AndroidPlatformTest, CallsTheHostWithTheExactClassMethodSignatureAndArgum
         {OXA, "goShop", "()V", nlohmann::json::array()},
         {OXA, "cancelRecordVoice", "()V", nlohmann::json::array()},
         {OXA, "convertAmrToWav", "(Ljava/lang/String;Ljava/lang/String;)I", {"/v/a.amr", "/v/a.amr"}},
+        {OXA, "playRecordVoice", "(Ljava/lang/String;)V", {"/v/a.wav"}},
+        {OXA, "stopPlayingVoice", "()V", nlohmann::json::array()},
         {UTIL, "playVibrate", "(I)V", {150}},
         {UTIL, "uploadFile", "(Ljava/lang/String;)V", {R"({"ext":"amr"})"}},
         {UTIL, "removeWebView", "()V", nlohmann::json::array()},
@@ -145,6 +150,9 @@ TEST_F(AndroidPlatformTest, HostAnswersAreDecoded) {
     EXPECT_EQ(platform->getOxaCreateArgs()["room_name"], "a b c");
     answer(OXA, "getOxaCreateArgs", R"({"room_id":10008})");
     EXPECT_EQ(platform->getOxaCreateArgs()["room_name"], "") << "absent: the empty text";
+    answer(OXA, "get_port", 22031);
+    EXPECT_EQ(platform->getOxaPort(), 22031);
+    EXPECT_EQ(host->calls().back().signature, "()I");
     answer(OXA, "judgeInBack", 0);
     EXPECT_TRUE(platform->judgeInBack());
     answer(OXA, "judgeInBack", 1);

@@ -91,6 +91,7 @@ TEST(WindowsPlatform, FixedAnswersAndALoginRecordLoggedWithoutSecrets) {
     EXPECT_EQ(all.find(settings.signingKey), std::string::npos);
 
     EXPECT_EQ(stub.getOxaHost(), settings.addresses);
+    EXPECT_EQ(stub.getOxaPort(), 22031);
     EXPECT_EQ(stub.getOxaMethod(), 2);
     EXPECT_EQ(stub.getOxaCreateArgs()["room_id"], 10008);
     EXPECT_TRUE(stub.judgeInBack());
