@@ -1,8 +1,8 @@
 // Config: `Cache.Config`, the server configuration of the sign-in reply (a signed body, already
 // checked) copied into plain records: rooms, error texts by result code, the insurance odds sheet,
 // the desk-extension sheet and the smaller tables nothing reads yet. Made anew with the stores; every
-// sign-in saves into it again. Room and error entries are only ever overwritten, never removed.
-// Frame-loop thread.
+// sign-in saves into it again. Room, error, group and desk-gift entries are only ever overwritten,
+// never removed. The list getters hand out copies. Frame-loop thread.
 #pragma once
 
 #include "native/protobuf/MessageReader.h"
