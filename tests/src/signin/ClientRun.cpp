@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 namespace {
 
@@ -43,15 +44,14 @@ nlohmann::json ClientRun::devSettings() {
     return nlohmann::json::parse(in);
 }
 
-ClientRun::ClientRun(Options options) : options_(std::move(options)) {
+ClientRun::ClientRun(std::vector<int> ports, bool android, std::string inviteCode)
+    : ports_(std::move(ports)), android_(android), inviteCode_(std::move(inviteCode)),
+      signingKey_(devSettings()["signing_key"].get<std::string>()) {
     static int runs = 0;
     dir_ = fs::temp_directory_path() /
            ("texas_signin_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    if (options_.signingKey.empty()) {
-        options_.signingKey = devSettings()["signing_key"].get<std::string>();
-    }
     eng::Director::getInstance()->reset();
     G().SCHEDULER_COLLECT.reset();
     auto& files = eng::FileUtils::getInstance();
@@ -63,8 +63,8 @@ ClientRun::ClientRun(Options options) : options_(std::move(options)) {
     native::KoNative::getInstance().setUpdatePath((dir_ / "update").string());
 
     nlohmann::json settings = devSettings();
-    settings["addresses"] = addressList(options_.ports);
-    settings["signing_key"] = options_.signingKey;
+    settings["addresses"] = addressList(ports_);
+    settings["signing_key"] = signingKey_;
     const fs::path file = dir_ / "settings.json";
     std::ofstream(file) << settings.dump();
     DevSettings::setSettingsPath(file.string());
@@ -88,7 +88,7 @@ bool ClientRun::start() {
     // The client's wall clock follows the engine clock, so the 5 s limit on asking for new
     // addresses counts the time the test steps.
     ko::setClock([] { return 1.0e9 + eng::Director::getInstance()->getTotalTime(); });
-    if (!options_.android) {
+    if (!android_) {
         if (!TexasApi::run()) {
             return false;
         }
@@ -101,8 +101,8 @@ bool ClientRun::start() {
     host = std::make_shared<native::FakeHost>();
     native::StaticBridge::install(host);
     scriptHost();
-    native::KoNative::getInstance().setKey(options_.signingKey);
-    G().UNITY_PAY_SECRET = options_.signingKey;
+    native::KoNative::getInstance().setKey(signingKey_);
+    G().UNITY_PAY_SECRET = signingKey_;
     ko::get().platform = std::make_shared<AndroidPlatform>();
     TexasGame::load();
     TexasGame::get().enterScene();
@@ -117,15 +117,15 @@ void ClientRun::scriptHost() {
     };
     give(UTIL, "getRegInfo",
          nlohmann::json{{"channel", "CN_NORMAL"}, {"version", "201"}, {"nick", "phone"}}.dump());
-    give(UTIL, "getKey", options_.signingKey);
+    give(UTIL, "getKey", signingKey_);
     give(UTIL, "getLang", "en");
     give(UTIL, "isDebugEnv", false);
     give(UTIL, "uploadError", nullptr);
     give(OXA, "get_openid", s["account_id"]);
     give(OXA, "get_access_token", s["access_token"]);
-    give(OXA, "get_host", addressList(options_.ports).dump());
+    give(OXA, "get_host", addressList(ports_).dump());
     give(OXA, "get_method", 2);
-    give(OXA, "get_invite_code", s["invite_code"]);
+    give(OXA, "get_invite_code", inviteCode_.empty() ? s["invite_code"] : json(inviteCode_));
     give(OXA, "get_enter_source", 0);
     give(OXA, "getRemarksName", "[]");
     for (const char* m :

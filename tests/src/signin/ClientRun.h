@@ -22,13 +22,9 @@ public:
     static constexpr const char* OXA = "com/korvel/texas/util/TexasAPI";
     static constexpr const char* UTIL = "com/korvel/texas/util/Util";
 
-    struct Options {
-        std::vector<int> ports; // one loopback address per port (127.0.0.1, 127.0.0.2, ...)
-        bool android = false;   // the Android bridge over the fake host instead of the desktop stub
-        std::string signingKey; // default: the development settings' key
-    };
-
-    explicit ClientRun(Options options);
+    // One loopback address per port (127.0.0.1, 127.0.0.2, ...); `android`: the Android bridge over
+    // the fake host instead of the desktop stub, asking to join `inviteCode` (default: the settings').
+    ClientRun(std::vector<int> ports, bool android = false, std::string inviteCode = {});
     ~ClientRun();
 
     // The entry; false when start-up failed.
@@ -53,6 +49,9 @@ private:
     void scriptHost();
     void watchOverlay();
 
-    Options options_;
+    std::vector<int> ports_;
+    bool android_;
+    std::string inviteCode_;
+    std::string signingKey_;
     std::filesystem::path dir_;
 };

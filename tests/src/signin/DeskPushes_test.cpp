@@ -129,7 +129,7 @@ TEST(DeskPushes, FiftyHandsOfSixPlayersKeepTheFingerprint) {
     ServerProcess server({"--bots", "6", "--think", "0", "--street-pause", "0", "--hand-pause", "0",
                           "--turn-time", "30", "--seed", "23"});
     ASSERT_TRUE(server.ok());
-    ClientRun run({{server.port()}, false, ""});
+    ClientRun run({server.port()});
     ASSERT_TRUE(run.start());
     PushApplier applier;
     ASSERT_TRUE(run.pumpUntil(

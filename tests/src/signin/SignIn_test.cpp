@@ -59,7 +59,7 @@ TEST(SignIn, SignsInStoresTheConfigurationAndEntersTheDesk) {
         SCOPED_TRACE(android ? "android bridge" : "desktop stub");
         ServerProcess server(quietServer());
         ASSERT_TRUE(server.ok());
-        ClientRun run({{server.port()}, android, ""});
+        ClientRun run({server.port()}, android);
         ASSERT_TRUE(run.start());
         ASSERT_TRUE(run.pumpUntil(deskEntered, 30)) << "signed in and entered";
 
@@ -102,7 +102,7 @@ TEST(SignIn, FailuresAreRetriedThenReportedWithTheirType) {
         SCOPED_TRACE(c.flag);
         ServerProcess server(quietServer({c.flag}));
         ASSERT_TRUE(server.ok());
-        ClientRun run({{server.port()}, true, ""});
+        ClientRun run({server.port()}, true);
         ASSERT_TRUE(run.start());
         int attempts = 0; // each attempt begins by clearing the toasts
         ko::event().addEvent(ET::GLOBAL_REMOVE_TOAST, [&attempts] { ++attempts; });
@@ -116,6 +116,37 @@ TEST(SignIn, FailuresAreRetriedThenReportedWithTheirType) {
         run.pump(10);
         EXPECT_EQ(attempts, 4) << "no attempt after the report";
         EXPECT_EQ(run.errorNotices().size(), 1u);
+        EXPECT_FALSE(deskEntered());
+    }
+}
+
+// After a stored configuration: the own profile never answered (three requests, 10 s each) is type 4;
+// a desk entry the server refuses is type 5. Neither retries the sign-in.
+TEST(SignIn, ProfileAndDeskEntryFailuresAreReportedWithTheirType) {
+    const struct {
+        std::vector<std::string> flags;
+        std::string invite;
+        int type;
+        std::string toast;
+    } cases[] = {
+        {{"--drop-answer", "USER_INFO"}, "", 4, "tip_error_desc_4"},
+        {{}, "no-such-desk", 5, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ServerProcess server(quietServer(c.flags));
+        ASSERT_TRUE(server.ok());
+        ClientRun run({server.port()}, true, c.invite);
+        ASSERT_TRUE(run.start());
+        int attempts = 0;
+        ko::event().addEvent(ET::GLOBAL_REMOVE_TOAST, [&attempts] { ++attempts; });
+        ASSERT_TRUE(run.pumpUntil([&] { return !run.errorNotices().empty(); }, 45));
+        EXPECT_EQ(run.errorNotices(), std::vector<int>{c.type});
+        EXPECT_EQ(attempts, 1) << "signed in once";
+        ASSERT_FALSE(run.toasts.empty());
+        if (!c.toast.empty()) {
+            EXPECT_EQ(run.toasts.back(), GameTxt::text(c.toast));
+        }
         EXPECT_FALSE(deskEntered());
     }
 }
@@ -143,7 +174,7 @@ bool reconnectSpinnerShown(const ClientRun& run) {
 // A refused connect shows no overlay.
 TEST(SignIn, ServerNotListeningRotatesAndAsksForNewAddresses) {
     const int port = closedPort();
-    ClientRun run({{port, port}, true, ""});
+    ClientRun run({port, port}, true);
     std::set<std::string> tried;
     ASSERT_TRUE(run.start());
     ConnectCount count;
@@ -170,7 +201,7 @@ TEST(SignIn, ServerGoneShowsTheReconnectSpinnerAndRotates) {
     std::optional<ServerProcess> server(std::in_place, quietServer());
     ASSERT_TRUE(server->ok());
     const int port = server->port();
-    ClientRun run({{port, port}, true, ""});
+    ClientRun run({port, port}, true);
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.pumpUntil(deskEntered, 30));
     ConnectCount count;
