@@ -190,22 +190,22 @@ auto enumNameReader(const gp::Message& m) {
 } // namespace
 
 std::optional<bool> MessageReader::getBool(std::string_view name) const {
-    return read<bool>(name, nullptr, boolReader(*message_));
+    return message_ ? read<bool>(name, nullptr, boolReader(*message_)) : std::nullopt;
 }
 std::optional<bool> MessageReader::getBool(std::string_view name, Index index) const {
-    return read<bool>(name, &index, boolReader(*message_));
+    return message_ ? read<bool>(name, &index, boolReader(*message_)) : std::nullopt;
 }
 std::optional<std::string> MessageReader::getString(std::string_view name) const {
-    return read<std::string>(name, nullptr, stringReader(*message_));
+    return message_ ? read<std::string>(name, nullptr, stringReader(*message_)) : std::nullopt;
 }
 std::optional<std::string> MessageReader::getString(std::string_view name, Index index) const {
-    return read<std::string>(name, &index, stringReader(*message_));
+    return message_ ? read<std::string>(name, &index, stringReader(*message_)) : std::nullopt;
 }
 std::optional<std::string> MessageReader::getEnumName(std::string_view name) const {
-    return read<std::string>(name, nullptr, enumNameReader(*message_));
+    return message_ ? read<std::string>(name, nullptr, enumNameReader(*message_)) : std::nullopt;
 }
 std::optional<std::string> MessageReader::getEnumName(std::string_view name, Index index) const {
-    return read<std::string>(name, &index, enumNameReader(*message_));
+    return message_ ? read<std::string>(name, &index, enumNameReader(*message_)) : std::nullopt;
 }
 
 MessageReader MessageReader::getMessage(std::string_view name) const {

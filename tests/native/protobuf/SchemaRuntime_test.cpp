@@ -209,6 +209,9 @@ TEST(MessageReader, PresenceScalarsListsAndSubMessages) {
     EXPECT_FALSE(r.has("no_such"));
     EXPECT_FALSE(MessageReader().has("seat_id"));
     EXPECT_EQ(MessageReader().getInt("seat_id"), std::nullopt);
+    EXPECT_EQ(MessageReader().getString("nick"), std::nullopt);
+    EXPECT_EQ(MessageReader().getBool("ready"), std::nullopt);
+    EXPECT_EQ(MessageReader().getEnumName("kind", MessageReader::nth(1)), std::nullopt);
 
     // A sub-message reader keeps the message alive on its own.
     MessageReader card = r.getMessage("cards", MessageReader::nth(1));
