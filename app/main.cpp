@@ -21,6 +21,7 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
 #include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
 #include "native/ferry/ScriptFerry.h"
@@ -138,8 +139,9 @@ int main(int argc, char** argv) {
     bool loadingSaved = false;
     double shown = 0;
     loop.setFrameCallback([&](float dt) {
-        // Socket events wait for the frame loop: hand them over once per frame.
+        // Socket events and finished downloads wait for the frame loop: hand them over once per frame.
         ferry::ScriptFerry::getInstance().update(dt);
+        eng::HttpClient::getInstance().poll();
         const bool justEntered = progress.update();
         if (!renderer) {
             return;
