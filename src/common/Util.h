@@ -3,7 +3,9 @@
 // cuts texts, filters emoji, names cards; and (on the engine) runs delayed calls on the global root
 // layer so that they outlive any module view, one-shot scheduler timers, the back key, head images
 // and voice clips. The formatting operations are pure functions of their arguments, the language code
-// and the text table. Frame-loop thread only.
+// and the text table. Also kept for callers to come: countdowns, touch listeners, texture loading,
+// upload toasts, idle and dealing animations, the share capture, the stored client id and host
+// account, and file copies. Frame-loop thread only.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -17,8 +19,11 @@
 namespace eng {
 class Action;
 class ClippingNode;
+class EventListenerTouchOneByOne;
 class Label;
 class Node;
+class Texture;
+struct Touch;
 } // namespace eng
 
 class Util {
@@ -70,6 +75,14 @@ public:
     static std::string dotNumber(double n);
     // Digits with "," every three from the right.
     static std::string groupDigits(long long a);
+    // The digits of the whole part of a number text grouped by `separator` every three from the right;
+    // a sign and a fraction stay as they are ("-1234567.5" -> "-1,234,567.5"). Other text comes back
+    // unchanged.
+    static std::string matchStr(const std::string& number, const std::string& separator = ",");
+    // Rounded half up to two decimals (the magnitude, the sign kept): 12.3456 -> 12.35, -0.125 -> -0.13.
+    static double fix2point(double value);
+    // The whole part, toward zero (-3.7 -> -3); 0 for a value that is not finite.
+    static long long getIntPart(double value);
 
     // Sets the label's text (and font size) per rightSizeByNumbers; with textOnly the text is returned
     // instead of set (the font size is set all the same). Nothing without a label.
@@ -93,6 +106,13 @@ public:
     // --- times ---
     static std::string formatRemainTime(double seconds);
     static std::string getDigitalTime(double epochSeconds);
+    // The time from a moment until `now` in its largest whole unit of TimerUnitStr (year = 365 days,
+    // month = 30 days, week, day, hour, minute): "3天", "2h". Under a minute, and for a moment still to
+    // come, it is one minute.
+    static std::string formatTimer(double epochSeconds, double now);
+    static std::string formatTimer(double epochSeconds);
+    // The local date and time of a moment: "2024-03-05 09:07".
+    static std::string getTimeDescription(double epochSeconds);
 
     // --- numbers and geometry ---
     static int getLaGanFudu(double bigBlind);
@@ -103,6 +123,20 @@ public:
     // --- texts ---
     static std::string subStringUTF8(const std::string& s, int n);
     static std::string filterEmoji(const std::string& s, bool isIos);
+    // Texts are cut by characters, never inside one; a broken sequence counts as one character a byte.
+    // A name of more than `width` columns (a wide character counting two, as it is drawn) is cut to
+    // fit `width` together with the "..." that follows it.
+    static std::string getFixName(const std::string& name, int width);
+    // `count` characters from character `start` (0 first); less at the end of the text.
+    static std::string getSubString(const std::string& s, int start, int count);
+    // The first `count` characters.
+    static std::string getMySubStr(const std::string& s, int count);
+    // Without the white space (space, tab, line ends, the ideographic space) at both ends.
+    static std::string stringTrim(const std::string& s);
+    // True when the text holds nothing but white space (the empty text included).
+    static bool isAllSpaceStr(const std::string& s);
+    // True when the nick is the masked one of a player in hiding: only "*" characters.
+    static bool getHidingStatusFromNick(const std::string& nick);
 
     // --- cards ---
     // The resource key "poker_<suit letter><rank>" of a card value; nothing for no value or below 0.
@@ -156,4 +190,73 @@ public:
 
     // The address of a user's portrait on the game's web host; "" for no user id.
     static std::string getHURLByUin(const std::optional<std::string>& uin);
+    // Where the head-image downloader keeps the portrait of a user id (or, with `isUrl`, of an
+    // address): its directory and the MD5 of the address; "" without an address or a downloader.
+    static std::string getHeadCachePath(const std::optional<std::string>& uinOrUrl, bool isUrl = false);
+
+    // --- countdowns, touches and textures ---
+    // Counts down whole seconds on the node: every second `tick` hears what is left; at 0 the timer
+    // removes itself and `done` runs. Tied to the node: paused with it, gone with it. A second
+    // countdown on the node replaces the first.
+    static void startCountDown(const std::shared_ptr<eng::Node>& node, int seconds,
+                               std::function<void(int left)> tick, std::function<void()> done = {});
+    static void stopCountDown(const std::shared_ptr<eng::Node>& node);
+    // A one-by-one listener on the node that claims the touches landing inside it (and that `began`,
+    // when given, accepts) and passes the claimed touch on; nullptr without a node.
+    struct TouchHandlers {
+        std::function<bool(const eng::Touch&)> began;
+        std::function<void(const eng::Touch&)> moved, ended, cancelled;
+    };
+    static std::shared_ptr<eng::EventListenerTouchOneByOne>
+    addTouchListener(const std::shared_ptr<eng::Node>& node, TouchHandlers handlers, bool swallow = true);
+    // The image as a texture through the resource search paths; nullptr when there is no such image.
+    static std::shared_ptr<eng::Texture> loadTexture(const std::string& path);
+
+    // --- upload results, as overlay toasts (GLOBAL_TOAST) ---
+    // The review status of an uploaded head: 0 in review, -1 refused (upload_user_icon_status_*); a
+    // status without a text shows nothing. True when a toast was raised.
+    static bool showHeadUploadResult(int status);
+    static void showGalleryUploadResult(bool succeeded);
+
+    // --- animations ---
+    static constexpr int CHIPS_ACTION_TAG = 10002;
+    static constexpr int DEAL_ACTION_TAG = 10003;
+    static constexpr float DEAL_TIME = 0.3f;
+    // The chip stacks hop in turn, one after the other, for ever (until their actions stop).
+    static void showChipsAction(const std::vector<std::shared_ptr<eng::Node>>& stacks);
+    // The card appears at `from` after `delay`, flies to `to` growing to full size while it turns once,
+    // and `done` runs on arrival (not when the card is gone first).
+    static void dealCardAction(const std::shared_ptr<eng::Node>& card, Point from, Point to, float delay,
+                               std::function<void()> done = {});
+
+    // --- sharing ---
+    static constexpr const char* SHARE_CAPTURE_FILE = "share_capture.jpg";
+    // Draws the running scene into a JPEG in the writable directory and hands it to the host app's
+    // share on channel `type`; false when there is no scene, no picture or no platform bridge.
+    static bool captureScreenToShare(int type);
+
+    // --- stored values ---
+    static constexpr const char* CLIENT_ID_KEY = "client_id";
+    static constexpr const char* OXA_OPENID_KEY = "oxa_openid";
+    static constexpr const char* OXA_TOKEN_KEY = "oxa_access_token";
+    // A random id of this installation (32 hex digits), made and stored on first use.
+    static std::string getClientId();
+    // Remark names may be set by a VIP only (the own account's vip_days above 0).
+    static bool canSetRemark();
+    // A desk's invite code: six decimal digits.
+    static bool isInviteCode(const std::string& text);
+    // The host account's sign-in identifiers, kept in the key-value store for the next run. The
+    // access token is a secret: it is stored sealed (AES-256-GCM under a key derived from the signing
+    // key setting), never in the clear; without a signing key nothing is stored and false comes back.
+    struct OxaAccount {
+        std::string openid;
+        std::string accessToken;
+    };
+    static bool saveOxaAccount(const OxaAccount& account);
+    // Nothing when none is stored, or when the stored token cannot be opened (another key, altered).
+    static std::optional<OxaAccount> readOxaAccount();
+
+    // --- files ---
+    // Copies a file found through the search paths to `to`, byte for byte, written atomically.
+    static bool copyFile(const std::string& from, const std::string& to);
 };

@@ -113,16 +113,9 @@ Util::FormatNumber Util::getFormatNumber(double n, int mostDigits, int decimals)
 }
 
 std::string Util::groupDigits(long long a) {
-    std::string digits = std::to_string(a < 0 ? -a : a);
-    std::string out;
-    const int len = static_cast<int>(digits.size());
-    for (int i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0) {
-            out += ',';
-        }
-        out += digits[i];
-    }
-    return out;
+    const unsigned long long magnitude =
+        a < 0 ? 0ULL - static_cast<unsigned long long>(a) : static_cast<unsigned long long>(a);
+    return matchStr(std::to_string(magnitude), ",");
 }
 
 Util::RightSize Util::rightSizeByNumbers(double n, double width, int maxFontSize) {

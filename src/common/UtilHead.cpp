@@ -120,3 +120,13 @@ std::optional<int> Util::downloadFile(const std::string& url,
     return downloader->download(url, {std::move(onSuccess), std::move(onFailure), std::move(onTimeout)},
                                 DOWNLOAD_TIMEOUT, options);
 }
+
+std::string Util::getHeadCachePath(const std::optional<std::string>& uinOrUrl, bool isUrl) {
+    const auto& downloader = ko::get().downloader;
+    const std::string address = isUrl ? uinOrUrl.value_or("") : getHURLByUin(uinOrUrl);
+    if (address.empty() || !downloader) {
+        return {};
+    }
+    // The downloader names a cached file after the MD5 of its address.
+    return downloader->directory() + native::KoNative::md5(address);
+}
