@@ -1,9 +1,8 @@
 #include "platform/windows/DevSettings.h"
 
+#include "engine/services/FileUtils.h"
 #include "framework/log/Log.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -30,23 +29,6 @@ void readText(const nlohmann::json& table, const char* key, std::string& into) {
     } else {
         logw(std::string("setting ") + key + " is not a text; default kept", DevSettings::TAG);
     }
-}
-
-// Resolves a relative settings path against the places a development run starts from.
-std::string resolve(const std::string& path) {
-    namespace fs = std::filesystem;
-    if (fs::path(path).is_absolute() || fs::exists(path)) {
-        return path;
-    }
-    for (const char* var : {"TEXAS_SOURCE_DIR", "TEXAS_BUILD_DIR"}) {
-        if (const char* root = std::getenv(var)) {
-            const fs::path candidate = fs::path(root) / path;
-            if (fs::exists(candidate)) {
-                return candidate.string();
-            }
-        }
-    }
-    return path;
 }
 
 } // namespace
@@ -86,7 +68,7 @@ DevSettings DevSettings::fromJson(const nlohmann::json& table) {
 }
 
 std::optional<DevSettings> DevSettings::loadFile(const std::string& path, std::string* error) {
-    std::ifstream in(resolve(path), std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) {
             *error = "cannot open settings file " + path;
@@ -109,7 +91,12 @@ void DevSettings::setSettingsPath(std::string path) {
 }
 
 std::string DevSettings::settingsPath() {
-    return settingsPathSlot().empty() ? kDefaultPath : settingsPathSlot();
+    if (!settingsPathSlot().empty()) {
+        return settingsPathSlot();
+    }
+    // The shipped file is a resource: found wherever the resources are, whatever the working folder.
+    const std::string found = eng::FileUtils::getInstance().fullPathForFilename(kDefaultPath);
+    return found.empty() ? kDefaultPath : found;
 }
 
 const DevSettings& DevSettings::current() {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -50,14 +51,18 @@ TEST(DevSettings, FileOverDefaults) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(DevSettings::loadFile("/nonexistent/settings.json"));
 
-    // The shipped development settings are complete.
-    DevSettings::setSettingsPath(DevSettings::kDefaultPath);
+    // The shipped development settings, found through the resource roots, are complete.
+    const char* source = std::getenv("TEXAS_SOURCE_DIR");
+    const auto roots = eng::FileUtils::getInstance().getResourceRoots();
+    eng::FileUtils::getInstance().setResourceRoots({source ? source : "."});
+    DevSettings::setSettingsPath("");
     const DevSettings& shipped = DevSettings::current();
     EXPECT_FALSE(shipped.signingKey.empty());
     EXPECT_EQ(shipped.accessToken.size(), 32u);
     EXPECT_EQ(shipped.accountId.size(), 4u);
     EXPECT_EQ(shipped.inviteCode.size(), 6u);
     DevSettings::reset();
+    eng::FileUtils::getInstance().setResourceRoots(roots);
 }
 
 TEST(WindowsPlatform, FixedAnswersAndALoginRecordLoggedWithoutSecrets) {
