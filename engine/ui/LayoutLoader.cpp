@@ -46,43 +46,27 @@ public:
     }
 
     bool str(const char* key, std::string& out) {
-        if (!has(key))
-            return false;
-        const json& v = obj_[key];
-        if (!v.is_string())
-            return bad(key, "a string"), false;
-        out = v.get<std::string>();
-        return true;
+        return typed(
+            key, out, [](const json& v) { return v.is_string(); }, "a string");
     }
 
     bool number(const char* key, float& out) {
-        if (!has(key))
-            return false;
-        const json& v = obj_[key];
-        if (!v.is_number())
-            return bad(key, "a number"), false;
-        out = v.get<float>();
-        return true;
+        return typed(
+            key, out, [](const json& v) { return v.is_number(); }, "a number");
     }
 
     bool integer(const char* key, int& out, int lo, int hi) {
-        if (!has(key))
-            return false;
-        const json& v = obj_[key];
-        if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
-            return bad(key, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)), false;
-        out = v.get<int>();
-        return true;
+        return typed(
+            key, out,
+            [lo, hi](const json& v) {
+                return v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi;
+            },
+            "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
     }
 
     bool boolean(const char* key, bool& out) {
-        if (!has(key))
-            return false;
-        const json& v = obj_[key];
-        if (!v.is_boolean())
-            return bad(key, "true or false"), false;
-        out = v.get<bool>();
-        return true;
+        return typed(
+            key, out, [](const json& v) { return v.is_boolean(); }, "true or false");
     }
 
     bool numbers(const char* key, std::size_t n, float* out, const std::string& expected) {
@@ -167,6 +151,18 @@ public:
     }
 
 private:
+    // A single value that `accepts` takes, read into out; anything else is logged as not `expected`.
+    template <class T, class Accepts>
+    bool typed(const char* key, T& out, Accepts accepts, const std::string& expected) {
+        if (!has(key))
+            return false;
+        const json& v = obj_[key];
+        if (!accepts(v))
+            return bad(key, expected), false;
+        out = v.get<T>();
+        return true;
+    }
+
     const json& obj_;
     const std::string& source_;
     std::string path_;
@@ -236,25 +232,53 @@ void readListView(Fields& f, ListView& w) {
         w.setGravity(g);
 }
 
-void readImageView(Fields& f, ImageView& w) {
+// An image widget's nine-slice switch and its insets, each set on its own (ImageView, Button).
+template <class W> void readScale9(Fields& f, W& w) {
     bool scale9 = false;
     Rect insets;
     if (f.boolean("scale9", scale9))
         w.setScale9Enabled(scale9);
     if (f.rect("capInsets", insets))
         w.setCapInsets(insets);
+}
+
+// A bar widget's nine-slice switch, which takes the insets with it (Slider, LoadingBar).
+template <class W> void readBarScale9(Fields& f, W& w) {
+    bool on = false;
+    Rect insets;
+    f.rect("capInsets", insets);
+    if (f.boolean("scale9", on))
+        w.setScale9Enabled(on, insets);
+}
+
+template <class W> void readPercent(Fields& f, W& w) {
+    float p = 0.f;
+    if (f.number("percent", p))
+        w.setPercent(p);
+}
+
+// The font, size and colour of a text widget (Text, TextField).
+template <class W> void readFont(Fields& f, W& w) {
+    std::string font;
+    if (f.str("font", font))
+        w.setFontName(font);
+    float size = 0.f;
+    if (f.number("fontSize", size))
+        w.setFontSize(size);
+    Color3B c;
+    if (f.color("textColor", c))
+        w.setTextColor(Color4B(c, 255));
+}
+
+void readImageView(Fields& f, ImageView& w) {
+    readScale9(f, w);
     std::string image;
     if (f.str("image", image))
         w.loadTexture(image);
 }
 
 void readButton(Fields& f, Button& w) {
-    bool on = false;
-    Rect insets;
-    if (f.boolean("scale9", on))
-        w.setScale9Enabled(on);
-    if (f.rect("capInsets", insets))
-        w.setCapInsets(insets);
+    readScale9(f, w);
     std::string normal, pressed, disabled, text;
     f.str("normal", normal);
     f.str("pressed", pressed);
@@ -270,6 +294,7 @@ void readButton(Fields& f, Button& w) {
         w.setTitleColor(c);
     if (f.str("title", text))
         w.setTitleText(text);
+    bool on = false;
     if (f.boolean("zoomOnPress", on))
         w.setPressedActionEnabled(on);
     if (f.number("zoomScale", size))
@@ -279,15 +304,7 @@ void readButton(Fields& f, Button& w) {
 }
 
 void readText(Fields& f, Text& w) {
-    std::string s;
-    if (f.str("font", s))
-        w.setFontName(s);
-    float size = 0.f;
-    if (f.number("fontSize", size))
-        w.setFontSize(size);
-    Color3B c;
-    if (f.color("textColor", c))
-        w.setTextColor(Color4B(c, 255));
+    readFont(f, w);
     static const std::map<std::string, TextHAlignment> hs{
         {"left", TextHAlignment::LEFT}, {"center", TextHAlignment::CENTER}, {"right", TextHAlignment::RIGHT}};
     static const std::map<std::string, TextVAlignment> vs{
@@ -301,6 +318,7 @@ void readText(Fields& f, Text& w) {
     Size area;
     if (f.size("areaSize", area))
         w.setTextAreaSize(area);
+    std::string s;
     if (f.str("text", s))
         w.setString(s);
 }
@@ -336,11 +354,7 @@ void readCheckBox(Fields& f, CheckBox& w) {
 }
 
 void readSlider(Fields& f, Slider& w) {
-    bool on = false;
-    Rect insets;
-    f.rect("capInsets", insets);
-    if (f.boolean("scale9", on))
-        w.setScale9Enabled(on, insets);
+    readBarScale9(f, w);
     std::string bar, progress, ball, ballPressed, ballDisabled;
     if (f.str("bar", bar))
         w.loadBarTexture(bar);
@@ -350,23 +364,15 @@ void readSlider(Fields& f, Slider& w) {
     f.str("ballPressed", ballPressed);
     f.str("ballDisabled", ballDisabled);
     w.loadSlidBallTextures(ball, ballPressed, ballDisabled);
-    float p = 0.f;
-    if (f.number("percent", p))
-        w.setPercent(p);
+    readPercent(f, w);
 }
 
 void readLoadingBar(Fields& f, LoadingBar& w) {
-    bool on = false;
-    Rect insets;
-    f.rect("capInsets", insets);
-    if (f.boolean("scale9", on))
-        w.setScale9Enabled(on, insets);
+    readBarScale9(f, w);
     std::string image;
     if (f.str("image", image))
         w.loadTexture(image);
-    float p = 0.f;
-    if (f.number("percent", p))
-        w.setPercent(p);
+    readPercent(f, w);
     static const std::map<std::string, LoadingBar::Direction> dirs{{"left", LoadingBar::Direction::LEFT},
                                                                    {"right", LoadingBar::Direction::RIGHT}};
     LoadingBar::Direction d{};
@@ -375,17 +381,11 @@ void readLoadingBar(Fields& f, LoadingBar& w) {
 }
 
 void readTextField(Fields& f, TextField& w) {
-    std::string s;
-    if (f.str("font", s))
-        w.setFontName(s);
-    float size = 0.f;
-    if (f.number("fontSize", size))
-        w.setFontSize(size);
+    readFont(f, w);
     Color3B c;
-    if (f.color("textColor", c))
-        w.setTextColor(Color4B(c, 255));
     if (f.color("placeholderColor", c))
         w.setPlaceHolderColor(Color4B(c, 255));
+    std::string s;
     if (f.str("placeholder", s))
         w.setPlaceHolder(s);
     int maxLength = 0;
