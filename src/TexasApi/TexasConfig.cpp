@@ -4,6 +4,7 @@
 #include "common/Downloader.h"
 #include "common/GameConstants.h"
 #include "common/SpeechToText.h"
+#include "common/Util.h"
 #include "core/ET.h"
 #include "core/LayerManager.h"
 #include "engine/core/Director.h"
@@ -215,4 +216,8 @@ bool TexasConfig::importProto() {
         return false;
     }
     return true;
+}
+
+bool TexasConfig::copyFile(const std::string& from, const std::string& to) {
+    return Util::copyFile(from, to);
 }

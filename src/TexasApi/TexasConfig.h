@@ -5,8 +5,11 @@
 // resource table); the global constants and the two downloaders; the resource search paths; the text
 // table of the game's language; the app's show and hide notices as APPLICATION_ACTIONS_EVENT; and the
 // protocol schema copied into the writable directory and imported from there. Updated files are data
-// and resources only: nothing downloaded is executed. Frame-loop thread only.
+// and resources only: nothing downloaded is executed. It also holds a file copy and the periodic HTTP
+// configuration poll, which nothing starts. Frame-loop thread only.
 #pragma once
+
+#include "TexasApi/TexasConfigPoll.h"
 
 #include <functional>
 #include <memory>
@@ -52,10 +55,15 @@ public:
     void registerApp();
     bool importProto();
 
+    // Copies a file found through the search paths to `to`, byte for byte, written atomically.
+    static bool copyFile(const std::string& from, const std::string& to);
+    TexasConfigPoll& configPoll() { return poll_; }
+
 private:
     std::vector<Module> modules();
 
     std::vector<std::string> loaded_;
     std::string updateDir_;
     std::shared_ptr<native::pb::SchemaRuntime> schema_;
+    TexasConfigPoll poll_;
 };
