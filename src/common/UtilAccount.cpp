@@ -102,7 +102,7 @@ std::optional<std::string> seal(const std::string& plain) {
     return toHex(bytes, out.size());
 }
 
-std::optional<std::string> open(const std::string& sealed) {
+std::optional<std::string> unseal(const std::string& sealed) {
     const auto key = storeKey();
     const auto raw = fromHex(sealed);
     if (!key || !raw || raw->size() < kNonceBytes + kTagBytes) {
@@ -173,7 +173,7 @@ std::optional<Util::OxaAccount> Util::readOxaAccount() {
     if (sealed.empty()) {
         return std::nullopt;
     }
-    auto token = open(sealed);
+    auto token = unseal(sealed);
     if (!token) {
         logw("the stored host account cannot be opened; ignored", TAG);
         return std::nullopt;
