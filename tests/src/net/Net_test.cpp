@@ -3,7 +3,7 @@
 // the test steps by hand.
 #include "net/Net.h"
 
-#include "ScriptedServer.h"
+#include "support/ScriptedServer.h"
 
 #include "core/ET.h"
 #include "engine/core/Director.h"
@@ -289,10 +289,10 @@ TEST_F(NetTest, SignedBodiesAreCheckedBeforeTheyAreRead) {
         entered.push_back(r->model.getInt("roomid").value_or(-1));
     });
     const std::string inner = serialized("EvtDeskUserEnter", {{"roomid", 10008}});
-    server.push({CMD::INPUT_GAME_EVT, 0, 0, 1, signedBody(inner, true)});
-    server.push({CMD::INPUT_GAME_EVT, 0, 0, 1, signedBody(inner)});
-    server.push({CMD::INPUT_GAME_EVT, 0, 0, 1, "not a signed body at all"});
-    server.push({CMD::INPUT_GAME_EVT, 0, 0, 0, inner});
+    server.sendFrame({CMD::INPUT_GAME_EVT, 0, 0, 1, signedBody(inner, true)});
+    server.sendFrame({CMD::INPUT_GAME_EVT, 0, 0, 1, signedBody(inner)});
+    server.sendFrame({CMD::INPUT_GAME_EVT, 0, 0, 1, "not a signed body at all"});
+    server.sendFrame({CMD::INPUT_GAME_EVT, 0, 0, 0, inner});
     ASSERT_TRUE(pumpUntil([&] { return entered.size() == 2; }));
     ferry.waitForIo(std::chrono::milliseconds(50));
     ferry.update(0.f);
@@ -337,9 +337,9 @@ TEST_F(NetTest, PushesWithoutARowOrMessageAreDropped) {
     connectTo(server);
     int chats = 0;
     ko::event().addEvent(ET::NET_CHAT_NOTICE_EVT, [&] { ++chats; });
-    server.push({CMD::INPUT, 0, 0, 0, serialized("GameEnterDeskRsp", nlohmann::json::object())});
-    server.push({9999, 0, 0, 0, "x"});
-    server.push({CMD::CHAT_NOTICE_EVT, 0, 0, 0, ""});
+    server.sendFrame({CMD::INPUT, 0, 0, 0, serialized("GameEnterDeskRsp", nlohmann::json::object())});
+    server.sendFrame({9999, 0, 0, 0, "x"});
+    server.sendFrame({CMD::CHAT_NOTICE_EVT, 0, 0, 0, ""});
     ASSERT_TRUE(pumpUntil([&] { return chats == 1; }));
     EXPECT_TRUE(net->isConnected()) << "bad pushes do not touch the connection";
 }

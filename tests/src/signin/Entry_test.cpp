@@ -1,7 +1,7 @@
 // The start-up pieces around the sign-in without texas-server: the sign-in command per login type,
 // the hot-update decision, which desk is entered and its entry body, and the table controller's
 // enter request against a scripted server that keeps answering -1.
-#include "src/net/ScriptedServer.h"
+#include "support/ScriptedServer.h"
 
 #include "TexasApi/TexasGame.h"
 #include "cache/Cache.h"

@@ -1,6 +1,8 @@
-// A scripted game server on 127.0.0.1 for the network client's tests: its own asio thread, one client
-// at a time; each request frame is handed to `script`, whose frames are sent back at once. The test
-// can also push frames, drop the client, or stop listening.
+// ScriptedServer: a frame server on 127.0.0.1 for tests of the socket library and the network client.
+// It runs its own asio thread and serves one client at a time (a new connection replaces the old).
+// It keeps every frame it receives and hands each to the script, whose frames are sent back at
+// once; the test can also send frames or raw bytes to the client, drop it, or stop listening.
+// A subclass whose script reads its own members stops the server in its own destructor.
 #pragma once
 
 #include "native/ferry/FrameCodec.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -56,11 +59,26 @@ public:
         acceptor_.close(ec);
         if (client_) {
             client_->close(ec);
+            client_.reset();
         }
     }
 
-    void push(const ferry::Frame& frame) {
-        auto data = std::make_shared<std::string>(ferry::FrameCodec::encode(frame));
+    // Waits (bounded) until at least n frames have arrived; returns a copy of all of them.
+    std::vector<ferry::Frame> waitFrames(size_t n, std::chrono::milliseconds max = std::chrono::seconds(3)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        cv_.wait_for(lock, max, [&] { return frames_.size() >= n; });
+        return frames_;
+    }
+
+    // Waits (bounded) until n connections have been accepted in all.
+    bool waitAccepted(int n, std::chrono::milliseconds max = std::chrono::seconds(3)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return cv_.wait_for(lock, max, [&] { return accepted_ >= n; });
+    }
+
+    void sendFrame(const ferry::Frame& f) { sendRaw(ferry::FrameCodec::encode(f)); }
+    void sendRaw(std::string bytes) {
+        auto data = std::make_shared<std::string>(std::move(bytes));
         asio::post(io_, [this, data] {
             if (client_) {
                 asio::error_code ec;
@@ -78,17 +96,6 @@ public:
                 client_.reset();
             }
         });
-    }
-
-    bool waitAccepted(int n, std::chrono::milliseconds max = std::chrono::seconds(3)) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return cv_.wait_for(lock, max, [&] { return accepted_ >= n; });
-    }
-
-    std::vector<ferry::Frame> waitFrames(size_t n, std::chrono::milliseconds max = std::chrono::seconds(3)) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        cv_.wait_for(lock, max, [&] { return frames_.size() >= n; });
-        return frames_;
     }
 
 private:
