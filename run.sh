@@ -56,7 +56,6 @@ cmd_test() {
     ln -sf build/test/compile_commands.json compile_commands.json 2>/dev/null || true
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/tools/lsan.supp:print_suppressions=0}
     (cd build/test && ctest --output-on-failure -j "$JOBS" --timeout 300)
 }
 
