@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,6 +206,9 @@ private:
     void appendSeated(int64_t uin);
     // The kept values of a user while a settlement is on screen.
     static void keepSettled(DeskUser& rec, const DeskUser& before);
+    // The users of a sit-down or stand-up push (the named fields of each), seated in message order;
+    // while a settlement is on screen the others keep what it shows.
+    void takeSeatedKeepingSettled(const Reader& msg, std::span<const std::string_view> fields, bool settling);
     void takePots(const Reader& msg);
     // The fold and exit: op_user from the message, applied to its seated record or dropping it.
     void takeOpUser(const Reader& msg, bool withCallTime);

@@ -116,9 +116,8 @@ void Desk::updateCacheByOver(const Reader& msg) {
     }
 }
 
-void Desk::updateCacheBySitDown(const Reader& msg) {
-    const bool settling = isGameOverAndDelaySettling();
-    copyDesk(msg, {"roomid", "op_uin", "next_uin", "player_op_past_time", "settle_status"});
+void Desk::takeSeatedKeepingSettled(const Reader& msg, std::span<const std::string_view> fields,
+                                    bool settling) {
     _currentList.clear();
     for (int i = 0; i < msg.count("users"); ++i) {
         const Reader entry = msg.getMessage("users", MessageReader::at(i));
@@ -130,7 +129,7 @@ void Desk::updateCacheBySitDown(const Reader& msg) {
         if (!rec) {
             continue;
         }
-        deskprops::copy(*rec, entry, deskfields::user(), deskfields::kSitDownUserFields);
+        deskprops::copyNames(*rec, entry, deskfields::user(), fields);
         rec->multi_cards.clear();
         if (settling && before && rec->uin != op_uin) {
             keepSettled(*rec, *before);
@@ -139,6 +138,12 @@ void Desk::updateCacheBySitDown(const Reader& msg) {
         }
         appendSeated(*rec->uin);
     }
+}
+
+void Desk::updateCacheBySitDown(const Reader& msg) {
+    const bool settling = isGameOverAndDelaySettling();
+    copyDesk(msg, {"roomid", "op_uin", "next_uin", "player_op_past_time", "settle_status"});
+    takeSeatedKeepingSettled(msg, deskfields::kSitDownUserFields, settling);
     if (status.value_or(0) == 1 || isOwn(op_uin)) {
         updatePlayInfo(msg);
     }
@@ -158,26 +163,7 @@ void Desk::updateCacheByStandUp(const Reader& msg) {
     if (settling) {
         total_chips = totalBefore;
     }
-    _currentList.clear();
-    for (int i = 0; i < msg.count("users"); ++i) {
-        const Reader entry = msg.getMessage("users", MessageReader::at(i));
-        const auto uin = entry.getInt("uin");
-        const auto found = uin ? _user.find(*uin) : _user.end();
-        const std::optional<DeskUser> before =
-            found != _user.end() ? std::optional<DeskUser>(found->second) : std::nullopt;
-        DeskUser* rec = takeRecord(entry);
-        if (!rec) {
-            continue;
-        }
-        deskprops::copy(*rec, entry, deskfields::user(), deskfields::kStartUserFields);
-        rec->multi_cards.clear();
-        if (settling && before && rec->uin != op_uin) {
-            keepSettled(*rec, *before);
-        } else {
-            rec->cards = deskprops::ints(entry, "cards");
-        }
-        appendSeated(*rec->uin);
-    }
+    takeSeatedKeepingSettled(msg, deskfields::kStartUserFields, settling);
     if (status.value_or(0) == 1 || isOwn(op_uin)) {
         updatePlayInfo(msg);
     }
