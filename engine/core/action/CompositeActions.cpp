@@ -15,6 +15,14 @@ FiniteActionList withoutNulls(FiniteActionList v) {
     std::erase(v, nullptr);
     return v;
 }
+
+FiniteActionList cloneAll(const FiniteActionList& actions) {
+    FiniteActionList copies;
+    for (const auto& a : actions) {
+        copies.push_back(a->cloneFinite());
+    }
+    return copies;
+}
 } // namespace
 
 // --- Sequence ---
@@ -34,11 +42,7 @@ Sequence::Sequence(FiniteActionList actions)
 }
 
 std::shared_ptr<Action> Sequence::clone() const {
-    FiniteActionList copies;
-    for (const auto& a : actions_) {
-        copies.push_back(a->cloneFinite());
-    }
-    return create(std::move(copies));
+    return create(cloneAll(actions_));
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -104,11 +108,7 @@ Spawn::Spawn(FiniteActionList actions) : ActionInterval(0.f), actions_(withoutNu
 }
 
 std::shared_ptr<Action> Spawn::clone() const {
-    FiniteActionList copies;
-    for (const auto& a : actions_) {
-        copies.push_back(a->cloneFinite());
-    }
-    return create(std::move(copies));
+    return create(cloneAll(actions_));
 }
 
 void Spawn::startWithTarget(Node* target) {

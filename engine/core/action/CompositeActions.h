@@ -18,12 +18,17 @@ namespace eng {
 
 using FiniteActionList = std::vector<std::shared_ptr<FiniteTimeAction>>;
 
+// What the list forms of create take: one or more finite-time actions.
+template <class... A>
+concept FiniteActions = sizeof...(A) > 0 &&
+                        (std::convertible_to<A, std::shared_ptr<FiniteTimeAction>> && ...);
+
 class Sequence : public ActionInterval {
 public:
     static std::shared_ptr<Sequence> create(FiniteActionList actions);
     template <class... A>
-    requires(sizeof...(A) > 0 && (std::convertible_to<A, std::shared_ptr<FiniteTimeAction>> &&
-                                  ...)) static std::shared_ptr<Sequence> create(A&&... actions) {
+    requires FiniteActions<A...>
+    static std::shared_ptr<Sequence> create(A&&... actions) {
         return create(FiniteActionList{std::forward<A>(actions)...});
     }
     explicit Sequence(FiniteActionList actions);
@@ -43,8 +48,8 @@ class Spawn : public ActionInterval {
 public:
     static std::shared_ptr<Spawn> create(FiniteActionList actions);
     template <class... A>
-    requires(sizeof...(A) > 0 && (std::convertible_to<A, std::shared_ptr<FiniteTimeAction>> &&
-                                  ...)) static std::shared_ptr<Spawn> create(A&&... actions) {
+    requires FiniteActions<A...>
+    static std::shared_ptr<Spawn> create(A&&... actions) {
         return create(FiniteActionList{std::forward<A>(actions)...});
     }
     explicit Spawn(FiniteActionList actions);
