@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-namespace eng {
+#include "engine/core/touch/EventListener.h"
 
-class Node;
+namespace eng {
 
 enum class KeyCode { Back, Menu, Enter, Escape, Other };
 
@@ -21,24 +21,13 @@ private:
     bool stopped_ = false;
 };
 
-class EventListenerKeyboard {
+class EventListenerKeyboard : public EventListener {
 public:
     static constexpr const char* TAG = "EventListenerKeyboard";
     static std::shared_ptr<EventListenerKeyboard> create();
 
     std::function<void(KeyCode, KeyEvent&)> onKeyPressed;
     std::function<void(KeyCode, KeyEvent&)> onKeyReleased;
-
-    void setEnabled(bool on) { enabled_ = on; }
-    bool isEnabled() const { return enabled_; }
-    std::shared_ptr<Node> getNode() const { return node_.lock(); }
-    bool isRegistered() const { return registered_; }
-
-private:
-    friend class TouchDispatcher;
-    std::weak_ptr<Node> node_;
-    bool enabled_ = true;
-    bool registered_ = false;
 };
 
 } // namespace eng

@@ -10,13 +10,12 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/touch/EventListener.h"
 #include "engine/core/touch/Touch.h"
 
 namespace eng {
 
-class Node;
-
-class EventListenerTouchOneByOne {
+class EventListenerTouchOneByOne : public EventListener {
 public:
     static constexpr const char* TAG = "EventListenerTouchOneByOne";
     static std::shared_ptr<EventListenerTouchOneByOne> create();
@@ -28,18 +27,9 @@ public:
 
     void setSwallowTouches(bool on) { swallow_ = on; }
     bool isSwallowTouches() const { return swallow_; }
-    void setEnabled(bool on) { enabled_ = on; }
-    bool isEnabled() const { return enabled_; }
-    // The node this listener is bound to (null once the node is gone).
-    std::shared_ptr<Node> getNode() const { return node_.lock(); }
-    bool isRegistered() const { return registered_; }
 
 private:
-    friend class TouchDispatcher;
-    std::weak_ptr<Node> node_;
     bool swallow_ = false;
-    bool enabled_ = true;
-    bool registered_ = false;
 };
 
 } // namespace eng

@@ -32,40 +32,42 @@ template <class L> bool live(const std::shared_ptr<L>& l) {
 
 } // namespace
 
-void TouchDispatcher::addListener(const std::shared_ptr<EventListenerTouchOneByOne>& listener,
-                                  const std::shared_ptr<Node>& node) {
+template <class L>
+void TouchDispatcher::bind(std::vector<std::shared_ptr<L>>& list, const std::shared_ptr<L>& listener,
+                           const std::shared_ptr<Node>& node) {
     if (!listener || !node) {
         return;
     }
-    removeListener(listener);
+    unbind(list, listener);
     listener->node_ = node;
     listener->registered_ = true;
-    touchListeners_.push_back(listener);
+    list.push_back(listener);
+}
+
+template <class L>
+void TouchDispatcher::unbind(std::vector<std::shared_ptr<L>>& list, const std::shared_ptr<L>& listener) {
+    if (listener && listener->registered_) {
+        listener->registered_ = false;
+        std::erase(list, listener);
+    }
+}
+
+void TouchDispatcher::addListener(const std::shared_ptr<EventListenerTouchOneByOne>& listener,
+                                  const std::shared_ptr<Node>& node) {
+    bind(touchListeners_, listener, node);
 }
 
 void TouchDispatcher::addListener(const std::shared_ptr<EventListenerKeyboard>& listener,
                                   const std::shared_ptr<Node>& node) {
-    if (!listener || !node) {
-        return;
-    }
-    removeListener(listener);
-    listener->node_ = node;
-    listener->registered_ = true;
-    keyListeners_.push_back(listener);
+    bind(keyListeners_, listener, node);
 }
 
 void TouchDispatcher::removeListener(const std::shared_ptr<EventListenerTouchOneByOne>& listener) {
-    if (listener && listener->registered_) {
-        listener->registered_ = false;
-        std::erase(touchListeners_, listener);
-    }
+    unbind(touchListeners_, listener);
 }
 
 void TouchDispatcher::removeListener(const std::shared_ptr<EventListenerKeyboard>& listener) {
-    if (listener && listener->registered_) {
-        listener->registered_ = false;
-        std::erase(keyListeners_, listener);
-    }
+    unbind(keyListeners_, listener);
 }
 
 void TouchDispatcher::removeListenersForNode(const Node* node) {
@@ -148,7 +150,7 @@ bool TouchDispatcher::touchBegan(int id, const Vec2& p) {
         auto began = l->onTouchBegan;
         if (began && began(act.touch)) {
             act.claimers.push_back(l);
-            if (l->swallow_) {
+            if (l->isSwallowTouches()) {
                 break;
             }
         }

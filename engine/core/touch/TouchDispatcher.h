@@ -46,6 +46,11 @@ private:
         Touch touch;
         std::vector<std::weak_ptr<EventListenerTouchOneByOne>> claimers;
     };
+    template <class L>
+    static void bind(std::vector<std::shared_ptr<L>>& list, const std::shared_ptr<L>& listener,
+                     const std::shared_ptr<Node>& node);
+    template <class L>
+    static void unbind(std::vector<std::shared_ptr<L>>& list, const std::shared_ptr<L>& listener);
     template <class L> std::vector<std::shared_ptr<L>> inDrawOrder(std::vector<std::shared_ptr<L>>& all);
     void finish(int id, const Vec2* worldPoint, bool cancelled);
     void dispatchKey(KeyCode key, bool pressed);
