@@ -125,6 +125,10 @@ private:
     nlohmann::json pots() const;
     nlohmann::json customizeInfo(std::int64_t receiver) const;
     nlohmann::json enterBody(std::int64_t receiver, std::int64_t opUin) const;
+    // op_user of a bet or fold push: the player who moved, as the hand has them now.
+    nlohmann::json moverEntry(std::int64_t uin) const;
+    // The body a bet and a fold push share: the desk after the move of `op`.
+    nlohmann::json moveBody(const nlohmann::json& op, std::int64_t receiver) const;
     std::string fingerprint(Checked kind, std::int64_t leaveOut = 0) const;
     std::int64_t totalChips() const;
     std::int64_t nextUin() const;

@@ -295,41 +295,41 @@ void Desk::pushStart() {
     });
 }
 
-void Desk::pushBet(std::int64_t uin) {
+json Desk::moverEntry(std::int64_t uin) const {
     const Member* m = member(uin);
     const HandPlayer* p = hand_->player(uin);
-    json op = {{"uin", uin},
-               {"gold", m && !m->profile.bot ? host_.gold(uin) : 0},
-               {"chips", p->chips},
-               {"round_chips", p->roundChips},
-               {"bet_chips", p->lastBet},
-               {"status", p->status},
-               {"bet_type", p->lastBetKind},
-               {"call_time_using", 0}};
-    pushAll(CMD::FOLLOW_RESPONSE_EVT, "EvtUserFollow", [&](std::int64_t r) {
-        return json{{"total_chips", totalChips()},
-                    {"next_uin", nextUin()},
-                    {"deskid", options_.deskid},
-                    {"roomid", options_.roomid},
-                    {"op_user", op},
-                    {"play_info", playInfo(r)},
-                    {"fingerprint", fingerprint(Checked::UsersCardsTotal)}};
-    });
+    return {{"uin", uin},
+            {"gold", m && !m->profile.bot ? host_.gold(uin) : 0},
+            {"chips", p->chips},
+            {"status", p->status},
+            {"call_time_using", 0}};
+}
+
+json Desk::moveBody(const json& op, std::int64_t receiver) const {
+    return json{{"total_chips", totalChips()},
+                {"next_uin", nextUin()},
+                {"deskid", options_.deskid},
+                {"roomid", options_.roomid},
+                {"op_user", op},
+                {"play_info", playInfo(receiver)},
+                {"fingerprint", fingerprint(Checked::UsersCardsTotal)}};
+}
+
+void Desk::pushBet(std::int64_t uin) {
+    const HandPlayer* p = hand_->player(uin);
+    json op = moverEntry(uin);
+    op["round_chips"] = p->roundChips;
+    op["bet_chips"] = p->lastBet;
+    op["bet_type"] = p->lastBetKind;
+    pushAll(CMD::FOLLOW_RESPONSE_EVT, "EvtUserFollow", [&](std::int64_t r) { return moveBody(op, r); });
 }
 
 void Desk::pushFold(std::int64_t uin) {
-    const Member* m = member(uin);
-    const HandPlayer* p = hand_->player(uin);
-    json op = {{"uin", uin},
-               {"gold", m && !m->profile.bot ? host_.gold(uin) : 0},
-               {"chips", p->chips},
-               {"status", p->status},
-               {"call_time_using", 0}};
+    const json op = moverEntry(uin);
     pushAll(CMD::GIVEUP_RESPONSE_EVT, "EvtUserGiveUp", [&](std::int64_t r) {
-        return json{{"deskid", options_.deskid}, {"op_uin", uin},
-                    {"next_uin", nextUin()},     {"total_chips", totalChips()},
-                    {"roomid", options_.roomid}, {"op_user", op},
-                    {"play_info", playInfo(r)},  {"fingerprint", fingerprint(Checked::UsersCardsTotal)}};
+        json body = moveBody(op, r);
+        body["op_uin"] = uin;
+        return body;
     });
 }
 
