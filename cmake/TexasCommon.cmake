@@ -70,3 +70,21 @@ function(texas_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "TEXAS_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEXAS_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;TEXAS_WRITABLE_DIR=${CMAKE_BINARY_DIR}/writable/${name}")
 endfunction()
+
+# texas_generate(tool TARGET target [FOR lib] COMMENT text): runs the build-time generator `tool` (an
+# executable of ours, given the output folder) into ${TEXAS_RES_DIR} whenever it is rebuilt, behind
+# a stamp file. `target` stands for its output; `lib`, where it exists, is built after it.
+function(texas_generate tool)
+    cmake_parse_arguments(G "" "TARGET;FOR;COMMENT" "" ${ARGN})
+    set(stamp ${TEXAS_RES_DIR}/.${tool}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${TEXAS_RES_DIR}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:${tool}> ${TEXAS_RES_DIR}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${tool}
+        COMMENT "${G_COMMENT}")
+    add_custom_target(${G_TARGET} DEPENDS ${stamp})
+    if(G_FOR AND TARGET ${G_FOR})
+        add_dependencies(${G_FOR} ${G_TARGET})
+    endif()
+endfunction()
