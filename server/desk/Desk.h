@@ -119,6 +119,8 @@ private:
     double turnTime() const;
 
     // DeskPushes.cpp
+    // The members on a seat, by seat number.
+    std::vector<const Member*> seatedMembers() const;
     nlohmann::json userEntry(const Member& m, std::int64_t receiver, bool showCards) const;
     nlohmann::json seatedUsers(std::int64_t receiver, bool showCards = false) const;
     nlohmann::json playInfo(std::int64_t receiver) const;

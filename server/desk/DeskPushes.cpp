@@ -102,7 +102,7 @@ json Desk::userEntry(const Member& m, std::int64_t receiver, bool showCards) con
     return u;
 }
 
-json Desk::seatedUsers(std::int64_t receiver, bool showCards) const {
+std::vector<const Desk::Member*> Desk::seatedMembers() const {
     std::vector<const Member*> seated;
     for (const auto& [uin, m] : members_) {
         if (m.seat >= 0) {
@@ -111,8 +111,12 @@ json Desk::seatedUsers(std::int64_t receiver, bool showCards) const {
     }
     std::sort(seated.begin(), seated.end(),
               [](const Member* a, const Member* b) { return a->seat < b->seat; });
+    return seated;
+}
+
+json Desk::seatedUsers(std::int64_t receiver, bool showCards) const {
     json list = json::array();
-    for (const Member* m : seated) {
+    for (const Member* m : seatedMembers()) {
         bool open = false;
         if (showCards && inHand(*m)) {
             open = hand_->player(m->profile.uin)->status != kStateGiveUp;
@@ -389,15 +393,7 @@ void Desk::pushResult(const HandOutcome& outcome) {
     }
     pushAll(CMD::RESULT_EVT, "EvtGameOver", [&](std::int64_t r) {
         json users = json::array();
-        std::vector<const Member*> seated;
-        for (const auto& [uin, m] : members_) {
-            if (m.seat >= 0) {
-                seated.push_back(&m);
-            }
-        }
-        std::sort(seated.begin(), seated.end(),
-                  [](const Member* a, const Member* b) { return a->seat < b->seat; });
-        for (const Member* m : seated) {
+        for (const Member* m : seatedMembers()) {
             json u = userEntry(*m, r, false);
             for (std::size_t i = 0; i < players.size(); ++i) {
                 if (players[i].uin != m->profile.uin || !inHand(*m)) {
