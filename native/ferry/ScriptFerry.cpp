@@ -184,8 +184,19 @@ void ScriptFerry::deliver(const Queued& q) {
 }
 
 void ScriptFerry::failPending() {
-    auto failed = std::exchange(pending_, {});
-    for (auto& [seq, p] : failed) {
+    // Only the requests of the ended connection fail; each is looked up again because an earlier
+    // callback may drop the rest (delAllRspCallbacks) or send new ones on a new connection.
+    std::vector<uint32_t> seqs;
+    for (const auto& [seq, p] : pending_) {
+        seqs.push_back(seq);
+    }
+    for (uint32_t seq : seqs) {
+        auto it = pending_.find(seq);
+        if (it == pending_.end()) {
+            continue;
+        }
+        Pending p = std::move(it->second);
+        pending_.erase(it);
         if (p.callback) {
             p.callback(std::make_shared<Event>(EventType::error, ErrorCode::send, p.box));
         }

@@ -173,6 +173,27 @@ TEST_F(FerryTest, ServerCloseFailsPendingRequestsThenRaisesClose) {
     EXPECT_EQ(rec.answers[2].second->getCode(), ErrorCode::send);
 }
 
+TEST_F(FerryTest, ACallbackThatDropsTheRestStopsTheCloseFailures) {
+    server->echo = false;
+    startAndOpen();
+    auto box = ferry.createBox();
+    box->setCmd(1);
+    ferry.send(
+        box,
+        [&](const EventPtr& e) {
+            rec.answers.emplace_back(1, e);
+            ferry.delAllRspCallbacks();
+        },
+        5);
+    sendCmd(2, "b");
+    ASSERT_EQ(server->waitFrames(2).size(), 2u);
+    server->dropClient();
+    ASSERT_TRUE(pumpUntilEvents(1));
+    ferry.update(100);
+    ASSERT_EQ(rec.answers.size(), 1u);
+    EXPECT_EQ(rec.answers[0].second->getWhat(), EventType::error);
+}
+
 TEST_F(FerryTest, DisconnectAndConnectFailPendingWithoutAClose) {
     server->echo = false;
     startAndOpen();
