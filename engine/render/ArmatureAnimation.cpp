@@ -57,7 +57,14 @@ void ArmatureAnimation::update(float dt) {
         return;
     }
     // One report per cycle crossed; the callback may stop the animation or remove its armature.
+    // A cycle of no length (data registered by hand) ends once a frame rather than spinning.
     float duration = m->duration;
+    if (duration <= 0.f) {
+        time_ = 0.f;
+        if (callback_)
+            callback_(owner_, MovementEventType::LOOP_COMPLETE, id);
+        return;
+    }
     while (time_ >= duration && playing_) {
         time_ -= duration;
         if (callback_)

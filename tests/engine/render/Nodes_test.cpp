@@ -211,6 +211,19 @@ TEST_F(RenderNodes, ArmatureCompletesAfterItsDurationOverSpeed) {
     Director::getInstance()->tick(1.1f);
     EXPECT_EQ(loops, 2);
     EXPECT_FALSE(looping->getAnimation().play("nope"));
+
+    // A looping movement of no length reports once a frame instead of hanging the frame loop.
+    ArmatureDataManager::getInstance().addArmatureData({"flash", Size(10, 10), {{"blink", 0.f, true, {}}}});
+    auto flash = Armature::create("flash");
+    int blinks = 0;
+    flash->getAnimation().setMovementEventCallFunc([&](Armature*, MovementEventType t, const std::string&) {
+        blinks += t == MovementEventType::LOOP_COMPLETE;
+    });
+    scene->addChild(flash);
+    flash->getAnimation().play("blink");
+    Director::getInstance()->tick(0.1f);
+    Director::getInstance()->tick(0.1f);
+    EXPECT_EQ(blinks, 2);
     auto unknown = Armature::create("never_registered");
     EXPECT_TRUE(unknown->isPlaceholder());
     EXPECT_TRUE(unknown->getAnimation().playWithIndex(0));
