@@ -127,6 +127,14 @@ std::int64_t Hand::nextUin() const {
     return players_[*actor_].uin;
 }
 
+bool Hand::mayRaise(const HandPlayer& p) const {
+    // Somebody else must be able to answer a raise, or the raise would go uncalled.
+    bool othersCanAnswer = std::any_of(players_.begin(), players_.end(),
+                                       [&](const HandPlayer& o) { return o.uin != p.uin && canAct(o); });
+    // A player who already acted may raise again only after at least a full raise since then.
+    return othersCanAnswer && (!p.actedBet || currentBet_ - *p.actedBet >= minRaise_);
+}
+
 ActionState Hand::actionState(std::int64_t uin) const {
     ActionState s;
     s.roundBet = currentBet_;
@@ -139,10 +147,7 @@ ActionState Hand::actionState(std::int64_t uin) const {
         return s;
     }
     s.minBet = std::min(std::max<std::int64_t>(currentBet_ - p->roundChips, 0), p->chips);
-    // Somebody else must be able to answer a raise, or the raise would go uncalled.
-    bool othersCanAnswer = std::any_of(players_.begin(), players_.end(),
-                                       [&](const HandPlayer& o) { return o.uin != p->uin && canAct(o); });
-    s.maxBet = othersCanAnswer ? p->chips : s.minBet;
+    s.maxBet = mayRaise(*p) ? p->chips : s.minBet;
     std::int64_t raise = std::max<std::int64_t>(currentBet_ - p->roundChips, 0) + minRaise_;
     s.defaultRaise = std::min(raise, s.maxBet);
     return s;
@@ -195,6 +200,7 @@ int Hand::follow(std::int64_t uin, std::int64_t chips) {
             }
         }
     }
+    p.actedBet = currentBet_;
     afterAction(*actor_);
     return 0;
 }
@@ -209,6 +215,7 @@ int Hand::giveUp(std::int64_t uin) {
     }
     p.status = kStateGiveUp;
     p.acted = true;
+    p.actedBet = currentBet_;
     afterAction(*actor_);
     return 0;
 }
@@ -262,6 +269,7 @@ void Hand::openRound(std::size_t firstIndex) {
     for (auto& p : players_) {
         p.roundChips = 0;
         p.acted = false;
+        p.actedBet.reset();
         p.lastBet = 0;
         p.lastBetKind = -1;
     }

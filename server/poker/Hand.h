@@ -53,6 +53,9 @@ struct HandPlayer {
     int status = kStateInGame;
     std::array<int, 2> cards{-1, -1};
     bool acted = false;
+    // The round's bet when the player last acted in this round: a raise below a full raise since
+    // then does not reopen raising to them.
+    std::optional<std::int64_t> actedBet;
     std::int64_t lastBet = 0; // chips of the player's last action
     int lastBetKind = -1;
 };
@@ -129,6 +132,7 @@ private:
     HandPlayer* find(std::int64_t uin);
     void commit(HandPlayer& p, std::int64_t chips, bool toRound);
     bool canAct(const HandPlayer& p) const { return p.status == kStateInGame; }
+    bool mayRaise(const HandPlayer& p) const;
     int liveCount() const;
     int actorCount() const;
     void afterAction(std::size_t from);

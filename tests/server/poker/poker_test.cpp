@@ -212,6 +212,28 @@ TEST(Hand, HeadsUpBlindsOrderAndRefusals) {
     EXPECT_EQ(hand.player(2)->chips, 990);
 }
 
+// An all-in below a full raise does not reopen raising to a player who already acted; a player who
+// has not acted yet may still raise.
+TEST(Hand, ShortAllInDoesNotReopenRaising) {
+    std::mt19937_64 rng(5);
+    Hand hand({5, 10, 0, 9}, {{1, 0, 40}, {2, 1, 1000}, {3, 2, 1000}}, 2, Deck(rng));
+    hand.start();
+    ASSERT_EQ(hand.nextUin(), 3);
+    EXPECT_EQ(hand.follow(3, 30), 0); // a full raise to 30
+    EXPECT_EQ(hand.follow(1, 35), 0); // the small blind all-in to 40: a raise of 10, short of 20
+    ActionState bb = hand.actionState(2);
+    EXPECT_EQ(bb.minBet, 30);
+    EXPECT_EQ(bb.maxBet, 990);
+    EXPECT_EQ(hand.follow(2, 30), 0);
+    ActionState opener = hand.actionState(3);
+    EXPECT_EQ(opener.minBet, 10);
+    EXPECT_EQ(opener.maxBet, 10);
+    EXPECT_EQ(opener.defaultRaise, 10);
+    EXPECT_EQ(hand.follow(3, 50), kErrBadAmount);
+    EXPECT_EQ(hand.follow(3, 10), 0);
+    EXPECT_TRUE(hand.needsDeal());
+}
+
 TEST(Hand, FourStackAllInLadderRunsOutAndPays) {
     std::mt19937_64 rng(9);
     // Dealt from the seat left of the button: seat 0 AA, seat 1 KK, seat 2 QQ, seat 3 JJ; a dry board.
