@@ -43,7 +43,7 @@ public:
     static int signInCommand(int loginType);
     // The entry body of the create form from the host's create arguments.
     static nlohmann::json createDeskBody(const nlohmann::json& args);
-    // A host value as a whole number, rounded half up; 0 when absent or not a number.
+    // A host value as a whole number, rounded half up; 0 when absent, not a number or beyond 64 bits.
     static int64_t wholeNumber(const nlohmann::json& value);
 
     // The report {host, content, channel, uid, debug, version}, handed to the platform bridge.

@@ -52,7 +52,13 @@ std::optional<double> numberOf(const nlohmann::json& value) {
 
 int64_t TexasGame::wholeNumber(const nlohmann::json& value) {
     const auto v = numberOf(value);
-    return v && std::isfinite(*v) ? static_cast<int64_t>(std::floor(*v + 0.5)) : 0;
+    if (!v || !std::isfinite(*v)) {
+        return 0;
+    }
+    // A value beyond the 64-bit range has no whole number: converting it would be undefined.
+    const double rounded = std::floor(*v + 0.5);
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    return rounded >= -kLimit && rounded < kLimit ? static_cast<int64_t>(rounded) : 0;
 }
 
 nlohmann::json TexasGame::createDeskBody(const nlohmann::json& hostArgs) {

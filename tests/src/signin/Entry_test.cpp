@@ -13,6 +13,7 @@
 #include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
 #include "native/ferry/ScriptFerry.h"
+#include "native/konative/KoNative.h"
 #include "net/Net.h"
 #include "platform/windows/WindowsPlatform.h"
 #include "res/GameTxt.h"
@@ -23,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using nlohmann::json;
 
@@ -149,6 +152,14 @@ TEST(SignInRules, CreateFormFromTheHostsArguments) {
     EXPECT_EQ(full["insurance"], 0) << "not a number";
     EXPECT_EQ(full["carry_max_multi"], 5);
     EXPECT_EQ(full["group_id"], "g1") << "copied unchanged";
+
+    const struct {
+        json value;
+        int64_t whole;
+    } numbers[] = {{2.5, 3}, {-2.5, -2}, {"7", 7}, {"", 0}, {"1e30", 0}, {-1e300, 0}, {"inf", 0}, {json(), 0}};
+    for (const auto& n : numbers) {
+        EXPECT_EQ(TexasGame::wholeNumber(n.value), n.whole) << n.value.dump();
+    }
 }
 
 TEST_F(EntryTest, WhichDeskIsEntered) {
@@ -178,6 +189,25 @@ TEST_F(EntryTest, WhichDeskIsEntered) {
     const size_t told = host->told.size();
     EXPECT_FALSE(enteredBody().has_value()) << "another method enters nothing";
     EXPECT_EQ(host->told.size(), told);
+}
+
+// The sign-in's res_md5 is the digest of the update directory's manifest once one was downloaded.
+TEST_F(EntryTest, ResourceDigestPrefersTheUpdatedManifest) {
+    auto& native = native::KoNative::getInstance();
+    const std::string kept = native.getUpdatePath();
+    const auto dir = std::filesystem::temp_directory_path() / ("texas_entry_md5_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    native.setUpdatePath(dir.string());
+    TexasGame::get().enterScene();
+    const std::string shipped = G().STRING_UPDATE_FILE_MD5;
+
+    std::ofstream(dir / "md5.txt") << "res/ui/a.json 0123";
+    TexasGame::load();
+    TexasGame::get().enterScene();
+    EXPECT_EQ(G().STRING_UPDATE_FILE_MD5, native::KoNative::md5("res/ui/a.json 0123"));
+    EXPECT_NE(G().STRING_UPDATE_FILE_MD5, shipped);
+    native.setUpdatePath(kept);
+    std::filesystem::remove_all(dir);
 }
 
 // Two resends on -1, then the toast and failure type 5; the next request gets its two resends again.
