@@ -25,6 +25,7 @@
 #include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
 #include "native/ferry/ScriptFerry.h"
+#include "native/konative/KoNative.h"
 #include "platform/windows/DevSettings.h"
 
 namespace {
@@ -119,6 +120,9 @@ int main(int argc, char** argv) {
     auto renderer = eng::Renderer::create({750, 1334, opt.headless, false});
     if (!renderer) {
         std::printf("texas: no renderer; running without drawing\n");
+    } else {
+        // A window that loses focus or is minimised is the desktop's "app went to the background".
+        renderer->setActiveCallback([](bool active) { native::KoNative::getInstance().setApplicationActive(active); });
     }
     // The demo table, drawn once when screenshots are asked for.
     if (renderer && !opt.screenshotDir.empty()) {

@@ -155,6 +155,19 @@ bool Renderer::saveScreenshot(const std::string& path) {
     return ok;
 }
 
+std::optional<bool> Renderer::activeStateFor(uint8_t windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        return false;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool Renderer::pumpEvents() {
     if (!videoInit_)
         return true;
@@ -189,6 +202,10 @@ bool Renderer::pumpEvents() {
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                 d->injectBackKey();
+            break;
+        case SDL_WINDOWEVENT:
+            if (auto active = activeStateFor(e.window.event); active && onActive_)
+                onActive_(*active);
             break;
         default:
             break;

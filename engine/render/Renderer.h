@@ -9,10 +9,14 @@
 // The frame is pixelWidth x pixelHeight; design points scale by pixelWidth / 750 (y up, origin at
 // the bottom-left). render() draws a root and presents; saveScreenshot() draws the last root again
 // and writes it (PNG, or JPEG for ".jpg"). pumpEvents() turns window input into the Director's
-// touches and back key. One Renderer at a time; frame-loop thread only.
+// touches and back key, and window focus / minimise changes into the active-state callback.
+// One Renderer at a time; frame-loop thread only.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -61,6 +65,12 @@ public:
     bool saveScreenshot(const std::string& path);
     // False once the window was asked to close.
     bool pumpEvents();
+    // Called from pumpEvents with false when the window loses focus or is minimised, with true
+    // when it gains focus or is restored (the application going to and coming back from the
+    // background on a desktop).
+    void setActiveCallback(std::function<void(bool active)> callback) { onActive_ = std::move(callback); }
+    // The active state an SDL window event id stands for; nothing for the other window events.
+    static std::optional<bool> activeStateFor(uint8_t windowEvent);
     SdlDrawContext& context() { return *ctx_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
@@ -80,6 +90,7 @@ private:
     std::unique_ptr<SdlDrawContext> ctx_;
     std::weak_ptr<Node> lastRoot_;
     bool mouseDown_ = false;
+    std::function<void(bool)> onActive_;
 };
 
 } // namespace eng
