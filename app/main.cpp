@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
         std::printf("texas: no renderer; running without drawing\n");
     } else {
         // A window that loses focus or is minimised is the desktop's "app went to the background".
-        renderer->setActiveCallback([](bool active) { native::KoNative::getInstance().setApplicationActive(active); });
+        renderer->setActiveCallback(
+            [](bool active) { native::KoNative::getInstance().setApplicationActive(active); });
     }
     // The demo table, drawn once when screenshots are asked for.
     if (renderer && !opt.screenshotDir.empty()) {
