@@ -193,7 +193,8 @@ ExchangeResult Desk::exchange(std::int64_t uin, std::int64_t amount, int immedia
     }
     const std::int64_t held = chipsOf(*m) + m->pending;
     const std::int64_t least = held > 0 ? 1 : options_.carryMin();
-    if (amount < least || held + amount > options_.carryMax()) {
+    // Compared as room left under the limit: an outside amount near the top of the range must not overflow.
+    if (amount < least || amount > options_.carryMax() - held) {
         r.code = kErrBuyInRange;
         return r;
     }

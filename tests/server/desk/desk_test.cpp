@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 using namespace srv;
@@ -153,7 +154,9 @@ TEST(Desk, RefusalsChangeNothingAndTopUpWaits) {
     }
     EXPECT_EQ(t.desk.giveUp(kBot), kErrNotYourTurn);
     EXPECT_EQ(t.desk.sitDown(kMe, 3, 10000), kErrAlreadySeated);
-    EXPECT_EQ(t.desk.exchange(kMe, 50000, 0, std::nullopt).code, kErrBuyInRange);
+    for (std::int64_t amount : {std::int64_t{50000}, std::numeric_limits<std::int64_t>::max()}) {
+        EXPECT_EQ(t.desk.exchange(kMe, amount, 0, std::nullopt).code, kErrBuyInRange) << amount;
+    }
     EXPECT_TRUE(t.host.sent.empty());
     EXPECT_EQ(t.desk.chipsOnTable(), chips);
 
