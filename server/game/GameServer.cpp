@@ -86,6 +86,12 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     o.smallBlind = room->smallBlind;
     o.bigBlind = room->bigBlind;
     o.carryUnit = room->carryMin;
+    // An ante above the most chips a seat may hold is no game, and the desk's sums of the ante and the
+    // blinds must not overflow on what a client asked for.
+    if (o.ante > o.carryMax()) {
+        error = kErrBadBody;
+        return nullptr;
+    }
     o.deskid = nextDesk_++;
     o.inviteCode =
         !master && !deskByInvite_.count(settings_.inviteCode) ? settings_.inviteCode : newInviteCode();

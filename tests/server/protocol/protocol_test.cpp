@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -155,6 +156,13 @@ TEST(ServerProtocol, BadInputIsRefusedAndChangesNothing) {
     EXPECT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"new_desk", 0}, {"invite_code", "999999"}}, "").ret,
               1010);
     EXPECT_EQ(c.request(CMD::INPUT, "GameEnterDeskReq", {{"new_desk", 1}, {"roomid", 4242}}, "").ret, 1012);
+    EXPECT_EQ(
+        c.request(
+             CMD::INPUT, "GameEnterDeskReq",
+             {{"new_desk", 1}, {"roomid", 10009}, {"must_spend", std::numeric_limits<std::int64_t>::max()}},
+             "")
+            .ret,
+        kBadBody);
 
     // At the startup desk, bots play: acting out of turn or with a bad amount is refused.
     Reply enter = c.request(CMD::INPUT, "GameEnterDeskReq",
