@@ -3,25 +3,25 @@
 void AddressRotation::start(AddressList list) {
     addressList_ = std::move(list);
     connectTryTimes_ = 0;
+    currentIndex_ = -1;
 }
 
 std::optional<ServerAddress> AddressRotation::nextTry() {
     if (addressList_.empty() || usedUp()) {
         return std::nullopt;
     }
-    const int index = connectTryTimes_ / tryTimesPerAddress;
+    currentIndex_ = connectTryTimes_ / tryTimesPerAddress;
     ++connectTryTimes_;
-    return addressList_[static_cast<size_t>(index)];
+    return addressList_[static_cast<size_t>(currentIndex_)];
 }
 
 void AddressRotation::clearTryTimesForCurrentAddress() {
-    if (connectTryTimes_ == 0 || usedUp()) {
+    if (currentIndex_ < 0 || usedUp()) {
         return;
     }
-    // The try in progress is number connectTryTimes_ - 1 (from 0); its address's first try is the
-    // multiple of three below it. Using connectTryTimes_ itself would skip to the next address after
-    // an open on an address's third try.
-    connectTryTimes_ = (connectTryTimes_ - 1) / tryTimesPerAddress * tryTimesPerAddress;
+    // Back to the first try of the address the latest try went to. Rounding the count itself down
+    // would skip to the next address after an open on an address's third try.
+    connectTryTimes_ = currentIndex_ * tryTimesPerAddress;
 }
 
 bool AddressRotation::usedUp() const {
@@ -29,5 +29,5 @@ bool AddressRotation::usedUp() const {
 }
 
 int AddressRotation::currentAddressNumber() const {
-    return connectTryTimes_ == 0 ? 0 : (connectTryTimes_ - 1) / tryTimesPerAddress + 1;
+    return currentIndex_ + 1;
 }

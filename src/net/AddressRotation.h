@@ -21,6 +21,7 @@ public:
 
     // After an open: the next failure starts fresh tries on the address in use. A used-up count stays
     // used up, so an open on the last address cannot restart a rotation that only a new list restarts.
+    // Repeating it (the sign-in retry runs the open steps again) changes nothing.
     void clearTryTimesForCurrentAddress();
 
     bool usedUp() const;
@@ -32,4 +33,7 @@ public:
 private:
     AddressList addressList_;
     int connectTryTimes_ = 0;
+    // Index of the address the latest try went to; the count alone cannot tell "third try of address
+    // n in progress" from "address n+1 with its tries restarted".
+    int currentIndex_ = -1;
 };

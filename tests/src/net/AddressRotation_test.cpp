@@ -42,6 +42,7 @@ TEST(AddressRotation, AnOpenRestartsTheTriesOfTheAddressInUse) {
         {"tttttottt", {1, 1, 1, 2, 2, 2, 2, 2}, "open after the fifth try: address 2 gets three fresh tries"},
         {"tttottt", {1, 1, 1, 1, 1, 1}, "open on the third try of address 1 keeps address 1"},
         {"tottt", {1, 1, 1, 1}, "open on the first try"},
+        {"tttttoottt", {1, 1, 1, 2, 2, 2, 2, 2}, "the sign-in retry's second open keeps address 2"},
         {"ttttttot", {1, 1, 1, 2, 2, 2, 0}, "an open while used up leaves the count used up"},
     };
     for (const auto& c : cases) {
