@@ -345,9 +345,7 @@ TEST_F(NetTest, PushesWithoutARowOrMessageAreDropped) {
 }
 
 // A close in the foreground asks the socket library to reconnect and also makes the rotation try,
-// two connects in a row. Disabled while the socket worker frees a socket its pending connect still
-// uses when a second connect replaces it (AddressSanitizer: heap-use-after-free in
-// SocketWorker::doConnect); run with --gtest_also_run_disabled_tests once that is mended.
+// two connects in a row: the second replaces the first, and one open follows.
 TEST_F(NetTest, ACloseInTheForegroundReconnectsToTheSameAddress) {
     ScriptedServer server;
     connectTo(server);

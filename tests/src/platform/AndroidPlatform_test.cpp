@@ -124,6 +124,86 @@ TEST_F(AndroidPlatformTest, CallsTheHostWithTheExactClassMethodSignatureAndArgum
     EXPECT_TRUE(calls[4].args[2].contains("callback")) << "a callback travels as a handle";
 }
 
+TEST_F(AndroidPlatformTest, GettersAndCallbackCallsUseTheHostSignatures) {
+    constexpr const char* S = "()Ljava/lang/String;";
+    const struct {
+        const char* cls;
+        const char* method;
+        const char* signature;
+        nlohmann::json args;
+        std::function<void(AndroidPlatform&)> call;
+    } cases[] = {
+        {UTIL, "getRegInfo", S, nlohmann::json::array(), [](AndroidPlatform& p) { p.getOxaRegInfo(); }},
+        {OXA, "get_openid", S, nlohmann::json::array(), [](AndroidPlatform& p) { p.getOxaOpenId(); }},
+        {OXA, "get_access_token", S, nlohmann::json::array(),
+         [](AndroidPlatform& p) { p.getOxaAccessToken(); }},
+        {OXA, "get_host", S, nlohmann::json::array(), [](AndroidPlatform& p) { p.getOxaHost(); }},
+        {OXA, "get_method", "()I", nlohmann::json::array(), [](AndroidPlatform& p) { p.getOxaMethod(); }},
+        {OXA, "getOxaCreateArgs", S, nlohmann::json::array(),
+         [](AndroidPlatform& p) { p.getOxaCreateArgs(); }},
+        {OXA, "get_invite_code", S, nlohmann::json::array(),
+         [](AndroidPlatform& p) { p.getOxaInviteCode(); }},
+        {OXA, "get_enter_source", "()I", nlohmann::json::array(),
+         [](AndroidPlatform& p) { p.getOxaEnterSource(); }},
+        {OXA, "getRemarksName", S, nlohmann::json::array(), [](AndroidPlatform& p) { p.getRemarksName(); }},
+        {OXA, "judgeInBack", "()I", nlohmann::json::array(), [](AndroidPlatform& p) { p.judgeInBack(); }},
+        {OXA, "isOpenSound", "()I", nlohmann::json::array(), [](AndroidPlatform& p) { p.isOpenSound(); }},
+        {OXA,
+         "produceQRCode",
+         "(Ljava/lang/String;)Ljava/lang/String;",
+         {"123456"},
+         [](AndroidPlatform& p) { p.produceQRCode("123456"); }},
+        {OXA, "getVoiceCacheDirectory", S, nlohmann::json::array(),
+         [](AndroidPlatform& p) { p.getVoiceCacheDirectory(); }},
+        {OXA, "getImageCacheDirectory", S, nlohmann::json::array(),
+         [](AndroidPlatform& p) { p.getImageCacheDirectory(); }},
+        {OXA,
+         "inviteOxaFriend",
+         "(Ljava/lang/String;)V",
+         {R"({"data":"o1,o2"})"},
+         [](AndroidPlatform& p) {
+             p.inviteOxaFriend({{"data", "o1,o2"}});
+         }},
+        {OXA,
+         "notify_exit",
+         "(Ljava/lang/String;)V",
+         {R"({"poker_id":9,"reason":3})"},
+         [](AndroidPlatform& p) {
+             p.notifyOxaExit({{"reason", 3}, {"poker_id", 9}});
+         }},
+        {OXA, "requestOxaReObtainIP", "(I)V", nullptr,
+         [](AndroidPlatform& p) { p.requestOxaReObtainIP({}); }},
+        {OXA, "stopRecordVoice", "(I)V", nullptr, [](AndroidPlatform& p) { p.stopRecordVoice({}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        answer(c.cls, c.method, nullptr);
+        host->clearCalls();
+        c.call(*platform);
+        // The login record asks for the credentials after the registration info.
+        ASSERT_FALSE(host->calls().empty());
+        const auto& call = host->calls().front();
+        EXPECT_EQ(call.className, c.cls);
+        EXPECT_EQ(call.method, c.method);
+        EXPECT_EQ(call.signature, c.signature);
+        if (!c.args.is_null()) {
+            EXPECT_EQ(call.args, c.args);
+        } else {
+            ASSERT_EQ(call.args.size(), 1u);
+            EXPECT_TRUE(call.args[0].contains("callback")) << "a callback travels as a handle";
+        }
+    }
+
+    answer(OXA, "notify_error", nullptr);
+    platform->notifyOxaError(nlohmann::json{{"type", 4}});
+    tick(1.01f);
+    const auto sent = host->callsOf("notify_error");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].className, OXA);
+    EXPECT_EQ(sent[0].signature, "(I)V");
+    EXPECT_EQ(sent[0].args, nlohmann::json({4}));
+}
+
 TEST_F(AndroidPlatformTest, LoginRecordCarriesTheHostCredentialsAndDefaults) {
     answer(UTIL, "getRegInfo", R"({"nick":"一二三四五六七八九十一二三四"})");
     answer(OXA, "get_openid", "1234");
