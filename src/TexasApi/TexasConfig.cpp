@@ -25,14 +25,10 @@
 
 namespace {
 
-std::optional<std::string> readResource(const std::string& path) {
-    return eng::FileUtils::getInstance().getStringFromFile(path);
-}
-
-// Data files that load with the modules, before the resource search paths exist: found through the
-// module search path (the update directory first, then the shipped resources).
+// The data files (text and resource tables, the schema): found under "res/" through the module search
+// path, so an update that mirrors the shipped tree under the update directory takes precedence.
 std::optional<std::string> readModuleData(const std::string& path) {
-    return readResource("res/" + path);
+    return eng::FileUtils::getInstance().getStringFromFile("res/" + path);
 }
 
 std::string withSlash(std::string dir) {
@@ -191,7 +187,7 @@ void TexasConfig::setResSearchPath() {
 }
 
 void TexasConfig::internationalization() {
-    GameTxt::load(G().GAME_LANG.value_or("en"), readResource);
+    GameTxt::load(G().GAME_LANG.value_or("en"), readModuleData);
 }
 
 void TexasConfig::registerApp() {
@@ -202,7 +198,7 @@ void TexasConfig::registerApp() {
 
 bool TexasConfig::importProto() {
     auto& files = eng::FileUtils::getInstance();
-    const auto text = files.getStringFromFile(SCHEMA_FILE);
+    const auto text = readModuleData(SCHEMA_FILE);
     if (!text) {
         loge(std::string("cannot find ") + SCHEMA_FILE, TAG);
         return false;

@@ -1,7 +1,8 @@
 // GameTxt: the user-visible texts in the player's language, looked up by key (no screen writes a text
-// at its place of use). load() reads the language's table "text/<lang>.json" through the resource
-// search paths once the language is known; a language other than "cn" and "en" falls back to the
-// English table. Reloaded by each run of the entry. Frame loop only.
+// at its place of use). load() reads the language's table "text/<lang>.json" through the given reader
+// (the entry's finds it under res/, the update directory first) once the language is known; a
+// language other than "cn" and "en" falls back to the English table. Reloaded by each run of the
+// entry. Frame loop only.
 #pragma once
 
 #include "res/DataTable.h"

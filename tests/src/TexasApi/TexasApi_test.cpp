@@ -10,6 +10,7 @@
 #include "modules/ModuleManager.h"
 #include "modules/global/GlobalController.h"
 #include "native/konative/KoNative.h"
+#include "res/GameRes.h"
 #include "res/GameTxt.h"
 #include "res/config/GameGlobals.h"
 #include "update/UpdateManager.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -100,6 +103,35 @@ TEST_F(EntryTest, TrapCatchesWhatEscapesAndReportsBeforeSignIn) {
     EXPECT_EQ(report["version"], G().GAME_BASE_VERSION);
     EXPECT_TRUE(report["debug"] == "1" || report["debug"] == "0");
     EXPECT_NE(TexasApi::stackTrace().find("stack traceback:"), std::string::npos);
+}
+
+TEST_F(EntryTest, UpdatedTablesAndSchemaTakePrecedenceOverTheShippedOnes) {
+    // An update mirrors the shipped tree under the update directory.
+    const fs::path src = std::getenv("TEXAS_SOURCE_DIR");
+    const fs::path res = dir / "update" / "res";
+    fs::create_directories(res / "text");
+    fs::create_directories(res / "tables");
+    auto patched = [](const fs::path& from, const std::string& key, const std::string& value) {
+        std::ifstream in(from);
+        auto table = nlohmann::json::parse(in);
+        table[key] = value;
+        return table.dump();
+    };
+    std::ofstream(res / "text" / "en.json") << patched(src / "res/text/en.json", "string011", "K!");
+    std::ofstream(res / "tables" / "GameRes.json")
+        << patched(src / "res/tables/GameRes.json", "gameViewJson", "ui/patched.json");
+    std::ifstream shippedSchema(src / "res" / TexasConfig::SCHEMA_FILE);
+    std::stringstream schema;
+    schema << shippedSchema.rdbuf() << "\n// patched\n";
+    std::ofstream(res / TexasConfig::SCHEMA_FILE) << schema.str();
+
+    ASSERT_TRUE(TexasApi::run());
+    EXPECT_EQ(GameTxt::text("string011"), "K!");
+    EXPECT_EQ(GameRes::path("gameViewJson"), "ui/patched.json");
+    std::ifstream copied(dir / TexasConfig::SCHEMA_FILE);
+    std::stringstream copy;
+    copy << copied.rdbuf();
+    EXPECT_TRUE(copy.str() == schema.str()) << "the shipped schema was copied";
 }
 
 TEST(ResSearchPaths, UpdateFolderFirstAndChineseLast) {
