@@ -3,6 +3,7 @@
 //                [--think S] [--turn-time S] [--street-pause S] [--hand-pause S] [--scenario FILE]
 //                [--schema DIR] [--quiet]
 //                [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]
+//                [--strict-chips]
 // Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
 // "web host on 127.0.0.1:M"; the log goes to stderr.
 #include "native/protobuf/SchemaRuntime.h"
@@ -29,7 +30,7 @@ int usage(const std::string& why) {
               << "usage: texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P]\n"
                  "       [--web-root DIR] [--think S] [--turn-time S] [--street-pause S] [--hand-pause S]\n"
                  "       [--scenario FILE] [--schema DIR] [--quiet] [--corrupt-fingerprint]\n"
-                 "       [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n";
+                 "       [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]] [--strict-chips]\n";
     return 2;
 }
 
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
                 opts.wrongConfigKey = true;
             } else if (a == "--refuse-signin") {
                 opts.refuseSignIn = true;
+            } else if (a == "--strict-chips") {
+                opts.strictChips = true;
             } else if (!next(v)) {
                 return usage("missing value or unknown option " + a);
             } else if (a == "--port") {
@@ -161,6 +164,7 @@ int main(int argc, char** argv) {
     settings.wrongConfigKey = opts.wrongConfigKey;
     settings.refuseSignIn = opts.refuseSignIn;
     settings.dropAnswers = opts.dropAnswers;
+    settings.strictChips = opts.strictChips;
     if (port) {
         settings.port = *port;
     }

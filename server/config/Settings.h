@@ -43,6 +43,7 @@ struct Settings {
     bool wrongConfigKey = false;
     bool refuseSignIn = false;
     std::set<int> dropAnswers; // commands whose answers are never sent
+    bool strictChips = false;  // a hand that does not conserve chips stops the server (tests)
 
     // Reads the settings file (JSON). Empty optional and `error` set when it cannot be used.
     static std::optional<Settings> loadFile(const std::string& path, std::string* error);

@@ -120,14 +120,11 @@ nlohmann::json Desk::queryDesk(std::int64_t uin) const {
 }
 
 bool Desk::buyIn(Member& m, std::int64_t amount) {
-    if (m.profile.bot) {
-        m.totalBuyin += amount;
-        return true;
-    }
-    if (!host_.takeGold(m.profile.uin, amount)) {
+    if (!m.profile.bot && !host_.takeGold(m.profile.uin, amount)) {
         return false;
     }
     m.totalBuyin += amount;
+    brought_ += amount;
     return true;
 }
 
@@ -234,23 +231,29 @@ bool Desk::addBot(const MemberProfile& profile) {
     m.present = false;
     m.chips = options_.carryMax();
     m.totalBuyin = m.chips;
+    brought_ += m.chips;
     members_[profile.uin] = m;
     seat(members_[profile.uin], *s);
     return true;
 }
 
-void Desk::leaveSeat(Member& m, bool lackMoney) {
-    if (inHand(m) && handRunning()) {
-        const std::int64_t uin = m.profile.uin;
-        const HandPlayer* p = hand_->player(uin);
-        const bool wasLive = p->status != kStateGiveUp;
-        hand_->forfeit(uin);
-        // Chips behind leave the table with the player; what was put in stays in the pot.
-        m.chips = hand_->player(uin)->chips;
-        if (wasLive) {
-            pushFold(uin);
-        }
+void Desk::leaveHand(Member& m) {
+    if (!inHand(m) || !handRunning()) {
+        return;
     }
+    const std::int64_t uin = m.profile.uin;
+    // Chips behind leave the table with the player; what was put in stays in the pot.
+    m.chips = hand_->player(uin)->chips;
+    if (hand_->player(uin)->status == kStateAllIn) {
+        // All in: the player keeps the hand and is paid what it wins at the settlement.
+        leftAllIn_[uin] = m.profile;
+    } else if (hand_->forfeit(uin)) {
+        pushFold(uin);
+    }
+}
+
+void Desk::leaveSeat(Member& m, bool lackMoney) {
+    leaveHand(m);
     m.seat = -1;
     m.dealt = false;
     m.chips += m.pending;
@@ -276,26 +279,22 @@ int Desk::exit(std::int64_t uin, int reason, const std::string& prompt) {
     if (!m) {
         return kErrNotAtDesk;
     }
-    const bool wasSeated = m->seat >= 0;
-    if (wasSeated && inHand(*m) && handRunning()) {
-        const HandPlayer* p = hand_->player(uin);
-        const bool wasLive = p->status != kStateGiveUp;
-        hand_->forfeit(uin);
-        m->chips = hand_->player(uin)->chips;
-        if (wasLive) {
-            pushFold(uin);
-        }
-    }
+    leaveHand(*m);
     Member leaver = *m;
     leaver.chips += leaver.pending;
     members_.erase(uin);
-    if (!leaver.profile.bot && leaver.chips > 0) {
-        host_.giveGold(uin, leaver.chips);
-    }
+    takeAway(leaver.profile, leaver.chips);
     pushExit(leaver, reason, prompt);
     // The leaver's own push goes out too; the client ignores it when it asked to leave.
     afterChange();
     return kOk;
+}
+
+void Desk::takeAway(const MemberProfile& who, std::int64_t chips) {
+    brought_ -= chips;
+    if (!who.bot && chips > 0) {
+        host_.giveGold(who.uin, chips);
+    }
 }
 
 void Desk::disconnect(std::int64_t uin) {

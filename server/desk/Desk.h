@@ -80,6 +80,11 @@ public:
     bool handRunning() const { return hand_ && !hand_->settled(); }
     int handsPlayed() const { return handsPlayed_; }
     std::int64_t chipsOnTable() const; // at the seats, held by standing members and in the pot
+    // Chips bought in (and bots' refills) less the chips that left with their players: after every
+    // hand it must equal chipsOnTable(). A hand that breaks this is logged as an error and counted;
+    // with DeskTiming::strictChips the process stops.
+    std::int64_t chipsBroughtIn() const { return brought_; }
+    int chipFaults() const { return chipFaults_; }
 
 private:
     struct Member {
@@ -104,7 +109,10 @@ private:
     std::int64_t chipsOf(const Member& m) const;
     int statusOf(const Member& m) const;
     void seat(Member& m, int seatid);
+    void leaveHand(Member& m);
     void leaveSeat(Member& m, bool lackMoney);
+    // Chips leave the desk with a player: a human's become gold again.
+    void takeAway(const MemberProfile& who, std::int64_t chips);
     bool buyIn(Member& m, std::int64_t amount);
 
     // DeskHand.cpp
@@ -116,6 +124,7 @@ private:
     void fire();
     void botAct(std::int64_t uin);
     void finishHand();
+    void checkChips();
     double turnTime() const;
 
     // DeskPushes.cpp
@@ -167,6 +176,9 @@ private:
     double due_ = 0;
     std::int64_t beginTime_ = 0;
     int settleStatus_ = 0;
+    std::map<std::int64_t, MemberProfile> leftAllIn_; // left the seat while all in the running hand
+    std::int64_t brought_ = 0;
+    int chipFaults_ = 0;
 };
 
 } // namespace srv

@@ -2,8 +2,11 @@
 #include "server/desk/Desk.h"
 
 #include "server/desk/ErrorCode.h"
+#include "server/net/ServerLog.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace srv {
 
@@ -16,13 +19,16 @@ void Desk::tryStartHand() {
         return;
     }
     bool watched = false;
-    int ready = 0;
+    int ready = 0, broke = 0;
     for (const auto& [uin, m] : members_) {
         watched = watched || (!m.profile.bot && m.present);
-        ready += m.seat >= 0 && (m.chips + m.pending > 0 || m.profile.bot);
+        const bool hasChips = m.chips + m.pending > 0 || m.profile.bot;
+        ready += m.seat >= 0 && hasChips;
+        broke += m.seat >= 0 && !hasChips;
     }
-    // Bots only play while somebody watches, so an empty desk costs nothing.
-    if (watched && ready >= 2) {
+    // Bots only play while somebody watches, so an empty desk costs nothing. A seated player without
+    // chips is stood up when the next hand would start, even when no hand can start then.
+    if (watched && (ready >= 2 || broke > 0)) {
         wait_ = Wait::NextHand;
         due_ = now_ + timing_.handPause;
     }
@@ -65,6 +71,8 @@ void Desk::startHand() {
         }
         if (m.profile.bot) {
             if (script_ && script_->stacks.count(m.seat)) {
+                // A scripted stack is a refill (or a cash-out) of the bot's chips.
+                brought_ += script_->stacks.at(m.seat) - m.chips;
                 m.chips = script_->stacks.at(m.seat);
             } else if (m.chips < options_.bigBlind + options_.ante) {
                 const std::int64_t topUp = options_.carryMax() - m.chips;
@@ -256,6 +264,17 @@ void Desk::finishHand() {
             m.chips = hand_->player(uin)->chips;
         }
     }
+    // Players who left their seat while all in: what they won goes to their chips at the desk, or to
+    // their gold when they left the desk.
+    for (const auto& [uin, profile] : leftAllIn_) {
+        const std::int64_t won = hand_->player(uin)->chips;
+        if (Member* m = member(uin)) {
+            m->chips += won;
+        } else {
+            takeAway(profile, won);
+        }
+    }
+    leftAllIn_.clear();
     settleStatus_ = 3;
     pushResult(outcome);
     settleStatus_ = 0;
@@ -268,7 +287,25 @@ void Desk::finishHand() {
     script_ = nullptr;
     wait_ = Wait::None;
     turnUin_ = -1;
+    checkChips();
     tryStartHand();
+}
+
+void Desk::checkChips() {
+    const std::int64_t held = chipsOnTable();
+    if (held == brought_) {
+        return;
+    }
+    ++chipFaults_;
+    const std::string what = "desk " + std::to_string(options_.deskid) + " hand " + std::to_string(roundId_) +
+                             " does not conserve chips: " + std::to_string(held) + " at the desk, " +
+                             std::to_string(brought_) + " brought in";
+    ServerLog::error(TAG, what);
+    if (timing_.strictChips) {
+        std::fprintf(stderr, "texas-server: %s\n", what.c_str());
+        std::abort();
+    }
+    brought_ = held; // one report per fault
 }
 
 void Desk::advance(double dt) {

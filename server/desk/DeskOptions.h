@@ -44,6 +44,7 @@ struct DeskTiming {
     double streetPause = 1.0;
     double handPause = 5.0;
     bool corruptFingerprint = false;
+    bool strictChips = false; // a hand that does not conserve chips stops the process
 };
 
 } // namespace srv

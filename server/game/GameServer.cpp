@@ -99,8 +99,8 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     if (const Player* p = accounts_.byUin(master)) {
         o.masterName = p->nick;
     }
-    DeskTiming t{settings_.thinkTime, settings_.turnTime, settings_.streetPause, settings_.handPause,
-                 settings_.corruptFingerprint};
+    DeskTiming t{settings_.thinkTime, settings_.turnTime,           settings_.streetPause,
+                 settings_.handPause, settings_.corruptFingerprint, settings_.strictChips};
     auto desk = std::make_unique<Desk>(o, t, *this, settings_.seed + static_cast<std::uint64_t>(o.deskid),
                                        scenario_ ? &*scenario_ : nullptr);
     Desk* ref = desk.get();

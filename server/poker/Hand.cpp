@@ -81,7 +81,9 @@ void Hand::start() {
             p.cards[round] = deck_.deal();
         }
     }
-    currentBet_ = std::max(players_[sb].roundChips, players_[bb].roundChips);
+    // A big blind all-in for less than a full blind does not lower the bet: the others call the full
+    // big blind and raise from it.
+    currentBet_ = std::max({rules_.bigBlind, players_[sb].roundChips, players_[bb].roundChips});
     minRaise_ = rules_.bigBlind;
     betting_ = true;
     actor_.reset();
@@ -101,6 +103,23 @@ void Hand::start() {
     betting_ = false;
 }
 
+std::int64_t Hand::betToMatch(const HandPlayer& p) const {
+    const bool answered = std::any_of(players_.begin(), players_.end(),
+                                      [&](const HandPlayer& o) { return o.uin != p.uin && canAct(o); });
+    if (answered) {
+        return currentBet_;
+    }
+    // Nobody else can bet any more: only what the players still in have put in is there to match, not
+    // a bet of a player who left or a big blind nobody posted in full.
+    std::int64_t most = 0;
+    for (const auto& o : players_) {
+        if (o.uin != p.uin && o.status != kStateGiveUp) {
+            most = std::max(most, o.roundChips);
+        }
+    }
+    return std::min(most, currentBet_);
+}
+
 bool Hand::roundComplete() const {
     int actors = 0;
     for (const auto& p : players_) {
@@ -108,7 +127,7 @@ bool Hand::roundComplete() const {
             continue;
         }
         ++actors;
-        if (p.roundChips < currentBet_) {
+        if (p.roundChips < betToMatch(p)) {
             return false;
         }
     }
@@ -146,7 +165,7 @@ ActionState Hand::actionState(std::int64_t uin) const {
     if (!canAct(*p)) {
         return s;
     }
-    s.minBet = std::min(std::max<std::int64_t>(currentBet_ - p->roundChips, 0), p->chips);
+    s.minBet = std::min(std::max<std::int64_t>(betToMatch(*p) - p->roundChips, 0), p->chips);
     s.maxBet = mayRaise(*p) ? p->chips : s.minBet;
     std::int64_t raise = std::max<std::int64_t>(currentBet_ - p->roundChips, 0) + minRaise_;
     s.defaultRaise = std::min(raise, s.maxBet);
@@ -220,10 +239,10 @@ int Hand::giveUp(std::int64_t uin) {
     return 0;
 }
 
-void Hand::forfeit(std::int64_t uin) {
+bool Hand::forfeit(std::int64_t uin) {
     HandPlayer* p = find(uin);
-    if (finished_ || !p || p->status == kStateGiveUp) {
-        return;
+    if (finished_ || !p || p->status != kStateInGame) {
+        return false;
     }
     const bool wasActor = actor_ && players_[*actor_].uin == uin;
     p->status = kStateGiveUp;
@@ -238,6 +257,7 @@ void Hand::forfeit(std::int64_t uin) {
         betting_ = false;
         actor_.reset();
     }
+    return true;
 }
 
 void Hand::afterAction(std::size_t from) {
@@ -256,7 +276,7 @@ void Hand::afterAction(std::size_t from) {
     for (std::size_t k = 1; k <= n; ++k) {
         std::size_t i = (from + k) % n;
         const HandPlayer& o = players_[i];
-        if (canAct(o) && (!o.acted || o.roundChips < currentBet_)) {
+        if (canAct(o) && (!o.acted || o.roundChips < betToMatch(o))) {
             actor_ = i;
             return;
         }

@@ -98,8 +98,10 @@ public:
     // changes.
     int follow(std::int64_t uin, std::int64_t chips);
     int giveUp(std::int64_t uin);
-    // A player who stands up or leaves folds out of turn; the hand goes on without them.
-    void forfeit(std::int64_t uin);
+    // A player who stands up or leaves while still able to act folds out of turn and the hand goes on
+    // without them (true). An all-in player keeps the chips in the pots and goes to the showdown for
+    // them; a player who folded already stays folded (false: nothing changes).
+    bool forfeit(std::int64_t uin);
 
     // The uin whose turn it is; -1 while nobody may act (a round closed, the hand over).
     std::int64_t nextUin() const;
@@ -133,6 +135,9 @@ private:
     void commit(HandPlayer& p, std::int64_t chips, bool toRound);
     bool canAct(const HandPlayer& p) const { return p.status == kStateInGame; }
     bool mayRaise(const HandPlayer& p) const;
+    // The round's bet that p must match to stay in: the bet itself, or, when nobody else can still
+    // bet, the most that another player still in has put in this round.
+    std::int64_t betToMatch(const HandPlayer& p) const;
     int liveCount() const;
     int actorCount() const;
     void afterAction(std::size_t from);

@@ -23,9 +23,11 @@ std::vector<Pot> PotSplitter::pots(const std::vector<PotEntry>& entries, int but
                orderFromButton(b.seatid, buttonSeat, seatLimit);
     });
 
+    // A player still in who put nothing in (the blinds left before the others acted) has a level of 0:
+    // the dead money then goes to that player.
     std::vector<std::int64_t> levels;
     for (const auto& e : order) {
-        if (!e.folded && e.contributed > 0) {
+        if (!e.folded) {
             levels.push_back(e.contributed);
         }
     }
@@ -52,7 +54,7 @@ std::vector<Pot> PotSplitter::pots(const std::vector<PotEntry>& entries, int but
         }
     }
     if (levels.empty()) {
-        // Everybody folded or put nothing in: whatever lies there stays one pot without claimants.
+        // Everybody folded: whatever lies there stays one pot without claimants.
         Pot pot;
         for (const auto& e : order) {
             pot.chips += e.contributed;
@@ -85,9 +87,11 @@ std::vector<Pot> PotSplitter::settle(const std::vector<PotEntry>& entries, int b
         }
         const auto n = static_cast<std::int64_t>(pot.winners.size());
         pot.shares.assign(pot.winners.size(), pot.chips / n);
-        // eligible (and so winners) are in clockwise order from the button: the first one takes the odd
-        // chips.
-        pot.shares.front() += pot.chips % n;
+        // eligible (and so winners) are in clockwise order from the button: the odd chips go one each to
+        // the winners in that order.
+        for (std::int64_t i = 0; i < pot.chips % n; ++i) {
+            ++pot.shares[static_cast<std::size_t>(i)];
+        }
     }
     return result;
 }

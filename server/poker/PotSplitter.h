@@ -1,8 +1,8 @@
 // Splits what the players of one hand put in into the main pot and side pots, and pays them out.
 // A pot is one contribution level of the players still in the hand; chips of folded players are
 // dead money in the pots their contributions reach. Each pot goes to its best eligible hands; an
-// amount that does not divide evenly gives the odd chips to the first of those winners clockwise
-// from the button. Pure computation: the caller moves the chips.
+// amount that does not divide evenly gives the odd chips one each to those winners in turn, clockwise
+// from the first seat left of the button. Pure computation: the caller moves the chips.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+#include "DeskFixture.h"
+
 #include "server/desk/Desk.h"
 #include "server/desk/ErrorCode.h"
 #include "server/desk/Fingerprint.h"
@@ -10,75 +12,8 @@
 #include <map>
 
 using namespace srv;
+using namespace srv::test;
 using nlohmann::json;
-
-namespace {
-
-// Records every push; gold per uin.
-class RecordingHost : public DeskHost {
-public:
-    struct Sent {
-        std::int64_t uin;
-        int cmd;
-        json body;
-    };
-    void push(std::int64_t uin, int cmd, const char*, const json& body) override {
-        sent.push_back({uin, cmd, body});
-    }
-    std::int64_t gold(std::int64_t uin) const override { return golds.count(uin) ? golds.at(uin) : 0; }
-    bool takeGold(std::int64_t uin, std::int64_t amount) override {
-        if (gold(uin) < amount) {
-            return false;
-        }
-        golds[uin] -= amount;
-        return true;
-    }
-    void giveGold(std::int64_t uin, std::int64_t amount) override { golds[uin] += amount; }
-
-    std::vector<Sent> of(int cmd) const {
-        std::vector<Sent> out;
-        for (const auto& s : sent) {
-            if (s.cmd == cmd) {
-                out.push_back(s);
-            }
-        }
-        return out;
-    }
-    std::vector<Sent> sent;
-    std::map<std::int64_t, std::int64_t> golds;
-};
-
-constexpr std::int64_t kMe = 10001, kBot = 900001;
-
-DeskOptions options() {
-    DeskOptions o;
-    o.deskid = 7;
-    o.roomid = 10009;
-    o.smallBlind = 50;
-    o.bigBlind = 100;
-    o.carryUnit = 10000;
-    o.opTime = 15;
-    return o;
-}
-
-// Heads-up against one bot, the player at seat 1 with 10000 chips; `script` fixes the hands.
-struct HeadsUp {
-    explicit HeadsUp(const std::string& script)
-        : scenario(*Scenario::fromText(script, &error)),
-          desk(options(), DeskTiming{2.0, 0, 0.5, 3.0, false}, host, 1, &scenario) {
-        host.golds[kMe] = 100000;
-        desk.addBot({kBot, "Bot", 0, "", "", true});
-        desk.enter({kMe, "Me", 1, "", "1001", false});
-        EXPECT_EQ(desk.exchange(kMe, 10000, 1, 1).code, kOk);
-        host.sent.clear();
-    }
-    std::string error;
-    RecordingHost host;
-    Scenario scenario;
-    Desk desk;
-};
-
-} // namespace
 
 TEST(Fingerprint, CheckTextRules) {
     std::vector<FingerprintUser> users = {{1001, 2, 1030, 500}, {1002, 0, 1040, 0}};
@@ -163,7 +98,7 @@ TEST(Desk, RefusalsChangeNothingAndTopUpWaits) {
     ExchangeResult top = t.desk.exchange(kMe, 5000, 1, std::nullopt);
     EXPECT_EQ(top.code, kOk);
     EXPECT_EQ(top.exchanged, 0);
-    EXPECT_EQ(t.host.golds[kMe], 85000);
+    EXPECT_EQ(t.host.golds[kMe], 1'000'000 - 15000);
     EXPECT_EQ(t.desk.giveUp(kMe), kOk);
     EXPECT_EQ(t.desk.deskChips(kMe), 9950 + 5000);
 }
@@ -181,6 +116,6 @@ TEST(Desk, StandUpAndExitDuringAHand) {
     EXPECT_EQ(t.host.sent[2].cmd, CMD::RESULT_EVT);
     EXPECT_EQ(t.desk.deskChips(kMe), 9950);
     EXPECT_EQ(t.desk.exit(kMe), kOk);
-    EXPECT_EQ(t.host.golds[kMe], 90000 + 9950);
+    EXPECT_EQ(t.host.golds[kMe], 1'000'000 - 10000 + 9950);
     EXPECT_FALSE(t.desk.isMember(kMe));
 }

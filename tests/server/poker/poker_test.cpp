@@ -140,6 +140,16 @@ TEST(PotSplitter, AllInLadders) {
          {{1, 1, 5, true, 0}, {2, 2, 10, false, 0}, {3, 0, 0, true, 0}},
          {15},
          {{1, 0}, {2, 15}, {3, 0}}},
+        {"both blinds left before the last player put anything in",
+         2,
+         {{1, 0, 100, true, 0}, {2, 1, 200, true, 0}, {3, 2, 0, false, 0}},
+         {300},
+         {{1, 0}, {2, 0}, {3, 300}}},
+        {"odd chips one each in turn from left of the button",
+         1,
+         {{1, 0, 16950, false, 9}, {2, 1, 16950, false, 9}, {3, 2, 16950, false, 9}, {4, 3, 2, true, 0}},
+         {50852},
+         {{1, 16951}, {2, 16950}, {3, 16951}, {4, 0}}},
     };
     for (const auto& c : table) {
         auto pots = PotSplitter::settle(c.entries, c.button, 9);
@@ -320,4 +330,81 @@ TEST(Hand, BotsConserveChipsOverManyHands) {
     }
     EXPECT_GT(showdowns, 20);
     EXPECT_GT(sidePots, 5);
+}
+
+// The blinds of a three-handed hand stand up before the button acts: the hand ends and the button,
+// the player left, takes the blinds.
+TEST(Hand, PlayerLeftWinsTheBlindsOfLeavers) {
+    std::mt19937_64 rng(7);
+    Hand hand({100, 200, 0, 9}, {{1, 0, 5000}, {2, 1, 5000}, {3, 2, 5000}}, 2, Deck(rng));
+    hand.start();
+    ASSERT_EQ(hand.nextUin(), 3);
+    EXPECT_TRUE(hand.forfeit(1));
+    EXPECT_FALSE(hand.finished());
+    EXPECT_TRUE(hand.forfeit(2));
+    ASSERT_TRUE(hand.finished());
+    HandOutcome out = hand.settle();
+    EXPECT_EQ(out.winners, std::vector<std::int64_t>{3});
+    EXPECT_EQ(hand.player(3)->chips, 5300);
+    EXPECT_EQ(hand.player(1)->chips + hand.player(2)->chips + hand.player(3)->chips, 15000 - 300 + 300);
+}
+
+// A player all in who stands up keeps the hand: the forfeit changes nothing and the showdown pays
+// that player.
+TEST(Hand, AllInPlayerWhoLeavesGoesToShowdown) {
+    std::mt19937_64 rng(9);
+    // Seat 0 (left of the button) is dealt aces, seat 1 kings; a dry board.
+    Deck deck(cards("As Ks Ah Kh 2c 7d 9h 3s 4c"), rng);
+    Hand hand({5, 10, 0, 9}, {{1, 0, 100}, {2, 1, 1000}}, 1, std::move(deck));
+    hand.start();
+    ASSERT_EQ(hand.nextUin(), 2); // heads-up the button (seat 1) posts the small blind and acts first
+    EXPECT_EQ(hand.follow(2, 95), 0);
+    EXPECT_EQ(hand.follow(1, 90), 0); // all in
+    EXPECT_EQ(hand.follow(2, 0), kErrNoHand);
+    EXPECT_FALSE(hand.forfeit(1));
+    EXPECT_EQ(hand.player(1)->status, kStateAllIn);
+    while (hand.needsDeal()) {
+        hand.dealNextStreet();
+    }
+    ASSERT_TRUE(hand.finished());
+    hand.settle();
+    EXPECT_EQ(hand.player(1)->chips, 200);
+    EXPECT_EQ(hand.player(2)->chips, 900);
+}
+
+// A big blind all in for less than a full blind: the others still call the full blind and raise
+// from it; alone against the short blind, a player matches only what is there.
+TEST(Hand, ShortAllInBigBlindKeepsTheFullBlind) {
+    struct Case {
+        const char* name;
+        std::vector<HandSeat> seats; // button at seat 2
+        std::int64_t first;
+        std::int64_t minBet, maxBet, defaultRaise; // of the first player to act; -1: nobody acts
+    } table[] = {
+        {"three-handed, blind of 30", {{1, 0, 1000}, {2, 1, 30}, {3, 2, 1000}}, 3, 100, 1000, 200},
+        {"heads-up, blind below the small blind", {{1, 2, 1000}, {2, 0, 30}}, -1, -1, -1, -1},
+        {"heads-up, blind of 70 over the small blind", {{1, 2, 1000}, {2, 0, 70}}, 1, 20, 20, 20},
+    };
+    for (const auto& c : table) {
+        std::mt19937_64 rng(11);
+        Hand hand({50, 100, 0, 9}, c.seats, 2, Deck(rng));
+        hand.start();
+        EXPECT_EQ(hand.nextUin(), c.first) << c.name;
+        if (c.first < 0) {
+            EXPECT_TRUE(hand.needsDeal()) << c.name;
+            continue;
+        }
+        ActionState s = hand.actionState(c.first);
+        EXPECT_EQ(s.minBet, c.minBet) << c.name;
+        EXPECT_EQ(s.maxBet, c.maxBet) << c.name;
+        EXPECT_EQ(s.defaultRaise, c.defaultRaise) << c.name;
+    }
+    // Three-handed, the small blind completes to the full blind after the button calls it.
+    std::mt19937_64 rng(12);
+    Hand hand({50, 100, 0, 9}, {{1, 0, 1000}, {2, 1, 30}, {3, 2, 1000}}, 2, Deck(rng));
+    hand.start();
+    EXPECT_EQ(hand.follow(3, 100), 0);
+    EXPECT_EQ(hand.actionState(1).minBet, 50);
+    EXPECT_EQ(hand.follow(1, 50), 0);
+    EXPECT_TRUE(hand.needsDeal());
 }

@@ -109,7 +109,8 @@ std::vector<std::string> fastArgs(int bots) {
             "--street-pause", "0",
             "--hand-pause",   "0",
             "--turn-time",    "30",
-            "--seed",         "11"};
+            "--seed",         "11",
+            "--strict-chips"};
 }
 
 } // namespace
@@ -352,6 +353,7 @@ TEST(ServerProtocol, FiftyHandsWithFiveBots) {
     EXPECT_EQ(hiddenLeaks, 0);
     EXPECT_EQ(ownHidden, 0);
 
+    EXPECT_TRUE(server.running()); // --strict-chips stops it at a hand that does not conserve chips
     Reply query = c.request(CMD::QUERY_DESK_ON_SHOW, "", {}, "EvtDeskUserEnter");
     ASSERT_EQ(query.ret, 0);
     EXPECT_EQ(query.model.getInt("op_uin"), me);
@@ -399,7 +401,8 @@ TEST(ServerProtocol, ReenterTheDeskStillSeatedAt) {
 // with three pots, a board that splits the pot four ways, and a fold to the big blind.
 TEST(ServerProtocol, ScenarioHandsPayAsScripted) {
     ServerProcess server({"--bots", "4", "--think", "0", "--street-pause", "0", "--hand-pause", "0",
-                          "--scenario", kRoot + "/tests/server/protocol/data/scenario.json"});
+                          "--strict-chips", "--scenario",
+                          kRoot + "/tests/server/protocol/data/scenario.json"});
     ASSERT_TRUE(server.ok());
     WireClient c(schema());
     ASSERT_TRUE(c.connect(server.port()));

@@ -1,0 +1,151 @@
+// The desk's rules at the edges of a hand: players leaving in the middle of it, players out of chips,
+// and chips conserved over many hands with players coming and going.
+#include "DeskFixture.h"
+
+#include "src/res/config/CMD.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace srv;
+using namespace srv::test;
+
+// Three players and no bots: the small and the big blind leave before the button acts. The button,
+// the player left, takes the blinds.
+TEST(DeskRules, PlayerLeftWinsTheBlindsOfLeavers) {
+    const std::int64_t sb = kMe, bb = kMe + 1, button = kMe + 2;
+    Table t(R"({"hands": [{"button": 2}]})", 0, {0, 1, 2});
+    t.desk.advance(3.0);
+    ASSERT_EQ(t.host.of(CMD::GAME_STAR_EVT, button).size(), 1u);
+    ASSERT_EQ(t.host.of(CMD::GAME_STAR_EVT, button)[0].body["next_uin"], button);
+    EXPECT_EQ(t.desk.standUp(sb), kOk);
+    EXPECT_EQ(t.desk.exit(bb), kOk);
+    auto results = t.host.of(CMD::RESULT_EVT, button);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].body["winners"], json::array({button}));
+    EXPECT_EQ(t.desk.deskChips(button), 10150);
+    EXPECT_EQ(t.desk.deskChips(sb), 9950);
+    EXPECT_EQ(t.host.golds[bb], 1'000'000 - 100);
+    EXPECT_EQ(t.desk.chipsOnTable(), t.desk.chipsBroughtIn());
+}
+
+// A player all in who stands up or leaves during the run-out keeps the hand: no fold, and the pot
+// won is paid to the chips held at the desk, or as gold to a player who left.
+TEST(DeskRules, AllInPlayerWhoLeavesIsPaidAtTheShowdown) {
+    // The player (button, small blind) holds aces against the bot's kings; a dry board.
+    const std::string script = R"({"hands": [{"button": 1, "deck": ["Ks", "As", "Kh", "Ah", "2c", "7d",
+                                  "9h", "3s", "4c"], "actions": {"0": ["call"]}}]})";
+    for (bool leaves : {false, true}) {
+        HeadsUp t(script);
+        t.desk.advance(3.0);
+        ASSERT_EQ(t.desk.follow(kMe, 9950), kOk); // all in
+        t.desk.advance(2.0);                      // the bot calls
+        ASSERT_EQ(t.host.of(CMD::FOLLOW_RESPONSE_EVT).size(), 2u);
+        EXPECT_EQ(leaves ? t.desk.exit(kMe) : t.desk.standUp(kMe), kOk);
+        EXPECT_TRUE(t.host.of(CMD::GIVEUP_RESPONSE_EVT).empty()) << leaves;
+        EXPECT_TRUE(t.desk.handRunning());
+        run(t.desk, 3.0); // the rest of the board and the showdown
+        ASSERT_EQ(t.host.of(CMD::RESULT_EVT).size(), leaves ? 0u : 1u);
+        EXPECT_FALSE(t.desk.handRunning());
+        if (leaves) {
+            EXPECT_EQ(t.host.golds[kMe], 1'000'000 - 10000 + 20000);
+        } else {
+            const auto result = t.host.of(CMD::RESULT_EVT)[0].body;
+            EXPECT_EQ(result["winners"], json::array({kMe}));
+            EXPECT_EQ(t.desk.deskChips(kMe), 20000);
+            EXPECT_FALSE(t.desk.isSeated(kMe));
+        }
+        EXPECT_EQ(t.desk.deskChips(kBot), 20000);
+    }
+}
+
+// A player who lost every chip heads-up against a bot is stood up for lack of chips when the next hand
+// would start; a new buy-in at a seat starts the hands again.
+TEST(DeskRules, BrokePlayerIsStoodUpAndTheDeskGoesOn) {
+    HeadsUp t(R"({"hands": [{"button": 1, "deck": ["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "3s", "4c"],
+                             "actions": {"0": ["call"]}}]})");
+    t.desk.advance(3.0);
+    ASSERT_EQ(t.desk.follow(kMe, 9950), kOk);
+    run(t.desk, 5.0); // the bot calls, the board runs out
+    ASSERT_EQ(t.host.of(CMD::RESULT_EVT).size(), 1u);
+    EXPECT_EQ(t.desk.deskChips(kMe), 0);
+    t.host.sent.clear();
+    run(t.desk, 3.5);
+    auto stood = t.host.of(CMD::STAND_UP_RESPONSE_EVT, kMe);
+    ASSERT_EQ(stood.size(), 1u);
+    EXPECT_EQ(stood[0].body["op_uin"], kMe);
+    EXPECT_EQ(stood[0].body["lack_money"], true);
+    EXPECT_EQ(stood[0].body["reason"], 1);
+    EXPECT_TRUE(t.host.of(CMD::GAME_STAR_EVT).empty());
+    EXPECT_EQ(t.desk.exchange(kMe, 10000, 1, 1).code, kOk);
+    run(t.desk, 3.5);
+    EXPECT_EQ(t.host.of(CMD::GAME_STAR_EVT).size(), 1u);
+}
+
+// Two players and three bots play 150 hands; the players call, raise, go all in and fold at random,
+// top up, stand up in the middle of a hand and sit again, and leave and come back. The strict chip
+// check stops the program at the first hand that does not conserve chips.
+TEST(DeskRules, ChipsConservedWhilePlayersComeAndGo) {
+    DeskTiming fast = timing();
+    fast.thinkTime = 0;
+    fast.streetPause = 0;
+    fast.handPause = 0;
+    Table t(R"({"hands": []})", 3, {3, 4}, fast);
+    const std::vector<std::int64_t> humans = {kMe, kMe + 1};
+    const std::map<std::int64_t, int> seatOf = {{kMe, 3}, {kMe + 1, 4}};
+    std::mt19937 rng(99);
+    std::int64_t next = -1;
+    std::map<std::int64_t, json> info;
+    auto drain = [&] {
+        for (const auto& s : t.host.sent) {
+            if (s.body.contains("next_uin")) {
+                next = s.body["next_uin"];
+            }
+            if (s.body.contains("play_info")) {
+                info[s.uin] = s.body["play_info"];
+            }
+        }
+        t.host.sent.clear();
+    };
+    int refused = 0, leaves = 0, stands = 0;
+    for (int step = 0; step < 200000 && t.desk.handsPlayed() < 150; ++step) {
+        t.desk.advance(0.1);
+        drain();
+        for (std::int64_t h : humans) {
+            const int roll = static_cast<int>(rng() % 1000);
+            if (!t.desk.isMember(h)) {
+                t.desk.enter({h, "back", 1, "", "", false});
+            } else if (!t.desk.isSeated(h)) {
+                refused += t.desk.sitDown(h, seatOf.at(h), 10000) != kOk;
+            } else if (roll < 10) {
+                refused += t.desk.standUp(h) != kOk;
+                ++stands;
+            } else if (roll < 15) {
+                refused += t.desk.exit(h) != kOk;
+                ++leaves;
+            } else if (roll < 25) {
+                // A top-up beyond the most a player may hold is refused; any other refusal is a fault.
+                const int code = t.desk.exchange(h, 2000, 1, std::nullopt).code;
+                refused += code != kOk && code != kErrBuyInRange;
+            } else if (next == h) {
+                const json& pi = info[h];
+                const std::int64_t minBet = pi.value("min_bet", 0), maxBet = pi.value("max_bet", 0),
+                                   raise = pi.value("dft_improve_bet", 0);
+                int rc = roll < 150                     ? t.desk.giveUp(h)
+                         : roll < 250                   ? t.desk.follow(h, maxBet)
+                         : roll < 400 && raise > minBet ? t.desk.follow(h, raise)
+                                                        : t.desk.follow(h, minBet);
+                refused += rc != kOk;
+                next = -1;
+            }
+            drain();
+        }
+    }
+    EXPECT_GE(t.desk.handsPlayed(), 150);
+    EXPECT_EQ(refused, 0);
+    EXPECT_GT(stands, 3);
+    EXPECT_GT(leaves, 1);
+    EXPECT_EQ(t.desk.chipFaults(), 0);
+    EXPECT_EQ(t.desk.chipsOnTable(), t.desk.chipsBroughtIn());
+}
