@@ -103,11 +103,11 @@ bool rawGarbageIsDropped(int port) {
     return closed;
 }
 
-std::vector<std::string> fastArgs(int bots) {
+std::vector<std::string> fastArgs(int bots, const char* think = "0", const char* handPause = "0") {
     return {"--bots",         std::to_string(bots),
-            "--think",        "0",
+            "--think",        think,
             "--street-pause", "0",
-            "--hand-pause",   "0",
+            "--hand-pause",   handPause,
             "--turn-time",    "30",
             "--seed",         "11",
             "--strict-chips"};
@@ -232,8 +232,14 @@ TEST(ServerProtocol, TestFlagsMisbehaveOnPurpose) {
 // The main road: sign in, create a desk with 5 bots, buy in, sit and play 50 hands. Every push
 // parses against the schema, every checked push's fingerprint matches the desk as the client keeps
 // it, and no hand creates or loses chips.
+// The bots start playing as soon as the player enters, before the player sits. With no think time
+// they played as many hands as the machine allowed during the three setup requests: on a busy
+// machine those hands filled the count of 50 before the player was dealt in once (`myActions` 1),
+// and their flood of pushes could hold the setup answers back past their time-out. So the bots think
+// for a few milliseconds of the server's clock, which bounds their pace whatever the machine's
+// speed, and only the hands the player is dealt in count.
 TEST(ServerProtocol, FiftyHandsWithFiveBots) {
-    ServerProcess server(fastArgs(5));
+    ServerProcess server(fastArgs(5, "0.005", "0.02"));
     ASSERT_TRUE(server.ok());
     WireClient c(schema());
     ASSERT_TRUE(c.connect(server.port()));
@@ -264,6 +270,7 @@ TEST(ServerProtocol, FiftyHandsWithFiveBots) {
     DeskMirror mirror;
     std::mt19937 rng(5);
     int results = 0, unparsed = 0, mismatches = 0, myActions = 0, refused = 0;
+    bool playing = false; // the player is dealt in the current hand
     std::int64_t handChips = -1;
     std::set<std::int64_t> dealt;
     int hiddenLeaks = 0, ownHidden = 0;
@@ -308,9 +315,10 @@ TEST(ServerProtocol, FiftyHandsWithFiveBots) {
                         dealt.insert(u.getInt("uin").value_or(0));
                     }
                 }
+                playing = dealt.count(me) > 0;
                 handChips = sumChips() + m.getInt("total_chips").value_or(0);
             } else if (p.cmd == CMD::RESULT_EVT) {
-                ++results;
+                results += playing;
                 EXPECT_EQ(sumChips(), handChips) << "hand " << results;
                 std::int64_t pots = 0, paid = 0, net = 0;
                 for (int i = 0; i < m.count("result"); ++i) {
