@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     if (!renderer) {
         std::printf("texas: no renderer; running without drawing\n");
     } else {
-        // A window that loses focus or is minimised is the desktop's "app went to the background".
+        // A minimised window is the desktop's "app went to the background"; focus loss alone is not.
         renderer->setActiveCallback(
             [](bool active) { native::KoNative::getInstance().setApplicationActive(active); });
     }

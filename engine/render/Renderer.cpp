@@ -156,11 +156,10 @@ bool Renderer::saveScreenshot(const std::string& path) {
 }
 
 std::optional<bool> Renderer::activeStateFor(uint8_t windowEvent) {
+    // Focus alone is not the background: a window that loses focus is still on screen.
     switch (windowEvent) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
         return false;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
         return true;
     default:

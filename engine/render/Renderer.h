@@ -9,7 +9,7 @@
 // The frame is pixelWidth x pixelHeight; design points scale by pixelWidth / 750 (y up, origin at
 // the bottom-left). render() draws a root and presents; saveScreenshot() draws the last root again
 // and writes it (PNG, or JPEG for ".jpg"). pumpEvents() turns window input into the Director's
-// touches and back key, and window focus / minimise changes into the active-state callback.
+// touches and back key, and the window's minimise and restore into the active-state callback.
 // One Renderer at a time; frame-loop thread only.
 #pragma once
 
@@ -65,9 +65,9 @@ public:
     bool saveScreenshot(const std::string& path);
     // False once the window was asked to close.
     bool pumpEvents();
-    // Called from pumpEvents with false when the window loses focus or is minimised, with true
-    // when it gains focus or is restored (the application going to and coming back from the
-    // background on a desktop).
+    // Called from pumpEvents with false when the window is minimised and with true when it is
+    // restored (the application going to and coming back from the background on a desktop).
+    // Focus changes alone are not reported: a window behind another is still on screen.
     void setActiveCallback(std::function<void(bool active)> callback) { onActive_ = std::move(callback); }
     // The active state an SDL window event id stands for; nothing for the other window events.
     static std::optional<bool> activeStateFor(uint8_t windowEvent);

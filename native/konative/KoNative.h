@@ -38,8 +38,8 @@ public:
     // The callback hears "hide" when the application goes to the background and "show" when it
     // returns. A later registration replaces the earlier one.
     void registerApplicationActions(ActionCallback callback) { actions_ = std::move(callback); }
-    // The hook the desktop window (focus lost or minimised / focus regained or restored) and the
-    // tests call; only a change of state is passed on.
+    // The hook the desktop window (minimised / restored) and the tests call; only a change of state
+    // is passed on.
     void setApplicationActive(bool active);
 
     // Cuts the image to the mask (the mask's alpha, or its brightness when it has none, scaled to

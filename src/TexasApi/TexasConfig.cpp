@@ -13,6 +13,7 @@
 #include "engine/services/UserDefault.h"
 #include "framework/Ko.h"
 #include "modules/ModuleManager.h"
+#include "music/MusicPlayer.h"
 #include "native/ferry/ScriptFerry.h"
 #include "native/konative/KoNative.h"
 #include "native/protobuf/SchemaRuntime.h"
@@ -96,6 +97,7 @@ std::vector<TexasConfig::Module> TexasConfig::modules() {
         {"net", [this] { Net::load(ferry::ScriptFerry::getInstance(), schema_); }},
         {"modules", [] { ModuleManager::reset(); }},
         {"GameRes", [] { GameRes::load(readModuleData); }},
+        {"music", [] { MusicPlayer::load(); }},
     };
 }
 

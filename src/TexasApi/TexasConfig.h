@@ -2,11 +2,12 @@
 // the first frame: the update directory first among the search paths and the design size; every
 // module loaded in the fixed order (configuration and command table, status tables, framework, event
 // names, root layers, common utilities, platform bridge, stores, network client, module registry,
-// resource table); the global constants and the two downloaders; the resource search paths; the text
-// table of the game's language; the app's show and hide notices as APPLICATION_ACTIONS_EVENT; and the
-// protocol schema copied into the writable directory and imported from there. Updated files are data
-// and resources only: nothing downloaded is executed. It also holds a file copy and the periodic HTTP
-// configuration poll, which nothing starts. Frame-loop thread only.
+// resource table, sound player); the global constants and the two downloaders; the resource search
+// paths; the text table of the game's language; the app's show and hide notices as
+// APPLICATION_ACTIONS_EVENT; and the protocol schema copied into the writable directory and imported
+// from there. Updated files are data and resources only: nothing downloaded is executed. It also
+// holds a file copy and the periodic HTTP configuration poll, which nothing starts. Frame-loop thread
+// only.
 #pragma once
 
 #include "TexasApi/TexasConfigPoll.h"

@@ -8,6 +8,8 @@
 // account, and file copies. Frame-loop thread only.
 #pragma once
 
+#include "engine/core/math/Color.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -137,6 +139,8 @@ public:
     static bool isAllSpaceStr(const std::string& s);
     // True when the nick is the masked one of a player in hiding: only "*" characters.
     static bool getHidingStatusFromNick(const std::string& nick);
+    // One text of the list under "gameLoaddingTips001", each equally likely; "" for an empty list.
+    static std::string loadingTip();
 
     // --- cards ---
     // The resource key "poker_<suit letter><rank>" of a card value; nothing for no value or below 0.
@@ -193,6 +197,11 @@ public:
     // Where the head-image downloader keeps the portrait of a user id (or, with `isUrl`, of an
     // address): its directory and the MD5 of the address; "" without an address or a downloader.
     static std::string getHeadCachePath(const std::optional<std::string>& uinOrUrl, bool isUrl = false);
+
+    // --- colours ---
+    // The colour of a countdown ring when the fraction p of its time is used: green (p 0) to yellow
+    // (0.5) to red (1); blue is always 0. A fraction outside 0 to 1 counts as its nearer end.
+    static eng::Color3B getGradualValue(double p);
 
     // --- countdowns, touches and textures ---
     // Counts down whole seconds on the node: every second `tick` hears what is left; at 0 the timer

@@ -239,6 +239,37 @@ void overlays(const std::filesystem::path& root) {
     panel.save(root, "ui/common/panel_bg.png");
 }
 
+// The new-player guide: a pointing hand over a dashed track in the direction of the gesture
+// (right, left, up), on a soft dark disc.
+void guide(const std::filesystem::path& root, const std::string& rel, double angle) {
+    Canvas c(320, 320);
+    c.radial(160, 160, 150, hex(0x000000, 0.55), hex(0x000000, 0));
+    c.disc(160, 160, 150);
+    cairo_fill(c.cr());
+    cairo_save(c.cr());
+    cairo_translate(c.cr(), 160, 160);
+    cairo_rotate(c.cr(), angle);
+    for (int k = 0; k < 5; ++k) {
+        c.roundRect(-110 + k * 36, -5, 22, 10, 5);
+        c.set(hex(0xffd54a, 0.35 + 0.15 * k));
+        cairo_fill(c.cr());
+    }
+    cairo_move_to(c.cr(), 120, 0);
+    cairo_line_to(c.cr(), 78, -32);
+    cairo_line_to(c.cr(), 78, 32);
+    cairo_close_path(c.cr());
+    c.set(hex(0xffd54a));
+    cairo_fill(c.cr());
+    cairo_restore(c.cr());
+    c.disc(160, 160, 26);
+    c.set(hex(0xffffff, 0.9));
+    cairo_fill(c.cr());
+    c.disc(160, 160, 16);
+    c.set(hex(0x49c76f));
+    cairo_fill(c.cr());
+    c.save(root, rel);
+}
+
 } // namespace
 
 void drawIcons(const std::filesystem::path& root) {
@@ -258,6 +289,9 @@ void drawIcons(const std::filesystem::path& root) {
     icons(root);
     raiseThumb(root);
     overlays(root);
+    guide(root, "ui/guide/guide_right.png", 0);
+    guide(root, "ui/guide/guide_left.png", M_PI);
+    guide(root, "ui/guide/guide_top.png", -M_PI / 2);
 }
 
 } // namespace artgen

@@ -13,8 +13,6 @@
 #include "res/config/CMD.h"
 #include "res/config/GameStatus.h"
 
-#include <random>
-
 namespace {
 
 // The table's place on the game layer until the table view is built.
@@ -41,15 +39,6 @@ std::string entryErrorText(int64_t code) {
         }
     }
     return GameTxt::format("input_roomerror_tips", {std::to_string(code)});
-}
-
-std::string loadingTip() {
-    const auto tips = GameTxt::list("gameLoaddingTips001");
-    if (tips.empty()) {
-        return "";
-    }
-    std::uniform_int_distribution<size_t> pick(0, tips.size() - 1);
-    return tips[pick(ko::random())];
 }
 
 } // namespace
@@ -108,7 +97,7 @@ void GameController::onInputReq(const nlohmann::json& body) {
         v->stopAllActions();
     }
     ko::event().dispatchEvent(ET::GLOBAL_WAIT_EVENT,
-                              nlohmann::json{{"method", "show"}, {"txt", loadingTip()}});
+                              nlohmann::json{{"method", "show"}, {"txt", Util::loadingTip()}});
     std::weak_ptr<Controller> weak = weak_from_this();
     Util::runOnce(loadingDelayTime, [weak, body] {
         if (const auto self = std::static_pointer_cast<GameController>(weak.lock())) {

@@ -50,8 +50,8 @@ protected:
 
 TEST_F(EntryTest, ModulesLoadInTheFixedOrderAndTheSceneIsBuilt) {
     ASSERT_TRUE(TexasApi::run());
-    const std::vector<std::string> order = {"config",   "status", "framework", "ET",      "layers", "common",
-                                            "platform", "cache",  "net",       "modules", "GameRes"};
+    const std::vector<std::string> order = {"config",   "status", "framework", "ET",      "layers",  "common",
+                                            "platform", "cache",  "net",       "modules", "GameRes", "music"};
     EXPECT_EQ(TexasConfig::get().loadOrder(), order);
 
     // The schema was copied into the writable directory and the text table of the language loaded.
