@@ -73,6 +73,7 @@ struct DeskSettle {
 struct DeskResultPot {
     OptInt chips;
     std::vector<DeskSettle> settle;
+    bool hasBilling = false; // the pot of a board run several times was paid out
 };
 
 // The first two cards of one board's run of a board run several times.

@@ -1,5 +1,7 @@
 #include "modules/dialog/DialogController.h"
 
+#include "modules/dialog/DialogNames.h"
+
 #include "core/ET.h"
 #include "core/LayerManager.h"
 #include "framework/Ko.h"
@@ -16,7 +18,8 @@ std::map<std::string, DialogController::Factory>& factories() {
 } // namespace
 
 const std::vector<std::string>& DialogController::names() {
-    static const std::vector<std::string> n = {"dialog", "gamer", "setting", "share", "straddle", "supply"};
+    static const std::vector<std::string> n = {DialogName::dialog, DialogName::gamer,    DialogName::setting,
+                                               DialogName::share,  DialogName::straddle, DialogName::supply};
     return n;
 }
 
@@ -62,7 +65,7 @@ void DialogController::removeAllEvent() {
 }
 
 void DialogController::remove() {
-    close("all");
+    close(DialogName::all);
     removeAllEvent();
 }
 
@@ -115,7 +118,7 @@ std::shared_ptr<eng::Node> DialogController::open(const nlohmann::json& request)
 
 void DialogController::close(const std::string& name) {
     for (auto it = open_.begin(); it != open_.end();) {
-        if (name == "all" || it->first == name) {
+        if (name == DialogName::all || it->first == name) {
             if (const auto popup = it->second.lock()) {
                 popup->removeFromParent(true);
             }

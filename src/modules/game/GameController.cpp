@@ -1,5 +1,7 @@
 #include "modules/game/GameController.h"
 
+#include "modules/game/GameView.h"
+
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "common/Util.h"
@@ -14,14 +16,6 @@
 #include "res/config/GameStatus.h"
 
 namespace {
-
-// The table's place on the game layer until the table view is built.
-class TableStandIn : public View {
-public:
-    static constexpr const char* TAG = "TableStandIn";
-    std::shared_ptr<eng::Node> getRoot() override { return LayerManager::get().GameLayer; }
-    const char* tag() const override { return TAG; }
-};
 
 void toast(const std::string& txt, std::optional<double> time = std::nullopt) {
     nlohmann::json t = {{"txt", txt}};
@@ -69,7 +63,7 @@ void GameController::initData() {
     isSelfExit = false;
 }
 
-std::shared_ptr<View> GameController::initView(const Args&) {
+std::shared_ptr<View> GameController::initView(const Args& args) {
     startVoiceCallBacking = false;
     initData();
     ko::event().dispatchEvent(ET::MODULE_SHOW, std::string("game"));
@@ -77,7 +71,8 @@ std::shared_ptr<View> GameController::initView(const Args&) {
         loge("no game layer for the table", TAG);
         return nullptr;
     }
-    return View::make<TableStandIn>();
+    const auto self = std::static_pointer_cast<GameController>(shared_from_this());
+    return GameView::create(args, std::weak_ptr<GameViewHost>(self));
 }
 
 void GameController::remove() {

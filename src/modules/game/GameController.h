@@ -7,16 +7,17 @@
 // first, the fingerprint for another player's entry, then the table; the player's own entry closes
 // the full-screen wait and tells the host app of the entry). The other pushes of a hand are applied
 // by the table core's later handlers through the same desk model operations.
-// Until the table view exists its place is held by a bare layer on the game layer, so that the
-// entry's steps that need a view run. Frame-loop thread only.
+// It is also the table view's host (GameViewHost): every model write that the view's choreography
+// asks for is made here, at the moment the view asks (GameControllerHost.cpp). Frame-loop thread only.
 #pragma once
 
 #include "framework/vc/Controller.h"
+#include "modules/game/GameViewHost.h"
 #include "net/NetResponse.h"
 
 #include <nlohmann/json.hpp>
 
-class GameController : public Controller {
+class GameController : public Controller, public GameViewHost {
 public:
     static constexpr const char* TAG = "GameController";
     static constexpr float loadingDelayTime = 0.2f;
@@ -37,6 +38,28 @@ public:
     void processInputGameEvt(const NetResponse& rsp, bool blackBack = false);
 
     const char* tag() const override { return TAG; }
+
+    // --- the table view's host (GameControllerHost.cpp) ---
+    void setGameType(const std::optional<std::string>& type) override;
+    void setMeIndex(int meIndex) override;
+    void removeExitUser(int64_t uin) override;
+    void setSelectedToSetDown(std::optional<int> screenIndex) override;
+    void beginSettlement() override;
+    void endSettlement() override;
+    void readyForNextRound() override;
+    void clearForNewHand() override;
+    void removeSettleEntry(std::size_t pot, std::size_t entry) override;
+    void markPotBilled(std::size_t pot) override;
+    void clearShowLeftCard() override;
+    void clearOpActive() override;
+    void setConfirmFoldFlag(int64_t flag) override;
+    void setMyCallTimeCount(int64_t count) override;
+    void setOccupyState(int64_t uin, std::optional<int64_t> status, std::optional<int64_t> occupyTime,
+                        std::optional<int64_t> occupyStatus) override;
+    void setGameReBackFlag(bool on) override;
+    void setSelfExit() override;
+    void updateQueryDeskInfo(const Reader& reply) override;
+    void updateRecordInDeskRoundID(const Reader& reply) override;
 
     int inputDeskTryNum = 0;
     bool desk_init_success = false;

@@ -1,0 +1,74 @@
+// GameChipHeaps: the pot heaps in the middle of the table, a plain object (not a node) that draws on
+// the table view, its root. One heap (a Chip with a background) per pot of the desk model's pot list,
+// or one per board of a board run several times, laid out in up to three rows at 0.64, 0.68 and 0.72
+// of the window height (at most 9); bet piles fly to the last heap (getLastHeapPos), new side pots fly
+// out of it, each winner's shares fly from the pots to his seat, and a pot divided by agreement
+// slides apart. It reads the desk model and the root's fields (nTotalChipNum,
+// total_chips_detail_multicard, cur_batch_index_old, isNeedPotocolAction) and calls the root's
+// delayRun and setPoolChipByChipHeap; the two model writes of a payout (a paid settle entry leaves its
+// pot's list, a board's pot is marked paid) go through the root's host. Every flight carries its own
+// share. The table view makes one at its construction and clears it at each table clear. Timed work
+// runs as actions on the root or on the flying nodes and dies with the view; a callback runs at most
+// once per new heap (or once when there is none). Registers no push events. Frame-loop thread only.
+#pragma once
+
+#include "engine/core/Node.h"
+#include "engine/core/math/Size.h"
+#include "modules/game/ChainStep.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GameView;
+struct DeskUser;
+
+namespace table {
+
+class Chip;
+class User;
+
+class GameChipHeaps {
+public:
+    static constexpr const char* TAG = "GameChipHeaps";
+    static constexpr int MAX_HEAPS = 9;
+    static constexpr float HeapWidth = 160;
+
+    struct Options {
+        std::weak_ptr<GameView> root;
+        std::weak_ptr<eng::Node> gui;
+    };
+    struct Setup {
+        int chip_heap_z = 1;
+        eng::Size winsize;
+    };
+    struct Collect {
+        int64_t number = 0;
+        std::function<void()> callback;
+    };
+
+    explicit GameChipHeaps(const Options& options);
+
+    void initSomeData(const Setup& setup);
+    void clear();
+    // The last heap's place, or the first pot's place when there is none.
+    eng::Vec2 getLastHeapPos() const;
+    void updateChipHeap(const Collect& collect);
+    // One heap per board of the root's total_chips_detail_multicard.
+    void updateMultiChipHeaps();
+    // The split of a pot divided by agreement, then the step (at once when there is nothing to split).
+    void protocolChipsHandler(const ChainStep& step);
+    // Flies the winner's shares to the seat (with `multiRun`: only the pot of the board being settled).
+    void putDeskChipsToUser(const std::shared_ptr<User>& seat, const DeskUser& winner, bool multiRun = false);
+    std::size_t heapCount() const { return _chipHeaps.size(); }
+
+private:
+    std::weak_ptr<GameView> root_;
+    std::weak_ptr<eng::Node> gui_;
+    std::vector<std::shared_ptr<Chip>> _chipHeaps;
+    int chipHeapZ_ = 1;
+    eng::Size winSize_;
+};
+
+} // namespace table

@@ -1,0 +1,44 @@
+// MySelfUser: the own seat, a User made at seat point 1 with screen index 1. Its hole cards are dealt
+// face up and can be touched (eye marks to show them, a drag upward by more than 150 points to fold:
+// NET_GIVEUP_REQ and GAME_HIDE_MY_TURNS_BNT), its pile sits by the chip-heap image, a fold leaves the
+// cards dimmed in place, and it shows the own best-hand label. A deal that finds the own hole cards
+// missing in the model raises APPLICATION_ACTIONS_EVENT {type "show"}. Same contract as User
+// otherwise. Frame-loop thread only.
+#pragma once
+
+#include "modules/game/components/user/User.h"
+
+namespace table {
+
+class MySelfUser : public User {
+public:
+    static constexpr const char* TAG = "MySelfUser";
+    static constexpr float FOLD_DRAG_DISTANCE = 150;
+
+    // hashIndex and index are 1 whatever the options say.
+    static std::shared_ptr<MySelfUser> create(const Options& options);
+
+    void giveCard(const GiveCard& give) override;
+    void dropCard() override;
+    void updateMaxCardInfo(int board) override;
+    void ready() override;
+    void showCard(const ShowCard& card) override;
+    void initFoldTipAndMaster() override;
+    void setCardListener() override;
+    void setCardMovedEnabled(bool on) override;
+    void setMoveFoldWidgetVisible(bool on) override;
+    void myselfReady() override;
+    void moveChipToPosition(int place) override;
+
+    bool isTouchCardMoved = false;
+
+protected:
+    void initChip() override;
+    void adjustElements() override;
+    void _giveCardAnimation(int slot, double delay) override;
+
+private:
+    std::shared_ptr<eng::Node> lblFoldTip, imgMoveToFoldMaster;
+};
+
+} // namespace table

@@ -1,0 +1,33 @@
+// RiskController: the all-in options controller. The table view makes one anew at each own entry on
+// desks that allow an all-in option, with the table view as the parent of its panels; it never makes
+// a view and is never torn down, and because the bus keeps one handler per event a newer controller
+// takes every event over from an older one. It registers, for its whole life, SHOW_RISKCONTROLE_LAYER,
+// REMOVE_RISKCONTROLE_LAYER, BEGIN_RISKCONTROLE_COUNTDOWN, END_RISKCONTROLE_COUNTDOWN,
+// PAUSE_RISKCONTROLE_ACTION, RESUE_RISKCONTROLE_ACTION, REFUSE_PROTOCOL_ACTION,
+// SHOW_REALACTION_BY_TIME, RISK_ADD_DELAY_TIME and RISK_RESET_DATA_TIME (raised through RiskEvents).
+// This version has no panels yet: it logs each event it hears and shows nothing. It holds its parent
+// through a ViewHandle and does nothing once that view is gone. Frame-loop thread only.
+#pragma once
+
+#include "engine/core/Node.h"
+#include "framework/vc/Controller.h"
+#include "framework/vc/ViewHandle.h"
+
+#include <memory>
+
+class RiskController : public Controller {
+public:
+    static constexpr const char* TAG = "RiskController";
+    static constexpr int RISKORDER = 5000;
+
+    explicit RiskController(const std::shared_ptr<eng::Node>& parent) : parent_(parent) {}
+
+    void initGlobalEvent() override;
+    const char* tag() const override { return TAG; }
+
+    // The view while it is alive and in the scene, else nothing.
+    std::shared_ptr<eng::Node> parent() const { return parent_.lock(); }
+
+private:
+    ViewHandle<eng::Node> parent_;
+};
