@@ -439,6 +439,8 @@ public:
     std::shared_ptr<RiskController> _RiskControl;
     std::shared_ptr<HouseHolderController> _HouseHolderControl;
     std::shared_ptr<GameUICheck> ui_check;
+    // carries the desk clock's one-second tick (the table controller's)
+    std::shared_ptr<eng::Node> _countDownNode;
 
 private:
     std::weak_ptr<GameViewHost> host_;
@@ -468,7 +470,6 @@ private:
     std::shared_ptr<eng::Node> btnRTRecord, btn_ShowLeftPanel;
     eng::Vec2 auorityHidePos, auorityShowPos;
     bool isShowAuthorityBtn = false;
-    std::shared_ptr<eng::Node> _countDownNode;
     std::shared_ptr<DeviceStatus> deviceStatus_;
 
     // --- seat mapping, entry, information row, dealer button (GameViewSeats.cpp) ---

@@ -1,6 +1,6 @@
 // DeviceStatus: the battery and clock strip over the layout node "device_layer". Once started it draws
 // the battery level and the clock at once and every 5 s; the poll runs on the layer and ends with it.
-// Frame-loop thread only.
+// It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -5,7 +5,7 @@
 // kind, repairs what it can (widgets only, never the model), logs each finding with its code, and gives
 // true when it found a fatal mismatch (the view then asks for a full resynchronisation); false
 // otherwise, also when the kind needs a hand in progress and none runs. It holds the view weakly.
-// Frame-loop thread only.
+// It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include <memory>

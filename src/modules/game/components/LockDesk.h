@@ -1,7 +1,8 @@
 // LockDesk: the desk lock dialog: the locking form takes a password, the unlocking form confirms the
 // removal of the lock. Its confirm raises NET_LOCK_CUSTOMIZE_DESK {password} when locking, an empty
 // payload when unlocking; nothing in the system makes the dialog or handles the event. The password is
-// shown only by its length and never logged. Frame-loop thread only.
+// shown only by its length and never logged. It registers no push events and never writes the model itself.
+// Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -8,7 +8,8 @@
 // and raises the action only on confirmation; while he is in an all-in hand both only toast and `cb`
 // is not called. The other items open the buy-in popup, the settings popup, the all-in rules panel and
 // (after CMD_QUERY_DESK_REQ answers 0, written to the model through the host) the owner's information
-// layer. Its slides are actions on itself. Frame-loop thread only.
+// layer. Its slides are actions on itself. It registers no push events and never writes the model itself.
+// Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

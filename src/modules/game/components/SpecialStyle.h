@@ -1,7 +1,8 @@
 // SpecialStyle: the hand celebration effects over the community cards (four of a kind, full house,
 // straight flush, royal flush): a title image over the row and decorations on the cards, popping in
 // one after the other with a sound. The table view makes one with itself; nothing in the system starts
-// an effect. Its nodes go on the given parent and remove themselves. Frame-loop thread only.
+// an effect. Its nodes go on the given parent and remove themselves. It registers no push events and never
+// writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -1,7 +1,7 @@
 // TotalChipsLabel: wraps the pot label node "lbl_desk_pool_chip": `setValue` stores the amount (0
 // when absent) and writes the text under key `string003` ("Pot: %s") with the amount fitted to 100
 // wide at a font of at most 25. The self-check compares `getValue` with the desk model.
-// Frame-loop thread only.
+// It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -2,7 +2,7 @@
 // all-in) over a layout button: a label image of its set, an amount label, an optional countdown ring,
 // and the four touch callbacks. A touch that begins on a disabled button is refused; a release of an
 // enabled one runs callEnded and then plays "BTN". Its countdown runs on its own node and dies with
-// it. Frame-loop thread only.
+// it. It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

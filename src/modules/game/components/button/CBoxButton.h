@@ -1,6 +1,6 @@
 // CBoxButton: one tick box of the pre-action boxes (Check or fold, Call amount, Check). A touch
 // ending on a clickable box plays "BTN" and toggles the tick; `setNumber` rewrites the label only when
-// the amount changes. Frame-loop thread only.
+// the amount changes. It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

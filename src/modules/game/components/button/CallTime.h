@@ -2,7 +2,7 @@
 // room's `call_time_gold_list` entry at `call_time_count` + 1 of the own play info, else the room's
 // `call_time_gold`, as a formatted amount. A press raises USER_CALL_TIME (no payload); the table
 // controller sends the request. Reads the desk model and the configuration, writes nothing.
-// Frame-loop thread only.
+// It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -11,7 +11,7 @@
 // CMD_STAT_POP_CONFIRM_FOLD_REQ itself; the answer's flag reaches the desk model through the view's
 // host. Its countdown and slider run as actions on its own nodes and die with the view.
 // Implementation: GameMyBtn.cpp (the bar and its buttons), GameMyBtnSlider.cpp (the raise slider).
-// Frame-loop thread only.
+// It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -3,7 +3,8 @@
 // the call amount, shown only when it is not 0 and unticked when it changes; box 3 check, shown only
 // when the call is free. It reads the view's `isMyselfOperator`, `isOperatedCurrentRound` and
 // `game_info_panel`, and the desk's `op_active`, `next_uin` and `play_info`; showing the boxes for
-// `op_active` 1 resets it to 0 through the view's host. Frame-loop thread only.
+// `op_active` 1 resets it to 0 through the view's host. It registers no push events and never writes the
+// model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

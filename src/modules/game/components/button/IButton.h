@@ -1,6 +1,7 @@
 // IButton: the table's plain button wrapper over a layout button: unless `keep`, its children and
 // title are removed; a release plays "BTN" and calls the callback with the button; a button that is
-// not clickable refuses touches. Frame-loop thread only.
+// not clickable refuses touches. It registers no push events and never writes the model itself. Frame-loop
+// thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -5,7 +5,7 @@
 // chip flight of the table moves such a split, adding or removing each sprite's value where it
 // lands. Object and node are one; `show` and `hide` do nothing, visibility follows showContent and
 // hideContent. Amounts are 64-bit; an amount of 0 or less hides the stack. Reads no model.
-// Frame-loop thread only.
+// It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

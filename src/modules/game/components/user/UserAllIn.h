@@ -1,6 +1,6 @@
 // UserAllIn: a seat's all-in mark (the own seat's rises, the others' sits on the seat). Made by the
 // seat at construction, hidden; shown and hidden by the seat's all-in rule and its `ready`. A node of
-// the seat. Frame-loop thread only.
+// the seat. It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"
