@@ -3,7 +3,7 @@
 //                [--think S] [--turn-time S] [--street-pause S] [--hand-pause S] [--scenario FILE]
 //                [--schema DIR] [--quiet]
 //                [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]
-//                [--strict-chips]
+//                [--strict-chips] [--ready-limit S] [--bots-come-and-go N]
 // Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
 // "web host on 127.0.0.1:M"; the log goes to stderr.
 #include "native/protobuf/SchemaRuntime.h"
@@ -30,7 +30,8 @@ int usage(const std::string& why) {
               << "usage: texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P]\n"
                  "       [--web-root DIR] [--think S] [--turn-time S] [--street-pause S] [--hand-pause S]\n"
                  "       [--scenario FILE] [--schema DIR] [--quiet] [--corrupt-fingerprint]\n"
-                 "       [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]] [--strict-chips]\n";
+                 "       [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]] [--strict-chips]\n"
+                 "       [--ready-limit S] [--bots-come-and-go N]\n";
     return 2;
 }
 
@@ -121,6 +122,10 @@ int main(int argc, char** argv) {
                 opts.streetPause = std::stod(v);
             } else if (a == "--hand-pause") {
                 opts.handPause = std::stod(v);
+            } else if (a == "--ready-limit") {
+                opts.readyLimit = std::stod(v);
+            } else if (a == "--bots-come-and-go") {
+                opts.botsComeAndGo = std::stoi(v);
             } else if (a == "--scenario") {
                 opts.scenarioFile = v;
             } else if (a == "--schema") {
@@ -138,6 +143,9 @@ int main(int argc, char** argv) {
     }
     if (opts.bots < 0 || opts.bots > 8) {
         return usage("--bots must be 0 to 8");
+    }
+    if (opts.readyLimit < 0 || opts.botsComeAndGo < 0) {
+        return usage("--ready-limit and --bots-come-and-go must not be negative");
     }
     srv::ServerLog::setQuiet(quiet);
 
@@ -158,6 +166,8 @@ int main(int argc, char** argv) {
     settings.turnTime = opts.turnTime;
     settings.streetPause = opts.streetPause;
     settings.handPause = opts.handPause;
+    settings.readyLimit = opts.readyLimit;
+    settings.botsComeAndGo = opts.botsComeAndGo;
     settings.webRoot = opts.webRoot;
     settings.scenarioFile = opts.scenarioFile;
     settings.corruptFingerprint = opts.corruptFingerprint;
@@ -190,15 +200,16 @@ int main(int argc, char** argv) {
     try {
         asio::io_context io;
         srv::TcpServer tcp(io, settings.port);
-        srv::GameServer game(settings, schema, tcp, std::move(scenario));
-        tcp.attach(game);
-        game.openStartupDesk();
         srv::WebHost web(settings.webRoot);
         int boundWeb = web.start(settings.webPort);
         if (boundWeb < 0) {
             std::cerr << "texas-server: cannot bind the web host to 127.0.0.1:" << settings.webPort << "\n";
             return 1;
         }
+        settings.webPort = boundWeb; // the bots' portraits point at it
+        srv::GameServer game(settings, schema, tcp, std::move(scenario));
+        tcp.attach(game);
+        game.openStartupDesk();
         std::printf("listening on 127.0.0.1:%d\nweb host on 127.0.0.1:%d\n", tcp.port(), boundWeb);
         std::fflush(stdout);
         srv::ServerLog::info(TAG, "seed " + std::to_string(settings.seed) + ", " +

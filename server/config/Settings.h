@@ -34,6 +34,8 @@ struct Settings {
     double turnTime = 0;      // seconds of a turn; 0 = the desk's op_time (20 when it has none)
     double streetPause = 1.0; // seconds between the close of a betting round and the next street
     double handPause = 5.0;   // seconds between a result and the next hand
+    double readyLimit = 12.0; // at most this long after a result the next hand waits for ready notices
+    int botsComeAndGo = 0;    // every this many hands a bot leaves and comes back a hand later (0: never)
     std::string webRoot;      // folder served by the web host (empty: only the built-in portrait)
     std::string scenarioFile;
     std::string schemaDir; // folder of texas_net.proto

@@ -233,6 +233,8 @@ bool Desk::addBot(const MemberProfile& profile) {
     m.totalBuyin = m.chips;
     brought_ += m.chips;
     members_[profile.uin] = m;
+    pushAll(CMD::INPUT_GAME_EVT, "EvtDeskUserEnter",
+            [&](std::int64_t r) { return enterBody(r, profile.uin); });
     seat(members_[profile.uin], *s);
     return true;
 }
@@ -254,6 +256,7 @@ void Desk::leaveHand(Member& m) {
 
 void Desk::leaveSeat(Member& m, bool lackMoney) {
     leaveHand(m);
+    readyNoLonger(m);
     m.seat = -1;
     m.dealt = false;
     m.chips += m.pending;
@@ -280,6 +283,7 @@ int Desk::exit(std::int64_t uin, int reason, const std::string& prompt) {
         return kErrNotAtDesk;
     }
     leaveHand(*m);
+    readyNoLonger(*m);
     Member leaver = *m;
     leaver.chips += leaver.pending;
     members_.erase(uin);
@@ -307,6 +311,16 @@ void Desk::disconnect(std::int64_t uin) {
         return;
     }
     m->present = false;
+    readyNoLonger(*m);
+}
+
+int Desk::notifyReady(std::int64_t uin) {
+    Member* m = member(uin);
+    if (!m) {
+        return kErrNotAtDesk;
+    }
+    readyNoLonger(*m);
+    return kOk;
 }
 
 } // namespace srv

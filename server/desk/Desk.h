@@ -3,8 +3,9 @@
 // answers with a result code; every change goes out as the pushes the client reads, each checked
 // push with the fingerprint of the desk after the change. Time passes only through advance(dt): it
 // fires the bots' actions after their think time, a turn's time-out (check or fold), the next street
-// and the next hand. Owned by the DeskRegistry; single-threaded. Implementation spread over
-// Desk.cpp (members, seats, chips), DeskHand.cpp (hands and time) and DeskPushes.cpp (push bodies).
+// and the next hand (after the hand pause and the seated players' ready notices, or a limit). Owned by the
+// DeskRegistry; single-threaded. Implementation spread over Desk.cpp (members, seats, chips), DeskHand.cpp
+// (hands and time) and DeskPushes.cpp (push bodies).
 #pragma once
 
 #include "server/desk/DeskHost.h"
@@ -66,8 +67,12 @@ public:
     int standUp(std::int64_t uin);
     std::int64_t deskChips(std::int64_t uin) const;
     ExchangeResult exchange(std::int64_t uin, std::int64_t amount, int immediately, std::optional<int> seat);
-    // Seats a bot at the first free seat with the most chips a buy-in allows.
+    // A bot enters (the others hear it) and sits at the first free seat with the most chips a buy-in
+    // allows.
     bool addBot(const MemberProfile& profile);
+
+    // The player's table is cleared and ready for the next hand (the ready notice).
+    int notifyReady(std::int64_t uin);
 
     // The hand.
     int follow(std::int64_t uin, std::int64_t chips);
@@ -96,6 +101,7 @@ private:
         bool present = true;       // a human whose connection is at the desk
         std::size_t scriptPos = 0; // next scripted action of a bot in the current hand
         bool dealt = false;        // dealt into the running hand and still at its seat
+        bool awaitReady = false;   // the next hand waits for this player's ready notice
     };
     enum class Wait { None, Turn, Deal, NextHand };
     enum class Checked { Users, UsersCardsTotal };
@@ -117,7 +123,12 @@ private:
 
     // DeskHand.cpp
     void tryStartHand();
+    // When the scheduled next hand is due: the hand pause, longer while a ready notice is awaited.
+    double nextHandDue() const;
+    void readyNoLonger(Member& m);
     void startHand();
+    void refillBots();
+    void botsComeAndGo();
     int act(std::int64_t uin, bool fold, std::int64_t chips);
     void afterChange();
     void scheduleTurn();
@@ -176,6 +187,9 @@ private:
     double due_ = 0;
     std::int64_t beginTime_ = 0;
     int settleStatus_ = 0;
+    double resultAt_ = 0; // when the last result was pushed
+    double pauseDue_ = 0; // the end of the hand pause of the scheduled next hand
+    std::optional<MemberProfile> awayBot_;
     std::map<std::int64_t, MemberProfile> leftAllIn_; // left the seat while all in the running hand
     std::int64_t brought_ = 0;
     int chipFaults_ = 0;

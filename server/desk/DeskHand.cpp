@@ -3,6 +3,7 @@
 
 #include "server/desk/ErrorCode.h"
 #include "server/net/ServerLog.h"
+#include "src/res/config/CMD.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,11 +31,88 @@ void Desk::tryStartHand() {
     // chips is stood up when the next hand would start, even when no hand can start then.
     if (watched && (ready >= 2 || broke > 0)) {
         wait_ = Wait::NextHand;
-        due_ = now_ + timing_.handPause;
+        pauseDue_ = now_ + timing_.handPause;
+        due_ = nextHandDue();
     }
 }
 
+double Desk::nextHandDue() const {
+    for (const auto& [uin, m] : members_) {
+        if (m.awaitReady) {
+            return std::max(pauseDue_, resultAt_ + timing_.readyLimit);
+        }
+    }
+    return pauseDue_;
+}
+
+void Desk::readyNoLonger(Member& m) {
+    if (!m.awaitReady) {
+        return;
+    }
+    m.awaitReady = false;
+    if (wait_ == Wait::NextHand) {
+        due_ = nextHandDue();
+    }
+}
+
+void Desk::refillBots() {
+    for (auto& [uin, m] : members_) {
+        if (!m.profile.bot || m.seat < 0) {
+            continue;
+        }
+        const std::int64_t before = m.chips;
+        if (script_ && script_->stacks.count(m.seat)) {
+            // A scripted stack is a refill (or a cash-out) of the bot's chips.
+            brought_ += script_->stacks.at(m.seat) - m.chips;
+            m.chips = script_->stacks.at(m.seat);
+        } else if (m.chips < options_.bigBlind + options_.ante) {
+            const std::int64_t topUp = options_.carryMax() - m.chips;
+            buyIn(m, topUp);
+            m.chips += topUp;
+        }
+        if (m.chips != before) {
+            pushAll(CMD::EVENT_USER_CHIPS_CHANGE, "EvtUserChipsChange", [&](std::int64_t) {
+                return nlohmann::json{{"uin", uin}, {"chips", m.chips}};
+            });
+        }
+    }
+}
+
+void Desk::botsComeAndGo() {
+    if (awayBot_) {
+        if (addBot(*awayBot_)) {
+            awayBot_.reset();
+        }
+        return;
+    }
+    if (handsPlayed_ == 0 || handsPlayed_ % timing_.botsComeAndGo != 0) {
+        return;
+    }
+    // A bot leaves only where at least two players stay to play on; the bots take turns.
+    std::vector<std::int64_t> bots;
+    int seated = 0;
+    for (const auto& [uin, m] : members_) {
+        seated += m.seat >= 0;
+        if (m.profile.bot && m.seat >= 0) {
+            bots.push_back(uin);
+        }
+    }
+    if (bots.empty() || seated < 3) {
+        return;
+    }
+    const std::int64_t leaver =
+        bots[static_cast<std::size_t>(handsPlayed_ / timing_.botsComeAndGo) % bots.size()];
+    awayBot_ = member(leaver)->profile;
+    exit(leaver, 0);
+}
+
 void Desk::startHand() {
+    for (auto& [uin, m] : members_) {
+        m.awaitReady = false;
+    }
+    if (timing_.botsComeAndGo > 0) {
+        botsComeAndGo();
+    }
     // Players whose connection went away lose their seat now; players without chips stand up.
     std::vector<std::int64_t> absent, broke;
     for (auto& [uin, m] : members_) {
@@ -60,6 +138,7 @@ void Desk::startHand() {
     wait_ = Wait::None;
 
     script_ = scenario_ ? scenario_->hand(static_cast<std::size_t>(handsPlayed_)) : nullptr;
+    refillBots();
     std::vector<HandSeat> seats;
     bool watched = false;
     for (auto& [uin, m] : members_) {
@@ -68,17 +147,6 @@ void Desk::startHand() {
         m.scriptPos = 0;
         if (m.seat < 0) {
             continue;
-        }
-        if (m.profile.bot) {
-            if (script_ && script_->stacks.count(m.seat)) {
-                // A scripted stack is a refill (or a cash-out) of the bot's chips.
-                brought_ += script_->stacks.at(m.seat) - m.chips;
-                m.chips = script_->stacks.at(m.seat);
-            } else if (m.chips < options_.bigBlind + options_.ante) {
-                const std::int64_t topUp = options_.carryMax() - m.chips;
-                buyIn(m, topUp);
-                m.chips += topUp;
-            }
         }
         if (m.chips > 0) {
             seats.push_back({uin, m.seat, m.chips});
@@ -278,7 +346,10 @@ void Desk::finishHand() {
     settleStatus_ = 3;
     pushResult(outcome);
     settleStatus_ = 0;
+    resultAt_ = now_;
     for (auto& [uin, m] : members_) {
+        // The players dealt in play the settlement on their tables; the next hand waits for them.
+        m.awaitReady = m.dealt && m.seat >= 0 && m.present && !m.profile.bot;
         m.dealt = false;
         m.chips += m.pending;
         m.pending = 0;

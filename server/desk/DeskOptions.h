@@ -45,6 +45,10 @@ struct DeskTiming {
     double handPause = 5.0;
     bool corruptFingerprint = false;
     bool strictChips = false; // a hand that does not conserve chips stops the process
+    // After a result the next hand waits for the ready notice of every seated player dealt in (their
+    // table has finished the settlement), at most this many seconds after the result.
+    double readyLimit = 12.0;
+    int botsComeAndGo = 0; // every this many hands a bot leaves the desk, and comes back a hand later
 };
 
 } // namespace srv

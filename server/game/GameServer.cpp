@@ -99,8 +99,9 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     if (const Player* p = accounts_.byUin(master)) {
         o.masterName = p->nick;
     }
-    DeskTiming t{settings_.thinkTime, settings_.turnTime,           settings_.streetPause,
-                 settings_.handPause, settings_.corruptFingerprint, settings_.strictChips};
+    DeskTiming t{settings_.thinkTime,  settings_.turnTime,           settings_.streetPause,
+                 settings_.handPause,  settings_.corruptFingerprint, settings_.strictChips,
+                 settings_.readyLimit, settings_.botsComeAndGo};
     auto desk = std::make_unique<Desk>(o, t, *this, settings_.seed + static_cast<std::uint64_t>(o.deskid),
                                        scenario_ ? &*scenario_ : nullptr);
     Desk* ref = desk.get();
@@ -144,6 +145,11 @@ MemberProfile GameServer::profileOf(std::int64_t uin) const {
         m.sex = p->sex;
         m.openid = p->openid;
         m.bot = p->bot;
+    }
+    if (m.bot) {
+        // The web host answers every portrait name, from a file of its root when there is one.
+        m.portrait = "http://127.0.0.1:" + std::to_string(settings_.webPort) + "/cdn/portrait/bot" +
+                     std::to_string(uin);
     }
     return m;
 }

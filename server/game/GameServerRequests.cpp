@@ -48,6 +48,8 @@ const char* requestMessage(int cmd) {
         return "StandUpReq";
     case CMD::AUTO_SIT_DOWN:
         return "AutoSitDownReq";
+    case CMD::CMD_NOTIFY_SERVER_START:
+        return "NotifyServerStartReq";
     case CMD::QUERY_DESK_ON_SHOW:
     case CMD::CHECK_CHIP_TO_SET_DOWN:
         return "";
@@ -121,6 +123,8 @@ GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
         return {kOk, "CheckChipRsp", json{{"chips", desk->deskChips(uin)}}};
     case CMD::EXCAHNGE_CHIPS:
         return exchange(uin, req);
+    case CMD::CMD_NOTIFY_SERVER_START:
+        return {desk->notifyReady(uin), "NotifyServerStartRsp"};
     case CMD::EXIT: {
         const std::int64_t deskid = desk->options().deskid;
         return {desk->exit(uin, 0), "GameExitDeskRsp", json{{"deskid", deskid}}};

@@ -54,8 +54,9 @@ TEST(Desk, TurnTimeOutFoldsOrChecks) {
     EXPECT_EQ(t.desk.deskChips(kMe), 9950);
 
     t.host.sent.clear();
-    t.desk.advance(3.0); // next hand
-    t.desk.advance(2.0); // the bot thinks, then calls
+    EXPECT_EQ(t.desk.notifyReady(kMe), kOk); // the table has played the settlement
+    t.desk.advance(3.0);                     // next hand
+    t.desk.advance(2.0);                     // the bot thinks, then calls
     auto bets = t.host.of(CMD::FOLLOW_RESPONSE_EVT);
     ASSERT_EQ(bets.size(), 1u);
     EXPECT_EQ(bets[0].body["op_user"]["bet_type"], kBetCall);

@@ -71,6 +71,7 @@ TEST(DeskRules, BrokePlayerIsStoodUpAndTheDeskGoesOn) {
     ASSERT_EQ(t.host.of(CMD::RESULT_EVT).size(), 1u);
     EXPECT_EQ(t.desk.deskChips(kMe), 0);
     t.host.sent.clear();
+    EXPECT_EQ(t.desk.notifyReady(kMe), kOk);
     run(t.desk, 3.5);
     auto stood = t.host.of(CMD::STAND_UP_RESPONSE_EVT, kMe);
     ASSERT_EQ(stood.size(), 1u);
@@ -97,6 +98,7 @@ TEST(DeskRules, ChipsConservedWhilePlayersComeAndGo) {
     std::mt19937 rng(99);
     std::int64_t next = -1;
     std::map<std::int64_t, json> info;
+    std::vector<std::int64_t> ready;
     auto drain = [&] {
         for (const auto& s : t.host.sent) {
             if (s.body.contains("next_uin")) {
@@ -105,8 +107,16 @@ TEST(DeskRules, ChipsConservedWhilePlayersComeAndGo) {
             if (s.body.contains("play_info")) {
                 info[s.uin] = s.body["play_info"];
             }
+            // Most tables say they are ready after a result; the others are waited for up to the limit.
+            if (s.cmd == CMD::RESULT_EVT && rng() % 10 != 0) {
+                ready.push_back(s.uin);
+            }
         }
         t.host.sent.clear();
+        for (std::int64_t h : ready) {
+            EXPECT_EQ(t.desk.notifyReady(h), kOk);
+        }
+        ready.clear();
     };
     int refused = 0, leaves = 0, stands = 0;
     for (int step = 0; step < 200000 && t.desk.handsPlayed() < 150; ++step) {

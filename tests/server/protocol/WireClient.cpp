@@ -1,5 +1,7 @@
 #include "WireClient.h"
 
+#include "net/PBAdapter.h"
+
 #include "native/protobuf/TableFill.h"
 #include "src/res/config/CMD.h"
 
@@ -8,30 +10,11 @@
 using namespace std::chrono;
 
 std::string WireClient::messageOfPush(int cmd) {
-    switch (cmd) {
-    case CMD::INPUT_GAME_EVT:
-        return "EvtDeskUserEnter";
-    case CMD::SIT_DOWN_EVT:
-        return "EvtDeskUserSitDown";
-    case CMD::STAND_UP_RESPONSE_EVT:
-        return "EvtDeskUserStandUp";
-    case CMD::GAME_STAR_EVT:
-        return "EvtGameStart";
-    case CMD::GAME_STAR_REALY_EVT:
-        return "EvtGameStartStep2";
-    case CMD::OPEN_SHARE_CARDS_EVT:
-        return "EvtOpenShareCards";
-    case CMD::FOLLOW_RESPONSE_EVT:
-        return "EvtUserFollow";
-    case CMD::GIVEUP_RESPONSE_EVT:
-        return "EvtUserGiveUp";
-    case CMD::EXIT_RESPONSE_EVT:
-        return "EvtUserExit";
-    case CMD::RESULT_EVT:
-        return "EvtGameOver";
-    default:
-        return "";
-    }
+    // The client's own message-name table: the server is read exactly as the client reads it.
+    static const PBAdapter adapter;
+    const auto& table = adapter.responseTable();
+    auto it = table.find(cmd);
+    return it == table.end() ? std::string() : it->second;
 }
 
 WireClient::WireClient(std::shared_ptr<native::pb::SchemaRuntime> schema) : schema_(std::move(schema)) {
@@ -128,6 +111,15 @@ Reply WireClient::request(int cmd, const std::string& message, const nlohmann::j
         bytes = native::pb::SchemaRuntime::serialize(*msg);
     }
     return requestRaw(cmd, bytes, answer, timeout);
+}
+
+Reply WireClient::call(int cmd, const nlohmann::json& body, float timeout) {
+    static const PBAdapter adapter;
+    auto name = [](const std::map<int, std::string>& table, int c) {
+        auto it = table.find(c);
+        return it == table.end() ? std::string() : it->second;
+    };
+    return request(cmd, name(adapter.requestTable(), cmd), body, name(adapter.responseTable(), cmd), timeout);
 }
 
 bool WireClient::waitPush(int ms) {

@@ -1,6 +1,7 @@
-// A test client built on the native layer alone: the socket library for boxes, the schema runtime
-// for messages, KoNative for the digests. request() sends and waits (bounded, on real I/O) for the
-// answer; pushes are parsed by the push table below and kept in arrival order.
+// A test client built on the native layer: the socket library for boxes, the schema runtime for
+// messages, KoNative for the digests, and the client's message-name table (PBAdapter) for the
+// messages of pushes and of call(). request() sends and waits (bounded, on real I/O) for the answer;
+// pushes are kept in arrival order.
 #pragma once
 
 #include "native/ferry/ScriptFerry.h"
@@ -41,6 +42,8 @@ public:
     Reply request(int cmd, const std::string& message, const nlohmann::json& body, const std::string& answer,
                   float timeout = 5.0f);
     Reply requestRaw(int cmd, const std::string& bytes, const std::string& answer, float timeout = 5.0f);
+    // The same with the request and answer messages that the client's message-name table gives cmd.
+    Reply call(int cmd, const nlohmann::json& body = nlohmann::json::object(), float timeout = 5.0f);
 
     // Pumps the socket for up to `ms` of real time, or until a push is waiting.
     bool waitPush(int ms);

@@ -239,13 +239,18 @@ TEST(ServerProtocol, TestFlagsMisbehaveOnPurpose) {
 // for a few milliseconds of the server's clock, which bounds their pace whatever the machine's
 // speed, and only the hands the player is dealt in count.
 TEST(ServerProtocol, FiftyHandsWithFiveBots) {
-    ServerProcess server(fastArgs(5, "0.005", "0.02"));
+    std::vector<std::string> args = fastArgs(5, "0.005", "0.02");
+    // Each hand waits for the ready notice the test sends after a result: a notice not heard would
+    // hold the next hand ten minutes.
+    args.insert(args.end(), {"--ready-limit", "600"});
+    ServerProcess server(args);
     ASSERT_TRUE(server.ok());
     WireClient c(schema());
     ASSERT_TRUE(c.connect(server.port()));
     Reply login = signIn(c);
     ASSERT_EQ(login.ret, 0);
     const std::int64_t me = login.model.getInt("uin").value_or(0);
+    const std::string webHost = "http://127.0.0.1:" + std::to_string(server.webPort());
 
     json create = {
         {"buyin_limit_multi", 0}, {"dst_desk_id", 0},      {"enter_source", 0},    {"just_view", 0},
@@ -305,6 +310,11 @@ TEST(ServerProtocol, FiftyHandsWithFiveBots) {
                 dealt.clear();
                 for (int i = 0; i < m.count("users"); ++i) {
                     MessageReader u = m.getMessage("users", MessageReader::at(i));
+                    if (u.getInt("uin") != me) {
+                        // The bots' portraits are the web host's.
+                        EXPECT_EQ(u.getString("portrait").value_or("").rfind(webHost + "/cdn/portrait/", 0),
+                                  0u);
+                    }
                     // Only the receiver's own hole cards are face up.
                     for (int k = 0; k < u.count("cards"); ++k) {
                         std::int64_t card = u.getInt("cards", MessageReader::at(k)).value_or(-1);
@@ -319,6 +329,8 @@ TEST(ServerProtocol, FiftyHandsWithFiveBots) {
                 handChips = sumChips() + m.getInt("total_chips").value_or(0);
             } else if (p.cmd == CMD::RESULT_EVT) {
                 results += playing;
+                // The table has played the settlement: the next hand waits for this notice.
+                EXPECT_EQ(c.call(CMD::CMD_NOTIFY_SERVER_START).ret, 0);
                 EXPECT_EQ(sumChips(), handChips) << "hand " << results;
                 std::int64_t pots = 0, paid = 0, net = 0;
                 for (int i = 0; i < m.count("result"); ++i) {
