@@ -7,8 +7,9 @@
 //                         the window closes)
 //   --screenshot-dir DIR  save demo_table.png, loading_screen.png and, once the desk is entered,
 //                         desk_entered.png there
-// The log goes to stdout; the lines starting "texas:" say what the client reached. The exit code is
-// non-zero when start-up failed or an error escaped the frame loop.
+// The log goes to stdout; the lines starting "texas:" say what the client reached. An error in a
+// frame-loop callback is reported and the run goes on; the exit code is non-zero when start-up failed
+// or any error was reported.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,7 @@
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "engine/core/Director.h"
+#include "engine/core/ErrorTrap.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
@@ -164,27 +166,13 @@ int main(int argc, char** argv) {
             save(renderer.get(), opt, "desk_entered.png");
         }
     });
-    int escaped = 0;
-    double left = opt.runSeconds;
-    // An escaped error is reported by the trap and the loop goes on; one that escapes every frame
-    // ends the run.
-    while (escaped < 100) {
-        const double before = director->getTotalTime();
-        if (TexasApi::guard([&] { loop.run(left); })) {
-            break;
-        }
-        ++escaped;
-        if (opt.runSeconds > 0) {
-            left -= director->getTotalTime() - before;
-            if (left <= 0) {
-                break;
-            }
-        }
-    }
-    std::printf("texas: %s after %.1f s; %s\n", escaped ? "stopped with errors" : "finished",
-                director->getTotalTime(),
-                progress.entered() ? "the desk was entered" : "no desk was entered");
+    // Every timer, action, handler and delivery is trapped on its own, and so is the frame callback:
+    // an error is reported and the frame goes on.
+    loop.run(opt.runSeconds);
+    const std::size_t errors = eng::ErrorTrap::count();
+    std::printf("texas: finished after %.1f s with %zu errors reported; %s\n", director->getTotalTime(),
+                errors, progress.entered() ? "the desk was entered" : "no desk was entered");
     ferry::ScriptFerry::getInstance().disconnect();
     director->reset();
-    return escaped ? 1 : 0;
+    return errors ? 1 : 0;
 }

@@ -5,13 +5,14 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/core/ErrorTrap.h"
 
 namespace eng {
 
 void FrameLoop::runFrame(float dt) {
     Director::getInstance()->tick(dt);
     if (onFrame_) {
-        onFrame_(dt);
+        ErrorTrap::run([&] { onFrame_(dt); });
     }
 }
 

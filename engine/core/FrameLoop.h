@@ -1,7 +1,8 @@
 // FrameLoop: the real-time loop of the application. Measures wall time between frames, calls
 // Director::tick with it, then the frame callback (the render component draws there, and pumps
 // window events), then sleeps to the next frame slot. A frame's dt is capped so that a stall (a
-// debugger, a slow disk) does not fast-forward every animation. Runs on the calling thread, which
+// debugger, a slow disk) does not fast-forward every animation. An error thrown by the frame callback
+// is reported through ErrorTrap and the loop goes on. Runs on the calling thread, which
 // becomes the frame-loop thread.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ErrorTrap.h"
 #include "engine/core/Node.h"
 
 namespace eng {
@@ -197,7 +198,7 @@ void Scheduler::update(float dt) {
             if (last) {
                 kill(t);
             }
-            t->fn(fireDt);
+            fire(*t, fireDt);
             continue;
         }
         // Fire every deadline this frame crossed, so long frames do not make the timer drift.
@@ -210,13 +211,18 @@ void Scheduler::update(float dt) {
             if (last) {
                 kill(t);
             }
-            t->fn(fireDt);
+            fire(*t, fireDt);
         }
     }
     updating_ = false;
     if (needsCompact_) {
         compact();
     }
+}
+
+void Scheduler::fire(Timer& t, float dt) {
+    // A timer that throws is reported and stays scheduled; the rest of the frame's timers still run.
+    ErrorTrap::run([&] { t.fn(dt); });
 }
 
 void Scheduler::compact() {

@@ -8,7 +8,8 @@
 // Timing is exact: a repeating timer fires at delay + k * interval of accumulated time, as many
 // times as a long frame crosses; interval 0 means every frame. Callbacks run in the order they were
 // scheduled. A callback may schedule or unschedule anything, itself included; a timer added during a
-// frame first runs on the next frame. Frame-loop thread only.
+// frame first runs on the next frame. A callback that throws is reported through ErrorTrap and the
+// frame goes on (a repeating timer stays scheduled). Frame-loop thread only.
 #pragma once
 
 #include <functional>
@@ -83,6 +84,7 @@ private:
     };
     Timer* find(const void* owner, const std::string& key) const;
     void kill(Timer* t);
+    void fire(Timer& t, float dt);
     void compact();
 
     std::vector<std::unique_ptr<Timer>> timers_;

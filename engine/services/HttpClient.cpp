@@ -1,5 +1,6 @@
 #include "engine/services/HttpClient.h"
 
+#include "engine/core/ErrorTrap.h"
 #include "engine/services/ServicesLog.h"
 
 #include <curl/curl.h>
@@ -139,8 +140,9 @@ size_t HttpClient::poll() {
         }
         Callback cb = std::move(it->second);
         callbacks_.erase(it);
+        // A callback that throws is reported; the other answers are still delivered.
         if (cb) {
-            cb(r);
+            ErrorTrap::run([&] { cb(r); });
         }
         ++delivered;
     }

@@ -4,7 +4,8 @@
 // the first get, stopped and joined by the destructor) owns every curl handle and runs at most
 // `maxConcurrent` transfers at once; the rest wait in request order. A finished transfer is queued
 // for the frame loop, and poll() runs the callbacks of every queued answer on the calling thread:
-// the frame loop calls it once per tick, tests call it directly.
+// the frame loop calls it once per tick, tests call it directly. A callback that throws is reported
+// through ErrorTrap and the other answers are still delivered.
 //
 // Each request's callback runs at most once, and never after abort() of its id has returned. The
 // time-out is libcurl's, in real time, for the whole transfer. Only http and https are fetched

@@ -68,7 +68,6 @@ UserDefault::UserDefault(const std::string& path) : path_(path) {
 }
 
 UserDefault::~UserDefault() {
-    flush();
     sqlite3_close(db_);
 }
 
@@ -83,36 +82,25 @@ bool UserDefault::exec(const char* sql) {
     return true;
 }
 
-bool UserDefault::begin() {
-    if (!inTransaction_) {
-        inTransaction_ = exec("BEGIN IMMEDIATE");
-    }
-    return inTransaction_;
-}
-
 bool UserDefault::flush() {
-    if (!inTransaction_) {
-        return true;
-    }
-    inTransaction_ = false;
-    if (exec("COMMIT")) {
-        return true;
-    }
-    exec("ROLLBACK");
-    return false;
+    // Every write commits on its own; nothing waits here.
+    return true;
 }
 
 template <class Bind> bool UserDefault::write(const std::string& key, Bind bind) {
-    if (!begin()) {
-        return false;
-    }
+    // One statement, one transaction: committed before the call returns, and the file is locked
+    // only for that moment.
     Statement st(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
     if (!st) {
         return false;
     }
     bindKey(st.get(), key);
     bind(st.get());
-    return sqlite3_step(st.get()) == SQLITE_DONE;
+    if (sqlite3_step(st.get()) != SQLITE_DONE) {
+        servicesLog(TAG, "cannot store " + key + ": " + sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
 }
 
 template <class Read> std::optional<Read> UserDefault::read(const std::string& key) {
@@ -170,9 +158,6 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
-    if (!begin()) {
-        return;
-    }
     Statement st(db_, "DELETE FROM kv WHERE key = ?1");
     if (st) {
         bindKey(st.get(), key);

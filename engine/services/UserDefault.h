@@ -1,10 +1,11 @@
 // UserDefault: the persistent key-value store (bool, integer, number and text by key), one SQLite
 // file, by default "UserDefault.sqlite" in the writable directory.
 //
-// Writes take effect at once for every later read, inside an open transaction; flush() commits it.
-// A value flushed survives the process being killed; a value set and not flushed may be lost, but
-// the file is never left half-written (SQLite's journal rolls the open transaction back). The
-// destructor flushes. A file that cannot be opened leaves a store in memory for the run (logged).
+// Every write is committed before it returns (one transaction per write), so a value set survives
+// the process being killed and a second client on the same file sees it; the file is locked only
+// while a write runs, and a writer waits up to 2 s for another's. The file is never left
+// half-written (SQLite's journal). flush() is kept for callers and has nothing left to do. A file
+// that cannot be opened leaves a store in memory for the run (logged).
 //
 // getInstance() opens the shared store on first use; destroyInstance() flushes and closes it (the
 // next getInstance() opens the file anew, e.g. after the writable directory changed).
@@ -45,7 +46,7 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key);
 
-    // Commits every write since the last flush; false when the commit failed.
+    // Writes are already committed: always true.
     bool flush();
     const std::string& path() const { return path_; }
 
@@ -53,13 +54,11 @@ private:
     template <class Bind> bool write(const std::string& key, Bind bind);
     template <class Read> std::optional<Read> read(const std::string& key);
     bool exec(const char* sql);
-    bool begin();
 
     static std::unique_ptr<UserDefault>& shared();
 
     std::string path_;
     sqlite3* db_ = nullptr;
-    bool inTransaction_ = false;
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #include "native/ferry/ScriptFerry.h"
 
+#include "engine/core/ErrorTrap.h"
 #include "native/NativeLog.h"
 #include "native/ferry/FrameCodec.h"
 
@@ -71,7 +72,7 @@ uint32_t ScriptFerry::send(const BoxPtr& box, ResponseCallback callback, float t
     }
     if (!box || !worker_.running() || !FrameCodec::encode(box->frame(), bytes)) {
         native::log(native::LogLevel::Warn, TAG, "request " + std::to_string(seq) + " cannot be sent");
-        queue_.push_back(Queued{EventType::error, ErrorCode::send, nullptr, seq, true});
+        queue_.push_back(Queued{EventType::error, ErrorCode::send, nullptr, seq, true, gen_});
         return seq;
     }
     worker_.send(seq, std::move(bytes));
@@ -118,15 +119,17 @@ size_t ScriptFerry::queuedEvents() {
 
 void ScriptFerry::pull() {
     for (SocketWorker::Report& r : worker_.take()) {
-        if (r.what == EventType::recv) {
+        if (r.what == EventType::recv && r.seq != 0) {
             auto box = std::make_shared<Box>(std::move(r.frame));
-            queue_.push_back(Queued{EventType::recv, 0, std::move(box), r.seq, r.seq != 0});
+            queue_.push_back(Queued{EventType::recv, 0, std::move(box), r.seq, true, r.gen});
         } else if (r.seq != 0) {
-            queue_.push_back(Queued{r.what, r.code, nullptr, r.seq, true});
+            queue_.push_back(Queued{r.what, r.code, nullptr, r.seq, true, r.gen});
         } else if (r.gen == gen_) {
-            queue_.push_back(Queued{r.what, r.code, nullptr, 0, false});
+            BoxPtr box = r.what == EventType::recv ? std::make_shared<Box>(std::move(r.frame)) : nullptr;
+            queue_.push_back(Queued{r.what, r.code, std::move(box), 0, false, r.gen});
         }
-        // Connection reports of a connection already replaced or dropped are of no interest.
+        // Pushes and connection reports of a connection already replaced or dropped are of no
+        // interest.
     }
 }
 
@@ -135,7 +138,7 @@ void ScriptFerry::update(float dt) {
         return;
     }
     updating_ = true;
-    // A callback that throws leaves to the frame loop's top; the next update must still run.
+    // Callbacks are trapped one by one; the guard also covers anything else that throws.
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
@@ -168,9 +171,11 @@ void ScriptFerry::deliver(const Queued& q) {
         }
         Pending p = std::move(it->second);
         pending_.erase(it);
-        if (p.callback) {
-            p.callback(std::make_shared<Event>(q.what, q.code, q.what == EventType::recv ? q.box : p.box));
-        }
+        call(p.callback, std::make_shared<Event>(q.what, q.code, q.what == EventType::recv ? q.box : p.box));
+        return;
+    }
+    // Queued before a connect or disconnect replaced their connection.
+    if (q.gen != gen_) {
         return;
     }
     if (q.what == EventType::close || q.what == EventType::error) {
@@ -179,7 +184,14 @@ void ScriptFerry::deliver(const Queued& q) {
     auto event = std::make_shared<Event>(q.what, q.code, q.box);
     const auto callbacks = eventCallbacks_;
     for (const auto& cb : callbacks) {
-        cb(event);
+        call(cb, event);
+    }
+}
+
+void ScriptFerry::call(const std::function<void(const EventPtr&)>& fn, const EventPtr& event) {
+    // A callback that throws is reported; the other events of the update are still handed over.
+    if (fn) {
+        eng::ErrorTrap::run([&] { fn(event); });
     }
 }
 
@@ -197,15 +209,13 @@ void ScriptFerry::failPending() {
         }
         Pending p = std::move(it->second);
         pending_.erase(it);
-        if (p.callback) {
-            p.callback(std::make_shared<Event>(EventType::error, ErrorCode::send, p.box));
-        }
+        call(p.callback, std::make_shared<Event>(EventType::error, ErrorCode::send, p.box));
     }
 }
 
 void ScriptFerry::queueFailureOfPending() {
     for (const auto& [seq, p] : pending_) {
-        queue_.push_back(Queued{EventType::error, ErrorCode::send, nullptr, seq, true});
+        queue_.push_back(Queued{EventType::error, ErrorCode::send, nullptr, seq, true, gen_});
     }
 }
 
@@ -224,9 +234,7 @@ void ScriptFerry::expire() {
         }
         Pending p = std::move(it->second);
         pending_.erase(it);
-        if (p.callback) {
-            p.callback(std::make_shared<Event>(EventType::timeout, 0, p.box));
-        }
+        call(p.callback, std::make_shared<Event>(EventType::timeout, 0, p.box));
     }
 }
 

@@ -11,8 +11,10 @@
 //     delAllRspCallbacks is the one way to drop a callback without a call.
 // pauseSchedule holds delivery and stops the request clock; clearEvents drops what waits.
 // An answer whose request is gone (timed out, dropped) is logged and dropped.
-// disconnect and connect raise no `close` for the connection they drop. Bad bytes from the peer
-// raise `error` with ErrorCode::recv followed by `close`.
+// disconnect and connect raise no `close` for the connection they drop, and nothing of that
+// connection (pushes, events queued and not yet handed over) is delivered after them. Bad bytes from
+// the peer raise `error` with ErrorCode::recv followed by `close`. A callback that throws is
+// reported through eng::ErrorTrap and the rest of the update is still handed over.
 #pragma once
 
 #include "native/ferry/Box.h"
@@ -87,10 +89,12 @@ private:
         BoxPtr box;
         uint32_t seq;  // the request it answers or fails
         bool targeted; // false: for the event callbacks
+        uint64_t gen;  // the connection it came from
     };
 
     void pull();
     void deliver(const Queued& q);
+    static void call(const std::function<void(const EventPtr&)>& fn, const EventPtr& event);
     void failPending();
     void queueFailureOfPending();
     void expire();

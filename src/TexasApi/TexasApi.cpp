@@ -3,6 +3,7 @@
 #include "TexasApi/TexasConfig.h"
 #include "TexasApi/TexasGame.h"
 #include "engine/core/Director.h"
+#include "engine/core/ErrorTrap.h"
 #include "framework/log/Log.h"
 #include "res/config/GameGlobals.h"
 
@@ -38,16 +39,13 @@ void TexasApi::handleError(const std::string& what) {
     TexasGame::get().uploadError(what + "\n" + trace);
 }
 
+void TexasApi::installErrorHandler() {
+    eng::ErrorTrap::setHandler([](const std::string& what) { handleError(what); });
+}
+
 bool TexasApi::guard(const std::function<void()>& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        handleError(e.what());
-    } catch (...) {
-        handleError("unknown error");
-    }
-    return false;
+    installErrorHandler();
+    return eng::ErrorTrap::run(fn);
 }
 
 long TexasApi::collectMemory() {

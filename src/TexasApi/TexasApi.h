@@ -1,9 +1,11 @@
 // TexasApi: the client's entry. run loads the start-up configuration (every module in the fixed
 // order), loads the start-up module, starts the 30 s memory collection unless this process already
 // runs it, and calls enterScene under the error trap. The same entry runs again, in the same process,
-// after a hot update. The error trap serves the start-up call and every error that escapes a callback
-// of the frame loop: it prints the error between rules of hyphens with the current stack trace and
-// hands the report to the platform bridge, once per error. Frame-loop thread only.
+// after a hot update. The error handler serves the start-up call and every error that escapes a
+// callback of the frame loop (the engine traps each timer, action, bus handler, socket and HTTP
+// delivery and the frame callback, and hands what it caught here): it prints the error between rules
+// of hyphens with the current stack trace and hands the report to the platform bridge, once per
+// error; the frame goes on. Frame-loop thread only.
 #pragma once
 
 #include <functional>
@@ -17,6 +19,8 @@ public:
     // The entry; false when start-up failed (the error was already printed and reported).
     static bool run();
 
+    // Makes handleError the engine's error handler (run does it first).
+    static void installErrorHandler();
     // Runs fn under the trap; false when something escaped it.
     static bool guard(const std::function<void()>& fn);
     // Prints and reports one error text.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/ErrorTrap.h"
 #include "engine/core/Node.h"
 #include "engine/core/action/Action.h"
 
@@ -158,7 +159,14 @@ void ActionManager::update(float dt) {
             if (a->isCancelled()) {
                 continue;
             }
-            a->step(dt);
+            // An action that throws is left in an unknown state: it is reported and dropped, and
+            // the frame goes on with the others.
+            if (!ErrorTrap::run([&] { a->step(dt); })) {
+                if (!e.dead && !a->isCancelled()) {
+                    cancel(e, j);
+                }
+                continue;
+            }
             if (e.dead || a->isCancelled()) {
                 continue;
             }

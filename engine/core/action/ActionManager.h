@@ -4,7 +4,8 @@
 // A target is held weakly: when it is gone its actions are dropped silently; while it is paused or
 // not running its actions are held. A finished action is stopped and dropped. An action may stop any
 // action (its own included) or remove its node; the rest of that action's frame is cancelled. An
-// action added during a frame first steps on the next frame. Frame-loop thread only.
+// action added during a frame first steps on the next frame. An action whose step throws is reported
+// through ErrorTrap and dropped; the other actions of the frame still run. Frame-loop thread only.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 #include "framework/event/GameEvent.h"
 
+#include "engine/core/ErrorTrap.h"
+
 void GameEvent::addEvent(Id id, Handler handler) {
     if (!id) {
         return;
@@ -35,7 +37,10 @@ std::any GameEvent::dispatchEvent(Id id, const std::any& payload) {
     }
     // A copy, so a handler that removes or replaces itself keeps running on a live closure.
     Handler handler = it->second;
-    return handler(payload);
+    // A handler that throws is reported and gives nothing; the dispatcher goes on.
+    std::any result;
+    eng::ErrorTrap::run([&] { result = handler(payload); });
+    return result;
 }
 
 void GameEvent::dispatchEvent(const std::vector<int>& ids, const std::any& payload) {

@@ -2,7 +2,9 @@
 // addEvent replaces the earlier handler of that id. dispatchEvent calls the handler at once on the
 // dispatcher's own stack and returns its result; there is no queue. An absent id (a name missing
 // from the event-name table) or an id without a handler is ignored. Handlers may add or remove
-// handlers, their own included, while they run. One bus per load of the framework; frame loop only.
+// handlers, their own included, while they run. A handler that throws is reported through the
+// engine's error trap and its dispatch returns nothing; the dispatcher goes on. One bus per load of
+// the framework; frame loop only.
 #pragma once
 
 #include <any>

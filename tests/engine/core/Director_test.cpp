@@ -1,8 +1,12 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "CoreFixture.h"
+#include "engine/core/ErrorTrap.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/action/CompositeActions.h"
+#include "engine/core/action/InstantActions.h"
 #include "engine/core/action/IntervalActions.h"
 
 using namespace eng;
@@ -57,4 +61,50 @@ TEST_F(DirectorTest, FrameLoopTicksThenCallsTheFrameHook) {
     // The hook may end the real-time loop: one frame, no waiting.
     loop.setFrameCallback([&](float) { loop.stop(); });
     EXPECT_EQ(loop.run(10.0), 1u);
+}
+
+// One throwing timer, action or frame callback is reported and stops only itself: every other timer
+// and action of the frame still runs, a repeating timer stays scheduled, the throwing action is
+// dropped, and the real-time loop keeps running however many frames throw.
+TEST_F(DirectorTest, AnErrorInOneCallbackNeverStopsTheFrame) {
+    std::vector<std::string> reports;
+    ErrorTrap::setHandler([&](const std::string& what) { reports.push_back(what); });
+    auto& sched = Director::getInstance()->getScheduler();
+    std::vector<std::string> ran;
+    const char owner = 0;
+    sched.schedule(
+        &owner, "a", [&](float) { ran.push_back("a"); }, 0.f);
+    sched.schedule(
+        &owner, "b", [](float) -> void { throw std::runtime_error("timer b"); }, 0.f);
+    sched.schedule(
+        &owner, "c", [&](float) { ran.push_back("c"); }, 0.f);
+    auto thrower = addNode();
+    auto mover = addNode();
+    thrower->runAction(Sequence::create(CallFunc::create([] { throw std::logic_error("action"); }),
+                                        MoveBy::create(1.f, {100.f, 0.f})));
+    mover->runAction(MoveBy::create(1.f, {100.f, 0.f}));
+
+    tick(0.5f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "c"}));
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 50.f) << "actions run after a throwing timer";
+    EXPECT_EQ(reports, (std::vector<std::string>{"timer b", "action"}));
+    EXPECT_EQ(thrower->getNumberOfRunningActions(), 0u) << "the throwing action is dropped";
+    tick(0.5f);
+    EXPECT_EQ(ran.size(), 4u);
+    EXPECT_EQ(reports.size(), 3u) << "the repeating timer stays and throws again";
+    EXPECT_FLOAT_EQ(thrower->getPositionX(), 0.f);
+
+    sched.unscheduleAll();
+    FrameLoop loop;
+    loop.setFps(1.0e6f);
+    int frames = 0;
+    loop.setFrameCallback([&](float) {
+        if (++frames == 150) {
+            loop.stop();
+        }
+        throw std::runtime_error("frame");
+    });
+    EXPECT_EQ(loop.run(0.0), 150u) << "150 throwing frames do not end the loop";
+    EXPECT_EQ(reports.size(), 153u);
+    ErrorTrap::setHandler(nullptr);
 }

@@ -1,3 +1,4 @@
+#include "engine/core/ErrorTrap.h"
 #include "engine/services/HttpClient.h"
 
 #include <gtest/gtest.h>
@@ -202,3 +203,24 @@ TEST(HttpClient, RunsAtMostTheBoundOfTransfersAtOnce) {
 }
 
 } // namespace
+
+// A callback that throws is reported, and the answers polled with it are still delivered.
+TEST(HttpClient, AThrowingCallbackDoesNotLoseTheOtherAnswers) {
+    LocalServer server;
+    HttpClient http;
+    std::vector<std::string> reports;
+    eng::ErrorTrap::setHandler([&](const std::string& what) { reports.push_back(what); });
+    int delivered = 0;
+    for (int i = 0; i < 3; ++i) {
+        http.get(server.url("/ok"), 5, [&](const HttpResponse&) {
+            if (++delivered == 1) {
+                throw std::runtime_error("callback failed");
+            }
+        });
+    }
+    pumpUntil(http, 3);
+    EXPECT_EQ(delivered, 3);
+    EXPECT_EQ(http.pendingCount(), 0u);
+    EXPECT_EQ(reports, std::vector<std::string>{"callback failed"});
+    eng::ErrorTrap::setHandler(nullptr);
+}

@@ -45,21 +45,17 @@ TEST(UserDefault, ValuesByKindWithDefaultsSurviveReopening) {
     EXPECT_DOUBLE_EQ(store.getDoubleForKey("volume", 1.0), 1.0);
 }
 
-TEST(UserDefault, FlushedValueSurvivesTheProcessBeingKilled) {
+// Every write is committed when it returns: a client killed right after a write keeps it, and a
+// second client on the same file reads and writes while the first one is open.
+TEST(UserDefault, WritesSurviveAKillAndAreSharedWithASecondClient) {
     TempDir dir;
     std::string path = dir / "store.sqlite";
-    {
-        UserDefault store(path);
-        store.setBoolForKey("is_guided", false);
-        store.flush();
-    }
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         UserDefault store(path);
         store.setBoolForKey("is_guided", true);
-        store.flush();
-        store.setIntegerForKey("unflushed", 7);
+        store.setIntegerForKey("__uin", 7);
         ::kill(::getpid(), SIGKILL);
         ::_exit(0);
     }
@@ -67,11 +63,15 @@ TEST(UserDefault, FlushedValueSurvivesTheProcessBeingKilled) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    UserDefault store(path);
-    EXPECT_TRUE(store.getBoolForKey("is_guided"));
-    EXPECT_EQ(store.getIntegerForKey("unflushed", -1), -1);
-    store.setIntegerForKey("after", 1); // the file is writable again: the killed writer's lock is gone
-    EXPECT_TRUE(store.flush());
+    UserDefault first(path);
+    EXPECT_TRUE(first.getBoolForKey("is_guided"));
+    EXPECT_EQ(first.getIntegerForKey("__uin", -1), 7);
+    first.setStringForKey("SHOCK", "1");
+    UserDefault second(path);
+    EXPECT_EQ(second.getStringForKey("SHOCK"), "1") << "the first client's write is on disk";
+    second.setIntegerForKey("__uin", 8);
+    EXPECT_EQ(second.getIntegerForKey("__uin"), 8) << "the second client may write";
+    EXPECT_EQ(first.getIntegerForKey("__uin"), 8);
 }
 
 TEST(UserDefault, UnopenableFileKeepsValuesForTheRun) {

@@ -1,4 +1,5 @@
 #include "EchoServer.h"
+#include "engine/core/ErrorTrap.h"
 #include "native/ferry/ScriptFerry.h"
 
 #include <gtest/gtest.h>
@@ -335,15 +336,40 @@ TEST(ScriptFerry, SendBeforeStartFailsOnceAndCallbacksCanBeDropped) {
     EXPECT_EQ(&ScriptFerry::getInstance(), &ScriptFerry::getInstance());
 }
 
-TEST(ScriptFerry, ACallbackThatThrowsDoesNotStopLaterUpdates) {
+TEST(ScriptFerry, ACallbackThatThrowsIsReportedAndTheRestIsStillDelivered) {
     ScriptFerry f;
+    std::vector<std::string> reports;
+    eng::ErrorTrap::setHandler([&](const std::string& what) { reports.push_back(what); });
     int calls = 0;
     auto box = f.createBox();
     f.send(
         box, [&](const EventPtr&) { throw std::runtime_error("handler failed"); }, 5);
     f.send(
         box, [&](const EventPtr&) { ++calls; }, 5);
-    EXPECT_THROW(f.update(0), std::runtime_error);
     f.update(0);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 1) << "delivered in the same update";
+    EXPECT_EQ(reports, std::vector<std::string>{"handler failed"});
+    eng::ErrorTrap::setHandler(nullptr);
+}
+
+// A push that arrived on a connection, then a connect that replaces it: the push is never handed
+// over, whether it was still with the worker or already queued for delivery.
+TEST_F(FerryTest, PushesOfAReplacedConnectionAreNotDelivered) {
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "already queued" : "still with the worker");
+        rec.events.clear();
+        if (!ferry.isConnected()) {
+            startAndOpen();
+        }
+        server->sendFrame(Frame{1020, 0, 0, 0, "stale push"});
+        ASSERT_TRUE(ferry.waitForIo(std::chrono::seconds(3)));
+        if (queued) {
+            ASSERT_EQ(ferry.queuedEvents(), 1u);
+        }
+        ferry.connect();
+        ASSERT_TRUE(pumpUntil([&] { return ferry.isConnected(); }));
+        ASSERT_TRUE(pumpUntilEvents(1));
+        ASSERT_TRUE(server->waitAccepted(static_cast<int>(queued) + 2));
+        EXPECT_EQ(rec.eventKinds(), std::vector<int>{EventType::open});
+    }
 }

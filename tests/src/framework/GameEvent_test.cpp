@@ -1,9 +1,11 @@
+#include "engine/core/ErrorTrap.h"
 #include "framework/event/GameEvent.h"
 #include "framework/event/Payload.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,4 +80,16 @@ TEST(Payload, WrongKindReadsAsEmpty) {
     EXPECT_EQ(payload::integer(std::any(12.7)), 12);
     EXPECT_EQ(payload::number(std::any(nlohmann::json(2.5))), 2.5);
     EXPECT_FALSE(payload::number(std::any(table)).has_value());
+}
+
+TEST(GameEvent, AThrowingHandlerIsReportedAndTheDispatcherGoesOn) {
+    GameEvent bus;
+    std::vector<std::string> reports;
+    eng::ErrorTrap::setHandler([&](const std::string& what) { reports.push_back(what); });
+    bus.addEvent(1, [](const std::any&) -> std::any { throw std::runtime_error("handler failed"); });
+    bus.addEvent(2, [] { return 7; });
+    EXPECT_FALSE(bus.dispatchEvent(1).has_value());
+    EXPECT_EQ(std::any_cast<int>(bus.dispatchEvent(2)), 7);
+    EXPECT_EQ(reports, std::vector<std::string>{"handler failed"});
+    eng::ErrorTrap::setHandler(nullptr);
 }
