@@ -203,8 +203,9 @@ void Net::requestOxaReObtainIP(bool force) {
 
 void Net::reReg() {
     std::weak_ptr<Net> weak = weak_from_this();
+    // Each call has its own timer: a second call within the 2 s is a second retry, not a replacement.
     eng::Director::getInstance()->getScheduler().scheduleOnce(
-        eng::TimerOwner(weak_from_this()), "reReg",
+        eng::TimerOwner(weak_from_this()), "reReg" + std::to_string(++reRegCalls_),
         [weak](float) {
             const auto self = weak.lock();
             if (!self) {
@@ -263,7 +264,15 @@ void Net::send(NetRequest request) {
         loge(" send cmd error  , args #1 cannot nil", TAG);
         return;
     }
-    const auto timeout = static_cast<float>(request.timeout.value_or(kDefaultTimeout));
+    auto timeout = static_cast<float>(request.timeout.value_or(kDefaultTimeout));
+    // A time-out the socket library cannot count (negative, not a number, beyond a float) would fire
+    // at once.
+    if (!std::isfinite(timeout) || timeout < 0.f) {
+        logw("time-out of cmd " + std::to_string(*request.cmd) + " is not a usable number of seconds; " +
+                 std::to_string(kDefaultTimeout) + " s taken",
+             TAG);
+        timeout = static_cast<float>(kDefaultTimeout);
+    }
     const ferry::BoxPtr box = packBox("req", *request.cmd, request.body);
     if (request.wait) {
         nlohmann::json payload = {{"method", "add"}};
@@ -292,24 +301,21 @@ void Net::onRequestEvent(const ferry::EventPtr& event, const NetRequest& request
         }
         dispatchWait({{"method", "remove"}});
     }
-    const int what = event->getWhat();
-    if (what == ferry::EventType::timeout || what == ferry::EventType::error) {
-        if (request.callback) {
-            NetResponse timeoutRecord;
-            timeoutRecord.ret = NET_WORK_ERROR::TIMEOUT;
-            request.callback(timeoutRecord);
-        }
+    if (!request.callback) {
         return;
     }
-    if (what == ferry::EventType::recv && event->getBox() && request.callback) {
+    if (event->getWhat() == ferry::EventType::recv && event->getBox()) {
         if (const auto record = unpackBox(event->getBox())) {
             request.callback(*record);
-        } else {
-            loge("answer to cmd " + std::to_string(request.cmd.value_or(0)) +
-                     " could not be unpacked; dropped",
-                 TAG);
+            return;
         }
+        // An answer that cannot be read is a failed request like a lost one: the caller hears of it
+        // (and may retry) instead of waiting for ever.
+        loge("answer to cmd " + std::to_string(request.cmd.value_or(0)) + " could not be unpacked", TAG);
     }
+    NetResponse failure;
+    failure.ret = NET_WORK_ERROR::TIMEOUT;
+    request.callback(failure);
 }
 
 Net::DataType Net::getDataType(const nlohmann::json& value) {

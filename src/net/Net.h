@@ -3,8 +3,10 @@
 // and the schema runtime. Connection: tries the host's addresses three times each, reacts to every
 // socket event, shows and hides the reconnect overlay, reports a new working address and asks the
 // host for new addresses when every one failed. Requests: `send` packs a plain-table body into the
-// command's request message and calls the caller back at most once, with the decoded answer or the
-// time-out record {ret = -200}; pushes are decoded and dispatched under their event.
+// command's request message and calls the caller back exactly once (unless `clean` drops it), with the
+// decoded answer, or with the time-out record {ret = -200} when there is no answer in time, the
+// transport fails or the answer cannot be read (no message names it, a wrong sign, a body that does
+// not parse); pushes are decoded and dispatched under their event.
 // Made by `load` when the network module loads (again at a hot-update restart, after the socket
 // library's event callbacks were dropped); the socket library's callbacks and the timer hold it
 // weakly, so a dropped instance is never called. Frame-loop thread only.
@@ -32,7 +34,7 @@ struct NetRequest {
     // Copied into the command's request message; absent: the box goes without a body.
     std::optional<nlohmann::json> body;
     std::function<void(const NetResponse&)> callback;
-    std::optional<double> timeout; // seconds; 5 when absent
+    std::optional<double> timeout; // seconds; 5 when absent, negative or not a number
     bool wait = false;             // shows the counted request spinner until the library calls back
     std::optional<std::string> txt;
     std::any handler;
@@ -66,7 +68,7 @@ public:
     void onAllAddressFailed();
     void requestOxaReObtainIP(bool force = false);
     // 2 s later signs in again on the open connection (a connection closed meanwhile is left alone:
-    // its reconnect signs in when it opens).
+    // its reconnect signs in when it opens). Every call makes its own retry.
     void reReg();
     void disconnect();
     bool isConnected() const;
@@ -107,6 +109,7 @@ private:
     int obtain_time_ip = 0;
     // Requests sent with `wait` whose callback the library has not called yet.
     int waitingRequests_ = 0;
+    unsigned reRegCalls_ = 0;
     ETAdapter _ada;
     PBAdapter _pbad;
 };

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -209,6 +211,13 @@ TEST_F(NetTest, RequestsGetOneCallbackAndKeepTheSpinnerBalanced) {
         case CMD::HEARTBEAT:
             answer.body = "no message names this";
             return {answer};
+        case CMD::CMD_GAME_USER_SIT_DOWN:
+            answer.body = "\xff\xff not a UserSitDownRsp";
+            return {answer};
+        case CMD::EXCAHNGE_CHIPS:
+            answer.flag = 1; // signed, with a sign that does not match
+            answer.body = signedBody(serialized("ExchangeChipsRsp", nlohmann::json::object()), true);
+            return {answer};
         default:
             return {answer}; // ret 0, empty body
         }
@@ -229,9 +238,11 @@ TEST_F(NetTest, RequestsGetOneCallbackAndKeepTheSpinnerBalanced) {
     request(CMD::AUTO_SIT_DOWN, nlohmann::json::object(), false);
     request(CMD::STAND_UP, std::nullopt, false);
     request(CMD::HEARTBEAT, std::nullopt, true);
+    request(CMD::CMD_GAME_USER_SIT_DOWN, std::nullopt, false);
+    request(CMD::EXCAHNGE_CHIPS, std::nullopt, false);
     EXPECT_EQ(spinnerAdds, 2);
 
-    ASSERT_TRUE(pumpUntil([&] { return heard.size() == 3 && spinnerRemoves == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return heard.size() == 6 && spinnerRemoves == 1; }));
     ASSERT_EQ(heard[CMD::USER_INFO].size(), 1u);
     EXPECT_EQ(heard[CMD::USER_INFO][0].ret, 1071);
     EXPECT_FALSE(heard[CMD::USER_INFO][0].hasModel()) << "a refusal has no model";
@@ -240,9 +251,14 @@ TEST_F(NetTest, RequestsGetOneCallbackAndKeepTheSpinnerBalanced) {
     EXPECT_EQ(heard[CMD::AUTO_SIT_DOWN][0].cmd, CMD::AUTO_SIT_DOWN);
     ASSERT_EQ(heard[CMD::STAND_UP].size(), 1u);
     EXPECT_FALSE(heard[CMD::STAND_UP][0].hasModel()) << "an empty body has no model";
-    EXPECT_FALSE(heard.count(CMD::HEARTBEAT)) << "an answer no message names is dropped, its spinner closed";
+    // Answers that cannot be read fail the request like a lost answer, so no caller waits for ever.
+    for (const int cmd : {CMD::HEARTBEAT, CMD::CMD_GAME_USER_SIT_DOWN, CMD::EXCAHNGE_CHIPS}) {
+        ASSERT_EQ(heard[cmd].size(), 1u) << CMD::nameOf(cmd);
+        EXPECT_EQ(heard[cmd][0].ret, -200) << CMD::nameOf(cmd);
+        EXPECT_FALSE(heard[cmd][0].hasModel());
+    }
 
-    const auto frames = server.waitFrames(5);
+    const auto frames = server.waitFrames(7);
     const auto follow =
         std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f.cmd == CMD::FOLLOW; });
     ASSERT_NE(follow, frames.end());
@@ -260,6 +276,26 @@ TEST_F(NetTest, RequestsGetOneCallbackAndKeepTheSpinnerBalanced) {
     EXPECT_EQ(spinnerRemoves, 2);
     ferry.update(10.f);
     EXPECT_EQ(heard[CMD::FOLLOW].size(), 1u) << "called once";
+}
+
+// A time-out the socket library cannot count takes the default 5 s instead of firing at once.
+TEST_F(NetTest, AnUnusableTimeOutTakesTheDefault) {
+    ScriptedServer server;
+    server.setScript([](const ferry::Frame&) { return std::vector<ferry::Frame>{}; });
+    connectTo(server);
+    const double unusable[] = {-1.0, std::nan(""), std::numeric_limits<double>::infinity(), 1e39};
+    int timedOut = 0;
+    for (const double t : unusable) {
+        NetRequest r;
+        r.cmd = CMD::FOLLOW;
+        r.timeout = t;
+        r.callback = [&](const NetResponse& response) { timedOut += response.ret == -200; };
+        net->send(std::move(r));
+    }
+    ferry.update(4.9f);
+    EXPECT_EQ(timedOut, 0);
+    ferry.update(0.2f);
+    EXPECT_EQ(timedOut, 4);
 }
 
 TEST_F(NetTest, CleanDropsPendingCallbacksButClosesTheirSpinner) {
@@ -321,6 +357,15 @@ TEST_F(NetTest, ReRegSignsInAgainOnlyOnAConnectionStillOpen) {
     eng::Director::getInstance()->tick(0.2f);
     EXPECT_EQ(signIns, 2);
 
+    // Two calls 1 s apart are two retries, 2 s after each.
+    net->reReg();
+    eng::Director::getInstance()->tick(1.f);
+    net->reReg();
+    eng::Director::getInstance()->tick(1.1f);
+    EXPECT_EQ(signIns, 3);
+    eng::Director::getInstance()->tick(1.f);
+    EXPECT_EQ(signIns, 4);
+
     net->reReg();
     G().GAME_BACKGROUND = true; // only the rotation reconnects, to a server that is gone
     ASSERT_TRUE(server->waitAccepted(1));
@@ -329,7 +374,7 @@ TEST_F(NetTest, ReRegSignsInAgainOnlyOnAConnectionStillOpen) {
     ASSERT_TRUE(pumpUntil([&] { return reconnectAdds == 1; }));
     ASSERT_FALSE(net->isConnected());
     eng::Director::getInstance()->tick(2.1f);
-    EXPECT_EQ(signIns, 2);
+    EXPECT_EQ(signIns, 4);
 }
 
 TEST_F(NetTest, PushesWithoutARowOrMessageAreDropped) {

@@ -4,6 +4,7 @@
 // listening. The failure notices are those the Android bridge hands the fake host.
 #include "ClientRun.h"
 #include "ServerProcess.h"
+#include "support/ScriptedServer.h"
 
 #include "TexasApi/TexasGame.h"
 #include "cache/Cache.h"
@@ -118,6 +119,21 @@ TEST(SignIn, FailuresAreRetriedThenReportedWithTheirType) {
         EXPECT_EQ(run.errorNotices().size(), 1u);
         EXPECT_FALSE(deskEntered());
     }
+}
+
+// A sign-in answer that cannot be read is a failed attempt: retried, then reported as type 2.
+TEST(SignIn, AnUnreadableSignInAnswerIsAFailedAttempt) {
+    ScriptedServer server;
+    server.setScript([](const ferry::Frame& req) {
+        return std::vector<ferry::Frame>{{req.cmd, req.seq, 0, 0, "\xff\xff not a sign-in answer"}};
+    });
+    ClientRun run({server.port()}, true);
+    ASSERT_TRUE(run.start());
+    int attempts = 0;
+    ko::event().addEvent(ET::GLOBAL_REMOVE_TOAST, [&attempts] { ++attempts; });
+    ASSERT_TRUE(run.pumpUntil([&] { return !run.errorNotices().empty(); }, 30));
+    EXPECT_EQ(attempts, 4);
+    EXPECT_EQ(run.errorNotices(), std::vector<int>{2});
 }
 
 // After a stored configuration: the own profile never answered (three requests, 10 s each) is type 4;
