@@ -184,6 +184,7 @@ public:
     // Returns an id for removeNodeEventListener.
     int addNodeEventListener(NodeEventListener fn);
     void removeNodeEventListener(int id);
+    std::size_t getNodeEventListenerCount() const { return nodeListeners_.size(); }
 
     template <class T> std::shared_ptr<T> sharedAs() {
         return std::static_pointer_cast<T>(shared_from_this());

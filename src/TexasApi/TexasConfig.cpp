@@ -180,9 +180,14 @@ std::vector<std::string> TexasConfig::resSearchPaths(const std::string& updateDi
 
 void TexasConfig::setResSearchPath() {
     auto& files = eng::FileUtils::getInstance();
-    for (const auto& p : resSearchPaths(updateDir_, G().GAME_LANG.value_or("en"))) {
-        files.addSearchPath(p);
+    // The resource paths come first, so a language folder wins over a file of the same name in the
+    // update directory or the resource root; those two stay after them for the data files, which
+    // are named from the root ("res/...") and so match none of the resource paths.
+    auto paths = resSearchPaths(updateDir_, G().GAME_LANG.value_or("en"));
+    for (const auto& p : files.getSearchPaths()) {
+        paths.push_back(p);
     }
+    files.setSearchPaths(paths);
     // Images, sheets and fonts are found through the same search paths.
     eng::RenderPaths::setResolver(
         [](const std::string& name) { return eng::FileUtils::getInstance().fullPathForFilename(name); });

@@ -180,7 +180,8 @@ public:
     static constexpr double DOWNLOAD_TIMEOUT = 30;
 
     // Shows the default head at once and fetches the portrait through the head-image downloader; the
-    // task id, or nothing when there is no address. Nothing runs for a node that has left the scene.
+    // task id, or nothing when there is no address. Nothing runs for a node that has left the scene,
+    // nor for an earlier head of a node whose head was asked for again.
     static std::optional<int> updateUserHead(const std::shared_ptr<eng::Node>& node,
                                              const std::optional<std::string>& uinOrUrl, int sex,
                                              const HeadOptions& options);

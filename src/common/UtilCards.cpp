@@ -12,8 +12,9 @@ struct CardParts {
     int suit; // 0 hearts, 1 spades, 2 clubs, 3 diamonds
 };
 
+// No card for a face-down value (-1), nothing, or a value past the ace of diamonds (55).
 std::optional<CardParts> parts(std::optional<int> value) {
-    if (!value || *value < 0) {
+    if (!value || *value < 0 || *value > 55) {
         return std::nullopt;
     }
     int rank = *value / 4 + 1;

@@ -9,6 +9,8 @@
 #include "native/konative/KoNative.h"
 #include "res/GameRes.h"
 
+#include <unordered_map>
+
 namespace {
 
 void showImage(const std::shared_ptr<eng::Node>& target, const std::string& image,
@@ -22,6 +24,49 @@ void showImage(const std::shared_ptr<eng::Node>& target, const std::string& imag
     if (width && w > 0) {
         target->setScale(*width / w);
     }
+}
+
+// The head download a node waits for. A node has one exit listener however often its head is asked
+// for; the listener drops the download of the head asked last.
+struct HeadWatch {
+    std::weak_ptr<eng::Node> node;
+    std::weak_ptr<Downloader> downloader;
+    int task = 0;
+};
+
+std::unordered_map<const eng::Node*, HeadWatch>& headWatches() {
+    static std::unordered_map<const eng::Node*, HeadWatch> watches;
+    return watches;
+}
+
+void dropTask(const HeadWatch& w) {
+    if (const auto d = w.downloader.lock()) {
+        d->removeTask(w.task);
+    }
+}
+
+void watchHead(const std::shared_ptr<eng::Node>& target, const std::shared_ptr<Downloader>& downloader,
+               int task) {
+    auto& watches = headWatches();
+    std::erase_if(watches, [](const auto& entry) { return entry.second.node.expired(); });
+    const auto it = watches.find(target.get());
+    if (it != watches.end()) {
+        // The head asked last wins: the earlier download no longer lands on this node.
+        dropTask(it->second);
+        it->second = {target, downloader, task};
+        return;
+    }
+    watches[target.get()] = {target, downloader, task};
+    const eng::Node* key = target.get();
+    target->addNodeEventListener([key](const std::string& event) {
+        if (event != "exit") {
+            return;
+        }
+        const auto found = headWatches().find(key);
+        if (found != headWatches().end()) {
+            dropTask(found->second);
+        }
+    });
 }
 
 } // namespace
@@ -91,15 +136,7 @@ std::optional<int> Util::updateUserHead(const std::shared_ptr<eng::Node>& node,
     };
     const auto id = downloader->download(address, std::move(cb), DOWNLOAD_TIMEOUT);
     if (id) {
-        std::weak_ptr<Downloader> d = downloader;
-        const int task = *id;
-        target->addNodeEventListener([d, task](const std::string& event) {
-            if (event == "exit") {
-                if (const auto live = d.lock()) {
-                    live->removeTask(task);
-                }
-            }
-        });
+        watchHead(target, downloader, *id);
     }
     return id;
 }

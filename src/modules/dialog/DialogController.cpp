@@ -9,12 +9,37 @@
 #include "res/config/GameStatus.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace {
 std::map<std::string, DialogController::Factory>& factories() {
     static std::map<std::string, DialogController::Factory> f;
     return f;
 }
+// The z-order a request asks for: a number not above the cap (fractions cut toward zero), and one an
+// int holds; anything else is not applied.
+std::optional<int> askedZOrder(const nlohmann::json& value) {
+    constexpr double kLowest = std::numeric_limits<int>::min();
+    double z = 0;
+    if (value.is_number_unsigned()) {
+        z = static_cast<double>(value.get<std::uint64_t>());
+    } else if (value.is_number_integer()) {
+        z = static_cast<double>(value.get<std::int64_t>());
+    } else if (value.is_number_float()) {
+        z = std::trunc(value.get<double>());
+    } else {
+        return std::nullopt;
+    }
+    if (!(z >= kLowest && z <= GAME_LAYER_DIALOG_ZORDER_TOP)) {
+        logd("popup z-order " + value.dump() + " not applied", DialogController::TAG);
+        return std::nullopt;
+    }
+    return static_cast<int>(z);
+}
+
 } // namespace
 
 const std::vector<std::string>& DialogController::names() {
@@ -105,11 +130,8 @@ std::shared_ptr<eng::Node> DialogController::open(const nlohmann::json& request)
     }
     popup->setName(name);
     int z = popup->getLocalZOrder();
-    if (request.contains("zorder") && request["zorder"].is_number()) {
-        const int asked = request["zorder"].get<int>();
-        if (asked <= GAME_LAYER_DIALOG_ZORDER_TOP) {
-            z = asked;
-        }
+    if (const auto asked = askedZOrder(request.value("zorder", nlohmann::json()))) {
+        z = *asked;
     }
     layer->addChild(popup, z);
     open_[name] = popup;

@@ -134,6 +134,30 @@ TEST_F(EntryTest, UpdatedTablesAndSchemaTakePrecedenceOverTheShippedOnes) {
     EXPECT_TRUE(copy.str() == schema.str()) << "the shipped schema was copied";
 }
 
+// The order a resource is actually found in: a file of one name in every place it may be, taken
+// away place by place.
+TEST_F(EntryTest, AResourceIsFoundInTheOrderOfTheResourcePathsThenTheRoots) {
+    const fs::path root = dir / "root";
+    const fs::path update = dir / "update";
+    const std::vector<fs::path> places = {
+        update / "res/en", root / "res/en",     root / "res", root / "assets/res/en",
+        root / "res/cn",   root / "assets/res", update,       root};
+    for (const auto& place : places) {
+        fs::create_directories(place);
+        std::ofstream(place / "probe.txt") << place.string();
+    }
+    auto& files = eng::FileUtils::getInstance();
+    files.setResourceRoots({root.string() + "/"});
+    G().GAME_LANG = "en";
+    TexasConfig::get().scriptSearchPath();
+    TexasConfig::get().setResSearchPath();
+    for (const auto& place : places) {
+        EXPECT_EQ(files.getStringFromFile("probe.txt"), place.string());
+        fs::remove(place / "probe.txt");
+    }
+    EXPECT_FALSE(files.isFileExist("probe.txt"));
+}
+
 TEST(ResSearchPaths, UpdateFolderFirstAndChineseLast) {
     const auto paths = TexasConfig::resSearchPaths("/u", "en");
     const std::vector<std::string> expected = {"/u/res/en/",     "res/en/", "res/",

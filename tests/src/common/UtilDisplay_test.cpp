@@ -58,6 +58,23 @@ TEST_F(UtilDisplayTest, NoCallbackRunsForASeatRemovedBeforeItsHeadArrives) {
     EXPECT_EQ(failures, 1); // only the seat still on the table hears its download end
 }
 
+// A seat whose head is asked for again and again (a new player on the seat) keeps one exit listener,
+// and only the head asked last lands on it.
+TEST_F(UtilDisplayTest, AHeadAskedAgainReplacesTheEarlierOne) {
+    auto seat = eng::Sprite::create();
+    LayerManager::get().GameLayer->addChild(seat);
+    std::vector<std::string> ended;
+    for (const char* uin : {"42", "43", "44"}) {
+        Util::HeadOptions o;
+        o.fcb = [&ended, uin](const std::string&) { ended.push_back(uin); };
+        ASSERT_TRUE(Util::updateUserHead(seat, std::string(uin), 0, o).has_value());
+    }
+    EXPECT_EQ(seat->getNodeEventListenerCount(), 1u);
+    eng::Director::getInstance()->tick(0.1f);
+    eng::Director::getInstance()->tick(0.1f);
+    EXPECT_EQ(ended, std::vector<std::string>{"44"});
+}
+
 TEST_F(UtilDisplayTest, ThreeLineChatScrollsAtOneAndTwoSeconds) {
     auto bubble = eng::Node::create();
     bubble->setContentSize({200, 60});

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 void useLanguage(const std::string& lang) {
     G().GAME_LANG = lang;
@@ -140,6 +142,12 @@ TEST(UtilCards, KeysDescriptionsAndFaceDown) {
     EXPECT_FALSE(Util::cardKey(-1).has_value());
     EXPECT_FALSE(Util::getCardDescription(std::nullopt).has_value());
     EXPECT_FALSE(Util::getCardFileName(-1).has_value());
+    EXPECT_EQ(Util::getCardDescription(55), "方块A");
+    // Past the last card a server value names nothing, and nothing is read past the rank table.
+    for (const int v : {56, 99, 255, std::numeric_limits<int>::max()}) {
+        EXPECT_FALSE(Util::getCardDescription(v).has_value()) << v;
+        EXPECT_FALSE(Util::cardKey(v).has_value()) << v;
+    }
 }
 
 TEST(UtilFriends, RemarkNameOrDefault) {
