@@ -1,6 +1,7 @@
 #include "platform/windows/WindowsPlatform.h"
 
 #include "cache/Cache.h"
+#include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "framework/Ko.h"
@@ -15,6 +16,22 @@ WindowsPlatform::WindowsPlatform() : WindowsPlatform(DevSettings::current()) {}
 WindowsPlatform::WindowsPlatform(DevSettings settings) : settings_(std::move(settings)) {
     // The desktop has no native side to hold the signing key: the settings give it to KoNative.
     native::KoNative::getInstance().setKey(settings_.signingKey);
+}
+
+WindowsPlatform::~WindowsPlatform() {
+    eng::Director::getInstance()->getScheduler().unscheduleAllForOwner(this);
+}
+
+void WindowsPlatform::requestOxaReObtainIP(IntCallback cb) {
+    if (!cb) {
+        return;
+    }
+    logi("new addresses asked for: the settings' list is ready in " +
+             std::to_string(static_cast<int>(kReObtainAnswerSeconds)) + " s",
+         TAG);
+    eng::Director::getInstance()->getScheduler().scheduleOnce(
+        this, "reObtain" + std::to_string(++reObtainAsks_), [cb = std::move(cb)](float) { cb(0); },
+        kReObtainAnswerSeconds);
 }
 
 std::optional<Platform::Json> WindowsPlatform::getOxaRegInfo() {

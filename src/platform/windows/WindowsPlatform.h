@@ -2,8 +2,11 @@
 // native side: every operation answers a fixed value or one of the development settings
 // (DevSettings, read from the settings file) and does nothing else: no host call, no callback, no
 // delay or guard (so failure and exit notices neither reset the sign-in try count nor empty the desk
-// model, and new addresses are never announced). The login record is logged without its access token
-// and sign. Made by PlatformLoader; frame-loop thread.
+// model). The one answer that comes later is that of a request for new addresses: like a host that
+// fetches its server list first, the stub answers 0 ("ready": getOxaHost gives the settings' list)
+// kReObtainAnswerSeconds later, once per request, on the engine's scheduler; so when the server is
+// still away the connection asks again (at most once per 5 s) until it is back. The login record is
+// logged without its access token and sign. Made by PlatformLoader; frame-loop thread.
 #pragma once
 
 #include "platform/Platform.h"
@@ -13,8 +16,11 @@ class WindowsPlatform : public Platform {
 public:
     static constexpr const char* TAG = "WindowsPlatform";
 
+    static constexpr float kReObtainAnswerSeconds = 5.f;
+
     WindowsPlatform();
     explicit WindowsPlatform(DevSettings settings);
+    ~WindowsPlatform() override;
 
     std::string name() const override { return "windows"; }
 
@@ -25,7 +31,7 @@ public:
     AddressList getOxaHost() override { return settings_.addresses; }
     int getOxaPort() override { return DevSettings::kDefaultPort; }
     void updateOxaHostAndPort(const AddressList&, const std::string&, int) override {}
-    void requestOxaReObtainIP(IntCallback) override {}
+    void requestOxaReObtainIP(IntCallback cb) override;
     int getOxaMethod() override { return 2; }
     void setOxaMethod(int) override {}
     Json getOxaCreateArgs() override;
@@ -79,4 +85,5 @@ public:
 
 private:
     DevSettings settings_;
+    unsigned reObtainAsks_ = 0;
 };

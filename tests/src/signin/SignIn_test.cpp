@@ -229,3 +229,40 @@ TEST(SignIn, ServerGoneShowsTheReconnectSpinnerAndRotates) {
     EXPECT_LE(count.connects, 30) << "no busy loop";
     EXPECT_TRUE(run.errorNotices().empty());
 }
+
+// The server is killed under a seated desktop client and started again on the same port once the
+// client has given up on its address and asked the host for new ones. The desktop stub answers as a
+// host does, with the settings' list, and the client signs in again and re-enters its desk, with
+// the engine clock stepped by hand.
+TEST(SignIn, AfterAnOutageTheDesktopClientReEntersItsDesk) {
+    std::optional<ServerProcess> server(std::in_place, quietServer());
+    ASSERT_TRUE(server->ok());
+    const int port = server->port();
+    ClientRun run({port});
+    ASSERT_TRUE(run.start());
+    int entries = 0, asks = 0;
+    ko::log().setSink([&](const std::string& record) {
+        entries += record.find("desk entered {") != std::string::npos;
+        asks += record.find("every server address failed") != std::string::npos;
+    });
+    ASSERT_TRUE(run.pumpUntil([&] { return entries == 1; }, 30)) << "signed in and entered";
+    const auto deskid = Cache::instance().desk->deskid;
+
+    server.reset();
+    ASSERT_TRUE(run.pumpUntil([&] { return reconnectSpinnerShown(run) && asks == 1; }, 10))
+        << "the client saw the close, tried its address three times and asked the host";
+    server.emplace(quietServer({"--port", std::to_string(port)}));
+    ASSERT_TRUE(server->ok());
+    ASSERT_EQ(server->port(), port);
+    EXPECT_TRUE(run.pumpUntil([&] { return entries == 2 && deskEntered(); }, 30)) << "back at the desk";
+    EXPECT_EQ(Cache::instance().desk->deskid, deskid);
+    const auto reconnect = [&](const char* method) {
+        // The position after the last such request (0: none).
+        const auto it = std::find_if(run.waits.rbegin(), run.waits.rend(), [method](const nlohmann::json& w) {
+            return w["event"] == "netreq" && w["method"] == method && w.value("reConnect", 0) == 1;
+        });
+        return std::distance(it, run.waits.rend());
+    };
+    EXPECT_GT(reconnect("remove"), reconnect("add")) << "the reconnect spinner is closed";
+    ko::log().setSink(nullptr);
+}
