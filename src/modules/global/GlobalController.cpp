@@ -321,11 +321,12 @@ void GlobalController::returnToForeground() {
     if (platform && platform->getOxaIsAccountChange()) {
         logi("the host's account changed: signing in again", TAG);
         raiseWait("show", Util::loadingTip());
-        if (!net->isConnected()) {
-            net->onDisconnect();
-        } else {
+        // The socket library reports no close for a connection dropped on purpose, so the client
+        // connects again itself; the sign-in on the new connection uses the host's current account.
+        if (net->isConnected()) {
             net->disconnect();
         }
+        net->onDisconnect();
         return;
     }
     const bool sameDesk = platform && platform->judgeInBack();

@@ -10,7 +10,9 @@
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
 #include "framework/Ko.h"
+#include "native/konative/KoNative.h"
 #include "res/GameRes.h"
 #include "res/GameTxt.h"
 #include "res/config/GameStatus.h"
@@ -244,4 +246,19 @@ TEST_F(DisplayTest, CloseTouchSwallowsEveryTouchWhileTheNodeIsShown) {
     d->injectTouchBegan({100, 100});
     d->injectTouchEnded({100, 100});
     EXPECT_EQ(below, 1);
+}
+
+// The head is cut by the native bridge with the mask found through the resource lookup, as the image.
+TEST_F(DisplayTest, CircleHeadIsCutWithTheMaskOfTheResourceTable) {
+    const auto dir = useTestResources("display");
+    auto& native = native::KoNative::getInstance();
+    const std::string kept = native.getWritablePath();
+    native.setWritablePath(dir.string());
+    EXPECT_EQ(Display::getCircleHead(std::nullopt), nullptr);
+    EXPECT_EQ(Display::getCircleHead(std::string("game/head/no_such_head.png")), nullptr);
+    const auto head = Display::getCircleHead(std::string("game/head/avatar_01.png"));
+    ASSERT_NE(head, nullptr);
+    EXPECT_GT(head->getContentSize().width, 0);
+    native.setWritablePath(kept);
+    std::filesystem::remove_all(dir);
 }

@@ -8,7 +8,6 @@
 #include "core/LayerManager.h"
 #include "engine/core/Director.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
 #include "framework/Ko.h"
 #include "platform/windows/WindowsPlatform.h"
@@ -19,7 +18,6 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,14 +35,7 @@ protected:
     void SetUp() override {
         eng::Director::getInstance()->reset();
         ko::load();
-        dir = fs::temp_directory_path() / ("texas_music_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        auto& files = eng::FileUtils::getInstance();
-        files.setWritablePath(dir.string());
-        files.setResourceRoots({std::getenv("TEXAS_SOURCE_DIR"), std::getenv("TEXAS_BUILD_DIR")});
-        files.setSearchPaths({"res/"});
-        eng::UserDefault::destroyInstance();
+        dir = useTestResources("music");
         ASSERT_TRUE(GameRes::load(readSourceRes));
         platform = std::make_shared<SoundSwitchPlatform>();
         ko::get().platform = platform;

@@ -138,6 +138,9 @@ void ClientRun::scriptHost() {
 }
 
 void ClientRun::watchOverlay() {
+    if (!recordOverlay) {
+        return;
+    }
     ko::event().addEvent(ET::GLOBAL_TOAST, [this](const std::any& p) {
         if (const auto* t = std::any_cast<nlohmann::json>(&p)) {
             toasts.push_back(t->value("txt", ""));

@@ -39,6 +39,8 @@ public:
     static nlohmann::json devSettings();
 
     std::shared_ptr<native::FakeHost> host; // android only
+    // Set before start: false leaves the overlay events to the overlay itself (nothing recorded).
+    bool recordOverlay = true;
     // Overlay requests seen: GLOBAL_TOAST texts, GLOBAL_WAIT_NETREQ and GLOBAL_WAIT_EVENT tables.
     std::vector<std::string> toasts;
     std::vector<nlohmann::json> waits;

@@ -1,0 +1,314 @@
+// The overlay view: the toast queue and its timing, line breaking, the spinners and the full-screen
+// wait, the new-player guide, the rest-of-board notice, and the overlay drawn by the software
+// renderer against a checked-in picture (TEXAS_UPDATE_GOLDEN=1 rewrites it: look at it first).
+#include "OverlayFixture.h"
+
+#include "engine/core/Actions.h"
+#include "engine/render/Label.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string labelOf(const std::shared_ptr<eng::Node>& toast) {
+    for (const auto& child : toast->getChildren()) {
+        if (const auto label = std::dynamic_pointer_cast<eng::Label>(child)) {
+            return label->getString();
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> shownTexts(const GlobalView& v) {
+    std::vector<std::string> out;
+    for (const auto& t : v.shownToasts()) {
+        out.push_back(labelOf(t));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ToastLines, BreakAtBlanksWithADoublingLimitAndWrapTextsWithoutBlanks) {
+    // A 600-wide background at size 25: L = floor(590 / 13) + 5 = 50 bytes.
+    const std::string fifty(50, 'a');
+    const std::string words =
+        "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+        "fifteen sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three "
+        "twenty-four twenty-five twenty-six twenty-seven twenty-eight twenty-nine thirty";
+    const std::string han =
+        "筹码不足请补充后继续游戏筹码不足请补充后继续游戏"; // 24 characters, 72 bytes, no blank
+    const struct {
+        std::string text, expected;
+    } rows[] = {
+        {std::string(52, 'x'), std::string(52, 'x')}, // L + 2 bytes: unchanged
+        {"short text", "short text"},
+        // Before the last blank within L, then within 2 L, then within 4 L.
+        {words, "one two three four five six seven eight nine ten\n eleven twelve thirteen fourteen fifteen "
+                "sixteen\n seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three twenty-four "
+                "twenty-five\n twenty-six twenty-seven twenty-eight twenty-nine thirty"},
+        // 2 L bytes whose only blank is at byte L / 2: one break there, the rest on the second line.
+        {std::string(24, 'b') + " " + std::string(75, 'c'),
+         std::string(24, 'b') + "\n " + std::string(75, 'c')},
+        // No blank: wrapped every L bytes or less, never inside a character (a cut would lose the rest).
+        {std::string(120, 'z'),
+         std::string(50, 'z') + "\n" + std::string(50, 'z') + "\n" + std::string(20, 'z')},
+        {han, "筹码不足请补充后继续游戏筹码不足\n请补充后继续游戏"},
+        // A second blank beyond the doubled limit breaks at the same blank only once (no empty line).
+        {"ab " + fifty + " " + std::string(110, 'd') + " e",
+         "ab\n " + fifty + " " + std::string(110, 'd') + " e"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(GlobalView::breakToastText(r.text, 600), r.expected) << r.text;
+    }
+}
+
+// Three texts at once, `time` 1 on the first: each fades in 0.9 s after the previous one (the 0.4 s
+// wait and the 0.5 s fade), all fade out over 1 s, and each new one pushes the older ones up.
+TEST_F(OverlayTest, QueuedToastsFollowOneAnotherAndPushTheOlderOnesUp) {
+    auto v = view();
+    ASSERT_NE(v, nullptr);
+    v->showToast({{"txt", "first"}, {"time", 1}});
+    v->showToast({{"txt", "second"}});
+    v->showToast({{"txt", "  "}});     // blank: ignored
+    v->showToast({{"txt", "second"}}); // still queued: ignored
+    v->showToast({{"txt", "third"}});
+    EXPECT_EQ(v->queuedToasts().size(), 3u);
+    const auto first = v->shownToasts().at(0);
+    const float y0 = first->getPositionY();
+    EXPECT_EQ(first->getPositionX(), 375 - 300);
+    EXPECT_EQ(y0, 667 + 45);
+    EXPECT_EQ(first->getOpacity(), 0);
+    run(0.5);
+    EXPECT_EQ(first->getOpacity(), 255);
+    EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"first", "second"}));
+    v->showToast({{"txt", "first"}}); // faded in already: queued again
+    EXPECT_EQ(v->queuedToasts(), (std::deque<std::string>{"second", "third", "first"}));
+    run(0.4);
+    EXPECT_FLOAT_EQ(first->getPositionY(), y0 + 80) << "pushed up by the background's height";
+    const auto second = v->shownToasts().at(1);
+    EXPECT_EQ(second->getOpacity(), 0) << "waits 0.4 s before fading in";
+    run(0.5); // 1.4 s
+    EXPECT_EQ(second->getOpacity(), 255);
+    EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"first", "second", "third"}));
+    run(0.15); // 1.55 s: the first's 1 s fade-out ended at 1.5 s
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"second", "third"}));
+    run(2.5);
+    EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"first"}));
+    run(2);
+    EXPECT_TRUE(v->shownToasts().empty());
+    EXPECT_TRUE(v->queuedToasts().empty());
+}
+
+// A toast of a later run with a shorter fade-out ends first: it leaves the list itself, so the
+// older toast that is still showing stays in the list and goes with removeToast.
+TEST_F(OverlayTest, AToastThatEndsFirstLeavesNoStaleEntry) {
+    auto v = view();
+    v->showToast({{"txt", "long"}, {"time", 5}});
+    run(0.6);
+    v->showToast({{"txt", "short"}, {"time", 0.2}});
+    run(1.5);
+    const auto shown = v->shownToasts();
+    ASSERT_EQ(shownTexts(*v), std::vector<std::string>{"long"});
+    EXPECT_NE(shown[0]->getParent(), nullptr);
+    v->removeToast();
+    EXPECT_EQ(shown[0]->getParent(), nullptr) << "the toast still showing is removed";
+}
+
+TEST_F(OverlayTest, RemovingToastsDuringAFadeInShowsNothingMore) {
+    auto v = view();
+    v->showToast({{"txt", "one"}});
+    v->showToast({{"txt", "two"}});
+    v->showLeftCardToast({{"txt", "Lucy"}});
+    run(0.25);
+    raise(ET::GLOBAL_REMOVE_TOAST, nlohmann::json::object());
+    EXPECT_TRUE(v->shownToasts().empty());
+    EXPECT_TRUE(v->queuedToasts().empty());
+    run(3);
+    EXPECT_TRUE(v->shownToasts().empty()) << "the queued text was not brought in";
+    int notices = 0;
+    for (const auto& child : v->getChildren()) {
+        notices += child->getLocalZOrder() == GlobalView::ZORDER_TOAST;
+    }
+    EXPECT_EQ(notices, 1) << "the rest-of-board notice is not a toast and stays";
+    run(2);
+    notices = 0;
+    for (const auto& child : v->getChildren()) {
+        notices += child->getLocalZOrder() == GlobalView::ZORDER_TOAST;
+    }
+    EXPECT_EQ(notices, 0) << "it goes after 0.5 + 2 + 2.5 s";
+}
+
+TEST_F(OverlayTest, RestOfBoardNoticeNamesThePlayerOnTwoLines) {
+    auto v = view();
+    v->showLeftCardToast({{"txt", "Lucy"}});
+    std::shared_ptr<eng::Node> notice;
+    for (const auto& child : v->getChildren()) {
+        if (child->getLocalZOrder() == GlobalView::ZORDER_TOAST) {
+            notice = child;
+        }
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getPosition(), eng::Vec2(75, 667 + 15));
+    std::vector<std::shared_ptr<eng::Label>> labels;
+    for (const auto& child : notice->getChildren()) {
+        if (auto l = std::dynamic_pointer_cast<eng::Label>(child)) {
+            labels.push_back(l);
+        }
+    }
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0]->getString(), "Lucy");
+    EXPECT_EQ(labels[0]->getColor(), eng::Color3B(252, 165, 27));
+    EXPECT_EQ(labels[1]->getString(), GameTxt::text("checkpubliccards_look1"));
+    EXPECT_FLOAT_EQ(labels[1]->getPositionX(),
+                    labels[0]->getPositionX() + labels[0]->getContentSize().width + 5);
+    EXPECT_EQ(labels[0]->getPositionY(), 40 + 15);
+    EXPECT_EQ(labels[2]->getString(), GameTxt::text("checkpubliccards_look2"));
+    EXPECT_EQ(labels[2]->getPosition(), eng::Vec2(300, 40 - 15));
+    EXPECT_EQ(labels[2]->getColor(), eng::Color3B(17, 169, 229));
+}
+
+TEST_F(OverlayTest, SpinnersAndTheFullScreenWaitSwallowTouchesAndGoAsAsked) {
+    auto v = view();
+    int below = 0;
+    Util::TouchHandlers h;
+    h.began = [&](const eng::Touch&) { return ++below > 0; };
+    auto table = LayerManager::get().GameLayer;
+    table->setContentSize({750, 1334});
+    Util::addTouchListener(table, h);
+    auto* d = eng::Director::getInstance();
+    const auto tap = [d] {
+        d->injectTouchBegan({375, 300});
+        d->injectTouchEnded({375, 300});
+    };
+
+    v->addWaitting("Network recovering...", true);
+    v->addWaitting("waitting...", false);
+    v->addWaitting("again", false); // already shown
+    EXPECT_NE(v->getChildByTag(GlobalView::TAG_RECONNECT), nullptr);
+    EXPECT_NE(v->getChildByTag(GlobalView::TAG_WAITTING), nullptr);
+    EXPECT_EQ(v->getChildrenCount(), 2u);
+    tap();
+    EXPECT_EQ(below, 0);
+    v->removeWaitting(true);
+    v->removeWaitting(false);
+    EXPECT_EQ(v->getChildrenCount(), 0u);
+    tap();
+    EXPECT_EQ(below, 1);
+
+    v->showFullWait(std::nullopt);
+    v->showFullWait(std::string("ignored: a wait is up"));
+    const auto label = std::dynamic_pointer_cast<eng::Label>(v->getChildByTag(GlobalView::TAG_FULL_WAIT_TXT));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), GameTxt::text("login007"));
+    EXPECT_EQ(label->getString(), "The game is preparing");
+    tap();
+    EXPECT_EQ(below, 1);
+    v->hideFullWait();
+    EXPECT_EQ(v->getChildByTag(GlobalView::TAG_FULL_WAIT), nullptr);
+    EXPECT_EQ(v->getChildByTag(GlobalView::TAG_FULL_WAIT_TXT), nullptr);
+    EXPECT_NE(v->getChildByTag(GlobalView::TAG_FULL_WAIT_ANI), nullptr)
+        << "the animation goes on the next frame";
+    step();
+    EXPECT_EQ(v->getChildByTag(GlobalView::TAG_FULL_WAIT_ANI), nullptr);
+    tap();
+    EXPECT_EQ(below, 2);
+}
+
+// The guide comes 3.5 s after it is asked for, is stored as shown, and three touches close it; it is
+// not asked for again in the view's life, nor after a restart once stored.
+TEST_F(OverlayTest, NewPlayerGuideShowsOnceAndThreeTouchesCloseIt) {
+    auto v = view();
+    raise(ET::EVT_NEW_PLAYER_GUIDE, nlohmann::json::object());
+    run(3.4);
+    EXPECT_EQ(v->getChildByTag(GlobalView::TAG_GUIDE), nullptr);
+    run(0.2);
+    auto guide = std::dynamic_pointer_cast<GuideView>(v->getChildByTag(GlobalView::TAG_GUIDE));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getPosition(), eng::Vec2(375, 667));
+    EXPECT_EQ(guide->getLocalZOrder(), GlobalView::ZORDER_GUIDE);
+    EXPECT_TRUE(eng::UserDefault::getInstance().getBoolForKey("is_guided", false));
+    auto* d = eng::Director::getInstance();
+    for (int step = 1; step <= 3; ++step) {
+        EXPECT_EQ(guide->step(), step);
+        EXPECT_TRUE(guide->getChildByTag(step)->isVisible());
+        EXPECT_TRUE(d->injectTouchBegan({100, 100}));
+        d->injectTouchEnded({100, 100});
+    }
+    EXPECT_EQ(v->getChildByTag(GlobalView::TAG_GUIDE), nullptr);
+    v->showNewPlayerGuide();
+    run(4);
+    EXPECT_EQ(v->getChildByTag(GlobalView::TAG_GUIDE), nullptr) << "once per view";
+
+    // A new run (a new overlay view) finds it stored.
+    ModuleManager::get().global->remove();
+    ModuleManager::get().global->show();
+    raise(ET::EVT_NEW_PLAYER_GUIDE, nlohmann::json::object());
+    run(4);
+    EXPECT_EQ(view()->getChildByTag(GlobalView::TAG_GUIDE), nullptr);
+}
+
+// The reconnect overlay with two toasts over it, as a player sees it when the connection drops.
+TEST_F(OverlayTest, OverlayMatchesTheCheckedInPicture) {
+    auto v = view();
+    raise(ET::GLOBAL_WAIT_NETREQ, {{"method", "add"}, {"reConnect", 1}, {"txt", GameTxt::text("reConnect")}});
+    raise(ET::GLOBAL_TOAST, {{"txt", "Your seat is kept for 3 minutes"}});
+    raise(ET::GLOBAL_TOAST, {{"txt", "筹码不足，请补充后继续游戏"}, {"changebg", true}});
+    run(1.45); // both toasts in, the second has just finished its fade-in
+    // The spinner is turned to a fixed angle so that the picture does not depend on the frame.
+    const auto overlay = v->getChildByTag(GlobalView::TAG_RECONNECT);
+    ASSERT_NE(overlay, nullptr);
+    const auto spinner = overlay->getChildren().back();
+    spinner->stopAllActions();
+    spinner->setRotation(0);
+
+    auto r = eng::Renderer::create({375, 667, true, true});
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->isSoftware());
+    r->render(scene);
+    const fs::path actual = fs::path(std::getenv("TEXAS_BUILD_DIR")) / "golden_overlay_actual.png";
+    ASSERT_TRUE(r->saveScreenshot(actual.string()));
+    const fs::path golden = fs::path(std::getenv("TEXAS_SOURCE_DIR")) / "tests/src/global/golden/overlay.png";
+    if (std::getenv("TEXAS_UPDATE_GOLDEN")) {
+        fs::create_directories(golden.parent_path());
+        fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "golden picture rewritten: " << golden;
+    }
+    const auto load = [](const fs::path& p) {
+        SDL_Surface* raw = IMG_Load(p.c_str());
+        SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        SDL_FreeSurface(raw);
+        return s;
+    };
+    SDL_Surface* a = load(actual);
+    SDL_Surface* g = load(golden);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(g, nullptr) << "no golden picture at " << golden;
+    ASSERT_EQ(a->w, g->w);
+    ASSERT_EQ(a->h, g->h);
+    // A pixel differs when a channel is off by more than 40; anti-aliasing may move a few.
+    long differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            const auto* pa = static_cast<std::uint8_t*>(a->pixels) + y * a->pitch + x * 4;
+            const auto* pg = static_cast<std::uint8_t*>(g->pixels) + y * g->pitch + x * 4;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(pa[c] - pg[c]) > 40) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    const long total = static_cast<long>(a->w) * a->h;
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(g);
+    EXPECT_LE(differing, total / 200)
+        << differing << " of " << total << " pixels differ (actual: " << actual << ")";
+}

@@ -1,0 +1,128 @@
+// The overlay with the whole client against texas-server on 127.0.0.1: the player sits down, the app
+// goes to the background during a hand and comes back (the socket library paused and resumed, the
+// desk re-queried and the table rebuilt from the answer); and the server going away under the
+// seated player shows the reconnect overlay, which goes when the connection opens again.
+#include "ClientRun.h"
+#include "ServerProcess.h"
+
+#include "cache/Cache.h"
+#include "cache/Config.h"
+#include "cache/Desk.h"
+#include "engine/core/Director.h"
+#include "framework/Ko.h"
+#include "modules/ModuleManager.h"
+#include "modules/game/GameController.h"
+#include "modules/global/GlobalController.h"
+#include "modules/global/GlobalView.h"
+#include "native/ferry/ScriptFerry.h"
+#include "native/konative/KoNative.h"
+#include "net/Net.h"
+#include "res/config/CMD.h"
+#include "res/config/GameGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+
+namespace {
+
+bool atTheDesk() {
+    const auto& game = ModuleManager::get().game;
+    return game && game->desk_init_success && game->hasView() && Cache::instance().desk &&
+           Cache::instance().desk->deskid;
+}
+
+std::shared_ptr<GlobalView> overlay() {
+    return std::dynamic_pointer_cast<GlobalView>(ModuleManager::get().global->view());
+}
+
+// Sits the player down in the first free seat with the room's least buy-in; the server's answer code.
+std::optional<int> sitDown(ClientRun& run) {
+    Desk& desk = *Cache::instance().desk;
+    std::set<int64_t> taken;
+    for (const DeskUser* u : desk.getUserList()) {
+        if (u->seatid) {
+            taken.insert(*u->seatid);
+        }
+    }
+    int seat = 0;
+    while (taken.count(seat)) {
+        ++seat;
+    }
+    const RoomInfo* room = Cache::instance().Config->getRoom(desk.roomid.value_or(0));
+    std::optional<int> answer;
+    NetRequest r;
+    r.cmd = CMD::CMD_GAME_USER_SIT_DOWN;
+    r.body = nlohmann::json{{"seat_id", seat}, {"carry_chips", room ? room->carry_min.value_or(0) : 0}};
+    r.callback = [&answer](const NetResponse& rsp) { answer = rsp.ret; };
+    GameNet().send(std::move(r));
+    run.pumpUntil([&] { return answer.has_value(); }, 10);
+    return answer;
+}
+
+} // namespace
+
+TEST(Overlay, BackgroundDuringAHandThenForegroundReQueriesAndRebuildsTheTable) {
+    // The player's own turn waits 30 s, so the hand he is dealt into is still running on return.
+    ServerProcess server({"--bots", "2", "--think", "0.2", "--street-pause", "0", "--hand-pause", "0",
+                          "--turn-time", "30", "--seed", "7"});
+    ASSERT_TRUE(server.ok());
+    ClientRun run({server.port()});
+    run.recordOverlay = false;
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30));
+    ASSERT_EQ(sitDown(run), 0);
+    run.pump(2);
+
+    auto& ferry = ferry::ScriptFerry::getInstance();
+    auto& game = *ModuleManager::get().game;
+    const auto tableBefore = game.view();
+    native::KoNative::getInstance().setApplicationActive(false);
+    EXPECT_TRUE(G().GAME_BACKGROUND);
+    EXPECT_TRUE(ferry.isSchedulePaused());
+    ASSERT_TRUE(run.pumpUntil([&] { return ferry.queuedEvents() > 0; }, 10))
+        << "the hand goes on at the server; its pushes are held";
+
+    native::KoNative::getInstance().setApplicationActive(true);
+    EXPECT_FALSE(ferry.isSchedulePaused());
+    EXPECT_EQ(ModuleManager::get().global->queryDeskNum, 1);
+    EXPECT_FALSE(game.hasView()) << "the table goes while the desk is re-queried";
+    EXPECT_NE(overlay()->getChildByTag(GlobalView::TAG_FULL_WAIT), nullptr);
+
+    ASSERT_TRUE(run.pumpUntil(atTheDesk, 10));
+    EXPECT_NE(game.view(), tableBefore) << "a new table";
+    const Desk& desk = *Cache::instance().desk;
+    EXPECT_TRUE(desk.getSitDownByUin(Desk::myUin())) << "rebuilt from the answer: the player is seated";
+    EXPECT_EQ(desk.status, 1) << "and the hand is running";
+    EXPECT_TRUE(desk.round_id);
+    EXPECT_EQ(ModuleManager::get().global->queryDeskNum, 1);
+    EXPECT_EQ(overlay()->getChildByTag(GlobalView::TAG_FULL_WAIT), nullptr) << "the wait is hidden";
+    EXPECT_FALSE(Cache::instance().user->data.value("come_back", true));
+}
+
+TEST(Overlay, ConnectionDroppedUnderASeatedPlayerShowsTheReconnectOverlayUntilItOpens) {
+    std::optional<ServerProcess> server(std::in_place,
+                                        std::vector<std::string>{"--bots", "2", "--think", "1"});
+    ASSERT_TRUE(server->ok());
+    const int port = server->port();
+    ClientRun run({port}, true);
+    run.recordOverlay = false;
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30));
+    ASSERT_EQ(sitDown(run), 0);
+
+    // The server goes; the client's three tries on its one address begin at once, so the server is
+    // back before the socket events of the first failed try are handed over.
+    server.reset();
+    const auto reconnectShown = [] { return overlay()->getChildByTag(GlobalView::TAG_RECONNECT) != nullptr; };
+    ASSERT_TRUE(run.pumpUntil(reconnectShown, 10));
+    EXPECT_TRUE(ModuleManager::get().global->loginWaitting);
+    EXPECT_FALSE(atTheDesk() && ferry::ScriptFerry::getInstance().isConnected());
+
+    server.emplace(std::vector<std::string>{"--port", std::to_string(port), "--bots", "2", "--think", "1"});
+    ASSERT_TRUE(server->ok());
+    ASSERT_TRUE(run.pumpUntil([&] { return !reconnectShown(); }, 30)) << "it goes when the connection opens";
+    EXPECT_FALSE(ModuleManager::get().global->loginWaitting);
+    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30)) << "and the player is back at the desk";
+}
