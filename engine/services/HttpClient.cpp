@@ -29,6 +29,7 @@ std::string loggable(const std::string& url) {
 struct HttpClient::Transfer {
     HttpResponse response;
     CURL* easy = nullptr;
+    size_t maxBytes = MAX_BODY_BYTES;
     bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
 
@@ -41,7 +42,7 @@ struct HttpClient::Transfer {
     static size_t onData(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
         size_t n = size * count;
-        if (t->response.body.size() + n > MAX_BODY_BYTES) {
+        if (t->response.body.size() + n > t->maxBytes) {
             t->tooLarge = true;
             return 0;
         }
@@ -84,14 +85,14 @@ void HttpClient::wake() {
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-int HttpClient::get(const std::string& url, double timeoutSeconds, Callback callback) {
+int HttpClient::get(const std::string& url, double timeoutSeconds, Callback callback, size_t maxBodyBytes) {
     ensureWorker();
     int id = ++lastId_;
     long ms = timeoutSeconds > 0 ? std::max(1L, std::lround(timeoutSeconds * 1000.0)) : 0;
     callbacks_[id] = std::move(callback);
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({id, url, ms});
+        queue_.push_back({id, url, ms, std::min(maxBodyBytes, MAX_BODY_BYTES)});
     }
     wake();
     return id;
@@ -162,6 +163,7 @@ void HttpClient::run() {
         auto t = std::make_unique<Transfer>();
         t->response.requestId = r.id;
         t->response.url = r.url;
+        t->maxBytes = r.maxBytes;
         t->easy = curl_easy_init();
         CURL* e = t->easy;
         curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
@@ -173,7 +175,7 @@ void HttpClient::run() {
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());

@@ -9,7 +9,8 @@
 //
 // Each request's callback runs at most once, and never after abort() of its id has returned. The
 // time-out is libcurl's, in real time, for the whole transfer. Only http and https are fetched
-// (also across redirects); a body over MAX_BODY_BYTES ends the transfer as failed.
+// (also across redirects); a body over MAX_BODY_BYTES, or over the smaller cap a request gives, ends
+// the transfer as failed.
 #pragma once
 
 #include <chrono>
@@ -44,7 +45,9 @@ struct HttpResponse {
 class HttpClient {
 public:
     static constexpr const char* TAG = "HttpClient";
-    static constexpr size_t DEFAULT_MAX_CONCURRENT = 8;
+    // Enough for every caller of the shared client at once: 10 portraits, 2 voice clips, the hot
+    // update and the configuration poll.
+    static constexpr size_t DEFAULT_MAX_CONCURRENT = 16;
     static constexpr size_t MAX_BODY_BYTES = 64u << 20;
     using Callback = std::function<void(const HttpResponse&)>;
 
@@ -55,8 +58,10 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Starts a GET; a time-out of 0 or less means none. Returns the request id (from 1).
-    int get(const std::string& url, double timeoutSeconds, Callback callback);
+    // Starts a GET; a time-out of 0 or less means none; a body over `maxBodyBytes` (at most
+    // MAX_BODY_BYTES) fails the transfer. Returns the request id (from 1).
+    int get(const std::string& url, double timeoutSeconds, Callback callback,
+            size_t maxBodyBytes = MAX_BODY_BYTES);
     // Drops the request, stopping its transfer; true when it had not been delivered yet.
     bool abort(int requestId);
     void abortAll();
@@ -74,6 +79,7 @@ private:
         int id = 0;
         std::string url;
         long timeoutMs = 0;
+        size_t maxBytes = MAX_BODY_BYTES;
     };
     struct Transfer;
 

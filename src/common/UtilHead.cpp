@@ -3,6 +3,7 @@
 
 #include "common/Downloader.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "framework/Ko.h"
@@ -32,6 +33,9 @@ struct HeadWatch {
     std::weak_ptr<eng::Node> node;
     std::weak_ptr<Downloader> downloader;
     int task = 0;
+    // Cleared when the download no longer lands: its callbacks check it, so even one already on its
+    // way (a cached file, a refused address), which the downloader cannot take back, stays silent.
+    std::shared_ptr<bool> live;
 };
 
 std::unordered_map<const eng::Node*, HeadWatch>& headWatches() {
@@ -40,23 +44,26 @@ std::unordered_map<const eng::Node*, HeadWatch>& headWatches() {
 }
 
 void dropTask(const HeadWatch& w) {
+    if (w.live) {
+        *w.live = false;
+    }
     if (const auto d = w.downloader.lock()) {
         d->removeTask(w.task);
     }
 }
 
 void watchHead(const std::shared_ptr<eng::Node>& target, const std::shared_ptr<Downloader>& downloader,
-               int task) {
+               int task, std::shared_ptr<bool> live) {
     auto& watches = headWatches();
     std::erase_if(watches, [](const auto& entry) { return entry.second.node.expired(); });
     const auto it = watches.find(target.get());
     if (it != watches.end()) {
         // The head asked last wins: the earlier download no longer lands on this node.
         dropTask(it->second);
-        it->second = {target, downloader, task};
+        it->second = {target, downloader, task, std::move(live)};
         return;
     }
-    watches[target.get()] = {target, downloader, task};
+    watches[target.get()] = {target, downloader, task, std::move(live)};
     const eng::Node* key = target.get();
     target->addNodeEventListener([key](const std::string& event) {
         if (event != "exit") {
@@ -105,10 +112,12 @@ std::optional<int> Util::updateUserHead(const std::shared_ptr<eng::Node>& node,
     if (address.empty() || !downloader) {
         return std::nullopt;
     }
+    auto alive = std::make_shared<bool>(true);
     std::weak_ptr<eng::Node> weak = target;
+    auto live = [weak, alive]() -> std::shared_ptr<eng::Node> { return *alive ? weak.lock() : nullptr; };
     Downloader::Callbacks cb;
-    cb.success = [weak, width, options](const std::string& path) {
-        const auto t = weak.lock();
+    cb.success = [live, width, options](const std::string& path) {
+        const auto t = live();
         if (!t || !eng::FileUtils::getInstance().isFileExist(path)) {
             return;
         }
@@ -119,25 +128,26 @@ std::optional<int> Util::updateUserHead(const std::shared_ptr<eng::Node>& node,
                 return;
             }
         }
+        if (!eng::TextureCache::getInstance().addImage(image)) {
+            return; // not an image
+        }
         showImage(t, image, width);
         if (options.scb) {
             options.scb("success");
         }
     };
-    cb.failure = [weak, fcb = options.fcb] {
-        if (!weak.expired() && fcb) {
+    cb.failure = [live, fcb = options.fcb](int) {
+        if (live() && fcb) {
             fcb("failed");
         }
     };
-    cb.timeout = [weak, tcb = options.tcb] {
-        if (!weak.expired() && tcb) {
+    cb.timeout = [live, tcb = options.tcb] {
+        if (live() && tcb) {
             tcb("timeout");
         }
     };
-    const auto id = downloader->download(address, std::move(cb), DOWNLOAD_TIMEOUT);
-    if (id) {
-        watchHead(target, downloader, *id);
-    }
+    const int id = downloader->execute(address, DOWNLOAD_TIMEOUT, std::move(cb));
+    watchHead(target, downloader, id, alive);
     return id;
 }
 
@@ -154,8 +164,11 @@ std::optional<int> Util::downloadFile(const std::string& url,
     if (url.empty() || !downloader) {
         return std::nullopt;
     }
-    return downloader->download(url, {std::move(onSuccess), std::move(onFailure), std::move(onTimeout)},
-                                DOWNLOAD_TIMEOUT, options);
+    Downloader::Callbacks callbacks{std::move(onSuccess), nullptr, std::move(onTimeout)};
+    if (onFailure) {
+        callbacks.failure = [onFailure = std::move(onFailure)](int) { onFailure(); };
+    }
+    return downloader->execute(url, DOWNLOAD_TIMEOUT, std::move(callbacks), options);
 }
 
 std::string Util::getHeadCachePath(const std::optional<std::string>& uinOrUrl, bool isUrl) {
