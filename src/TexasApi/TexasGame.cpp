@@ -5,13 +5,11 @@
 #include "core/LayerManager.h"
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
-#include "engine/services/FileUtils.h"
 #include "framework/Ko.h"
 #include "modules/ModuleManager.h"
 #include "modules/game/oxacomponents/InteractPhizManager.h"
 #include "modules/game/oxacomponents/VoiceManager.h"
 #include "modules/global/GlobalController.h"
-#include "native/konative/KoNative.h"
 #include "net/Net.h"
 #include "platform/Platform.h"
 #include "res/GameRes.h"
@@ -29,6 +27,7 @@ void TexasGame::load() {
     VoiceManager::reset();
     InteractPhizManager::reset();
     InteractPhizManager::get().init();
+    UpdateManager::load();
     slot() = std::make_unique<TexasGame>();
     if (const auto& platform = ko::get().platform) {
         platform->setLoginTryReset([] { TexasGame::get().loginTryNum = 0; });
@@ -98,13 +97,7 @@ void TexasGame::reLogin() {
 }
 
 void TexasGame::computeUpdateFileMd5() {
-    auto& files = eng::FileUtils::getInstance();
-    const std::string local = native::KoNative::getInstance().getUpdatePath() + "/md5.txt";
-    auto text = files.isFileExist(local) ? files.getStringFromFile(local) : std::nullopt;
-    if (!text) {
-        text = files.getStringFromFile("md5.txt");
-    }
-    G().STRING_UPDATE_FILE_MD5 = text ? native::KoNative::md5(*text) : std::string();
+    G().STRING_UPDATE_FILE_MD5 = UpdateManager::manifestDigest();
 }
 
 nlohmann::json TexasGame::errorReport(const std::string& text) {

@@ -13,6 +13,7 @@
 #include "res/GameRes.h"
 #include "res/GameTxt.h"
 #include "res/config/GameGlobals.h"
+#include "update/UpdateLayer.h"
 #include "update/UpdateManager.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include "modules/game/GameController.h"
 #include "res/GameTxt.h"
 #include "res/config/GameGlobals.h"
+#include "update/UpdateLayer.h"
 #include "update/UpdateManager.h"
 
 #include <gtest/gtest.h>
