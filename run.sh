@@ -59,6 +59,20 @@ cmd_test() {
     (cd build/test && ctest --output-on-failure -j "$JOBS" --timeout 300)
 }
 
+# The hot update that play serves: the English text table with a changed loading text and the sample
+# portraits, laid out like the shipped tree under the update folder, with their manifest md5.txt.
+make_play_update() {
+    local dir=$1 f rel
+    rm -rf "$dir"
+    mkdir -p "$dir/res/text" "$dir/res/en/game/head"
+    sed 's/"login007": "The game is preparing"/"login007": "The game is preparing (updated)"/' res/text/en.json \
+        >"$dir/res/text/en.json"
+    cp build/release/res/game/head/avatar_0*.png "$dir/res/en/game/head/"
+    (cd "$dir" && find res -type f | sort | while read -r rel; do
+        printf '%s|%s|%s\n' "$(md5sum "$rel" | cut -d' ' -f1)" "$rel" "$(stat -c %s "$rel")"
+    done) >"$dir/md5.txt"
+}
+
 cmd_play() {
     install_packages
     local seconds=20 bots=5 out="$ROOT/build/play"
@@ -73,9 +87,13 @@ cmd_play() {
     mkdir -p "$out"
     out=$(cd "$out" && pwd)
     build build/release Release
+    make_play_update "$out/update"
+    # A fresh writable folder: every play starts like a new install, so the update is offered.
+    rm -rf "$out/writable"
+    mkdir -p "$out/writable"
     # The local server on free loopback ports; its first two lines name them.
     build/release/server/texas-server --port 0 --web-port 0 --bots "$bots" --settings res/dev-settings.json \
-        >"$out/server.out" 2>"$out/server.log" &
+        --update "$out/update" >"$out/server.out" 2>"$out/server.log" &
     local server=$! port="" web="" i
     for ((i = 0; i < 100; ++i)); do
         port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out/server.out")
@@ -96,7 +114,8 @@ cmd_play() {
     [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && headless=(--headless)
     log "running the client for $seconds s"
     local rc=0
-    build/release/app/texas --settings "$out/settings.json" "${headless[@]}" --run-seconds "$seconds" \
+    TEXAS_WRITABLE_DIR="$out/writable" \
+        build/release/app/texas --settings "$out/settings.json" "${headless[@]}" --run-seconds "$seconds" \
         --screenshot-dir "$out" >"$out/client.log" 2>&1 || rc=$?
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true

@@ -5,7 +5,8 @@
 //   --headless            no window: frames are drawn offscreen
 //   --run-seconds S       run the frame loop in real time for S seconds, then exit 0 (default: until
 //                         the window closes)
-//   --screenshot-dir DIR  save demo_table.png, loading_screen.png and, once the desk is entered,
+//   --screenshot-dir DIR  save demo_table.png, loading_screen.png (saved again with the progress bar
+//                         half-way when a hot update runs) and, once the desk is entered,
 //                         desk_entered.png there
 // The log goes to stdout; the lines starting "texas:" say what the client reached. An error in a
 // frame-loop callback is reported and the run goes on; the exit code is non-zero when start-up failed
@@ -29,6 +30,7 @@
 #include "native/ferry/ScriptFerry.h"
 #include "native/konative/KoNative.h"
 #include "platform/windows/DevSettings.h"
+#include "update/UpdateManager.h"
 
 namespace {
 
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
     }
 
     eng::FileUtils::getInstance().setResourceRoots({TEXAS_SOURCE_ROOT, TEXAS_BUILD_ROOT});
+    // The desktop's native side keeps the hot update under the writable directory.
+    native::KoNative::getInstance().setWritablePath(eng::FileUtils::getInstance().getWritablePath());
     std::printf("texas: starting the client with the settings in %s\n", DevSettings::settingsPath().c_str());
     if (!TexasApi::run()) {
         std::fprintf(stderr, "texas: start-up failed\n");
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
     }
     Progress progress;
     bool loadingSaved = false;
+    bool progressSaved = false;
     double shown = 0;
     loop.setFrameCallback([&](float dt) {
         // Socket events and finished downloads wait for the frame loop: hand them over once per frame.
@@ -160,6 +165,12 @@ int main(int argc, char** argv) {
         shown += dt;
         if (!loadingSaved && shown > 0.3) {
             loadingSaved = true;
+            save(renderer.get(), opt, "loading_screen.png");
+        }
+        // A hot update under way: the loading screen again, with its progress bar half-way or more.
+        if (const auto percent = UpdateManager::progressPercent();
+            !progressSaved && percent && *percent >= 50 && *percent < 100) {
+            progressSaved = true;
             save(renderer.get(), opt, "loading_screen.png");
         }
         if (justEntered) {

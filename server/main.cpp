@@ -1,9 +1,10 @@
 // texas-server: the local game server (development and test peer).
 //   texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P] [--web-root DIR]
 //                [--think S] [--turn-time S] [--street-pause S] [--hand-pause S] [--scenario FILE]
-//                [--schema DIR] [--quiet]
+//                [--schema DIR] [--quiet] [--update DIR] [--update-status 1|2]
 //                [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]
 //                [--strict-chips] [--ready-limit S] [--bots-come-and-go N]
+//                [--cut-update]
 // Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
 // "web host on 127.0.0.1:M"; the log goes to stderr.
 #include "native/protobuf/SchemaRuntime.h"
@@ -12,6 +13,7 @@
 #include "server/game/GameServer.h"
 #include "server/net/ServerLog.h"
 #include "server/net/TcpServer.h"
+#include "server/web/UpdateFolder.h"
 #include "server/web/WebHost.h"
 #include "src/res/config/CMD.h"
 
@@ -29,9 +31,9 @@ int usage(const std::string& why) {
     std::cerr << "texas-server: " << why << "\n"
               << "usage: texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P]\n"
                  "       [--web-root DIR] [--think S] [--turn-time S] [--street-pause S] [--hand-pause S]\n"
-                 "       [--scenario FILE] [--schema DIR] [--quiet] [--corrupt-fingerprint]\n"
-                 "       [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]] [--strict-chips]\n"
-                 "       [--ready-limit S] [--bots-come-and-go N]\n";
+                 "       [--scenario FILE] [--schema DIR] [--quiet] [--update DIR] [--update-status 1|2]\n"
+                 "       [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n"
+                 "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n";
     return 2;
 }
 
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
                 opts.refuseSignIn = true;
             } else if (a == "--strict-chips") {
                 opts.strictChips = true;
+            } else if (a == "--cut-update") {
+                opts.cutUpdate = true;
             } else if (!next(v)) {
                 return usage("missing value or unknown option " + a);
             } else if (a == "--port") {
@@ -114,6 +118,10 @@ int main(int argc, char** argv) {
                 settingsFile = v;
             } else if (a == "--web-root") {
                 opts.webRoot = v;
+            } else if (a == "--update") {
+                opts.updateDir = v;
+            } else if (a == "--update-status") {
+                opts.updateStatus = std::stoi(v);
             } else if (a == "--think") {
                 opts.thinkTime = std::stod(v);
             } else if (a == "--turn-time") {
@@ -169,12 +177,22 @@ int main(int argc, char** argv) {
     settings.readyLimit = opts.readyLimit;
     settings.botsComeAndGo = opts.botsComeAndGo;
     settings.webRoot = opts.webRoot;
+    settings.updateDir = opts.updateDir;
+    settings.updateStatus = opts.updateStatus;
+    if (!settings.updateDir.empty() && !srv::UpdateFolder::manifest(settings.updateDir)) {
+        std::cerr << "texas-server: no md5.txt in the update folder " << settings.updateDir << "\n";
+        return 1;
+    }
+    if (settings.updateStatus != 1 && settings.updateStatus != 2) {
+        return usage("--update-status must be 1 or 2");
+    }
     settings.scenarioFile = opts.scenarioFile;
     settings.corruptFingerprint = opts.corruptFingerprint;
     settings.wrongConfigKey = opts.wrongConfigKey;
     settings.refuseSignIn = opts.refuseSignIn;
     settings.dropAnswers = opts.dropAnswers;
     settings.strictChips = opts.strictChips;
+    settings.cutUpdate = opts.cutUpdate;
     if (port) {
         settings.port = *port;
     }
@@ -200,13 +218,15 @@ int main(int argc, char** argv) {
     try {
         asio::io_context io;
         srv::TcpServer tcp(io, settings.port);
-        srv::WebHost web(settings.webRoot);
+        srv::WebHost web(settings.webRoot, settings.updateDir);
+        web.setCutUpdateFiles(settings.cutUpdate);
         int boundWeb = web.start(settings.webPort);
         if (boundWeb < 0) {
             std::cerr << "texas-server: cannot bind the web host to 127.0.0.1:" << settings.webPort << "\n";
             return 1;
         }
-        settings.webPort = boundWeb; // the bots' portraits point at it
+        // The bots' portraits and the sign-in reply's update addresses point at it.
+        settings.webPort = boundWeb;
         srv::GameServer game(settings, schema, tcp, std::move(scenario));
         tcp.attach(game);
         game.openStartupDesk();

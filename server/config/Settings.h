@@ -37,6 +37,8 @@ struct Settings {
     double readyLimit = 12.0; // at most this long after a result the next hand waits for ready notices
     int botsComeAndGo = 0;    // every this many hands a bot leaves and comes back a hand later (0: never)
     std::string webRoot;      // folder served by the web host (empty: only the built-in portrait)
+    std::string updateDir;    // hot update served under /update/ (empty: none offered)
+    int updateStatus = 1;     // patch_status of that update: 1 optional, 2 mandatory
     std::string scenarioFile;
     std::string schemaDir; // folder of texas_net.proto
 
@@ -46,6 +48,7 @@ struct Settings {
     bool refuseSignIn = false;
     std::set<int> dropAnswers; // commands whose answers are never sent
     bool strictChips = false;  // a hand that does not conserve chips stops the server (tests)
+    bool cutUpdate = false;    // update files are cut half-way
 
     // Reads the settings file (JSON). Empty optional and `error` set when it cannot be used.
     static std::optional<Settings> loadFile(const std::string& path, std::string* error);

@@ -6,6 +6,7 @@
 #include "server/game/Rooms.h"
 #include "server/net/Digest.h"
 #include "server/net/ServerLog.h"
+#include "server/web/UpdateFolder.h"
 #include "src/res/config/CMD.h"
 
 #include <google/protobuf/descriptor.h>
@@ -195,7 +196,9 @@ GameServer::Answer GameServer::signIn(ConnId conn, const MessageReader& req) {
                  {"online", 1},
                  {"old_roomid", oldRoom},
                  {"room_type", 0},
-                 {"patch_update", {{"patch_status", 0}}}};
+                 {"patch_update",
+                  UpdateFolder::patchRecord(settings_.updateDir, settings_.updateStatus, settings_.webPort,
+                                            req.getString("res_md5").value_or(""))}};
     auto msg = schema_->newMessage(std::string(kPackage) + "UserRegRsp");
     native::pb::TableFill::fill(*msg, body);
     std::string config = signedConfig();

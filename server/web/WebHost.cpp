@@ -47,6 +47,20 @@ bool safeName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
+// A relative path of safe parts: no empty part, no "..", no backslash.
+bool safePath(const std::string& rel) {
+    if (rel.empty() || rel.front() == '/' || rel.find('\\') != std::string::npos) {
+        return false;
+    }
+    std::stringstream parts(rel);
+    for (std::string part; std::getline(parts, part, '/');) {
+        if (part.empty() || part == "..") {
+            return false;
+        }
+    }
+    return rel.back() != '/';
+}
+
 } // namespace
 
 std::string WebHost::portraitPng(const std::string& seed) {
@@ -79,7 +93,9 @@ std::string WebHost::portraitPng(const std::string& seed) {
     return png;
 }
 
-WebHost::WebHost(std::string root) : root_(std::move(root)), server_(std::make_unique<httplib::Server>()) {}
+WebHost::WebHost(std::string root, std::string updateDir)
+    : root_(std::move(root)), updateDir_(std::move(updateDir)), server_(std::make_unique<httplib::Server>()) {
+}
 
 WebHost::~WebHost() {
     stop();
@@ -105,6 +121,34 @@ int WebHost::start(int port) {
         }
         res.set_content(portraitPng(name), "image/png");
     });
+    if (cutUpdateFiles_ && !updateDir_.empty()) {
+        const std::string dir = updateDir_;
+        server_->Get(R"(/update/(.+))", [dir](const httplib::Request& req, httplib::Response& res) {
+            const std::string rel = req.matches[1];
+            const std::filesystem::path p = std::filesystem::path(dir) / rel;
+            if (!safePath(rel) || !std::filesystem::is_regular_file(p)) {
+                res.status = 404;
+                return;
+            }
+            auto body = std::make_shared<std::string>(readFile(p));
+            if (rel == "md5.txt") {
+                res.set_content(*body, "text/plain");
+                return;
+            }
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                         const size_t half = body->size() / 2;
+                                         if (offset < half) {
+                                             sink.write(body->data() + offset, half - offset);
+                                             return true;
+                                         }
+                                         return false; // cut: the rest never comes
+                                     });
+        });
+    } else if (!updateDir_.empty() && !server_->set_mount_point("/update", updateDir_)) {
+        // Mounted before the root, so that a folder "update" under the root cannot shadow the update.
+        ServerLog::error(TAG, "update folder " + updateDir_ + " is not a folder; no update is served");
+    }
     if (!root_.empty() && !server_->set_mount_point("/", root_)) {
         ServerLog::error(TAG, "web root " + root_ + " is not a folder; only portraits are served");
     }

@@ -1,7 +1,8 @@
 // The game's local web host on its own port: "/cdn/portrait/<name>" answers a portrait (the file
 // <root>/portrait/<name>[.png|.jpg] when there is one, else a generated plain-colour PNG), and every
-// other path is a file below the root folder (voice clips, hot-update files). Paths that leave the
-// root are refused by the HTTP library. Runs on a thread of its own that only reads files; it
+// other path is a file below the root folder (voice clips). With an update folder, "/update/<path>"
+// is a file below that folder (the hot update's manifest and files). Paths that leave a folder are
+// refused by the HTTP library. Runs on a thread of its own that only reads files; it
 // shares no state with the game.
 #pragma once
 
@@ -19,8 +20,12 @@ class WebHost {
 public:
     static constexpr const char* TAG = "WebHost";
 
-    explicit WebHost(std::string root);
+    explicit WebHost(std::string root, std::string updateDir = {});
     ~WebHost();
+
+    // Test flag: every update file but the manifest is sent with its full length announced and only
+    // its first half, then the connection is closed (a transfer cut half-way). Set before start.
+    void setCutUpdateFiles(bool on) { cutUpdateFiles_ = on; }
 
     // Binds 127.0.0.1:port (0 picks one) and starts serving; the port, or -1 when binding failed.
     int start(int port);
@@ -31,6 +36,8 @@ public:
 
 private:
     std::string root_;
+    std::string updateDir_;
+    bool cutUpdateFiles_ = false;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
 };

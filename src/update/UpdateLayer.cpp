@@ -10,8 +10,6 @@
 #include "res/GameRes.h"
 #include "res/GameTxt.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int kToastZ = 10;
@@ -29,9 +27,14 @@ std::string font() {
     return GameRes::path("font1");
 }
 
+// The frame's path: the pattern's "%02d" replaced by the two-digit number (the pattern is data, never
+// a format string).
 std::string loadingFrame(int n) {
-    char name[256];
-    std::snprintf(name, sizeof name, GameRes::path("loadingPng").c_str(), n);
+    std::string name = GameRes::path("loadingPng");
+    const std::string digits = (n < 10 ? "0" : "") + std::to_string(n);
+    if (const size_t at = name.find("%02d"); at != std::string::npos) {
+        name.replace(at, 4, digits);
+    }
     return name;
 }
 
@@ -125,9 +128,7 @@ void UpdateLayer::showPrompt(std::uint64_t sizeKB, const std::string& prompt, st
     auto title = eng::Label::createWithSystemFont(GameTxt::text("hot_update_string_13"), font(), kPromptFont);
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(centre.x, centre.y);
-    char line[256];
-    std::snprintf(line, sizeof line, GameTxt::text("hot_update_string_14").c_str(),
-                  static_cast<unsigned long long>(sizeKB));
+    const std::string line = GameTxt::format("hot_update_string_14", {std::to_string(sizeKB)});
     auto size = eng::Label::createWithSystemFont(line, font(), kPromptFont);
     size->setAnchorPoint({0.f, 0.5f});
     size->setPosition(centre.x - title->getContentSize().width / 2, centre.y - 30);

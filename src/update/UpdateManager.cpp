@@ -176,6 +176,7 @@ void updateStart() {
 
 void skip() {
     const bool optional = patchStatus() == 1;
+    S().step = UpdateManager::STEP_NONE;
     UpdateManager::removeUI();
     ko::event().dispatchEvent(ET::GLOBAL_WAIT_EVENT,
                               nlohmann::json{{"method", "show"}, {"txt", GameTxt::text("login007")}});

@@ -16,5 +16,6 @@ void drawIcons(const std::filesystem::path& root);
 void drawDigitSheets(const std::filesystem::path& root);
 void drawSheetsAndFrames(const std::filesystem::path& root);
 void writeDataFiles(const std::filesystem::path& root);
+void drawUpdateScreen(const std::filesystem::path& root);
 
 } // namespace artgen

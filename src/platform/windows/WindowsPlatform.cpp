@@ -16,6 +16,10 @@ WindowsPlatform::WindowsPlatform() : WindowsPlatform(DevSettings::current()) {}
 WindowsPlatform::WindowsPlatform(DevSettings settings) : settings_(std::move(settings)) {
     // The desktop has no native side to hold the signing key: the settings give it to KoNative.
     native::KoNative::getInstance().setKey(settings_.signingKey);
+    // The test web host of the development build is a setting too (the stub is a debug environment).
+    if (!settings_.webHost.empty()) {
+        G().HOST_TEST_NAME = settings_.webHost;
+    }
 }
 
 WindowsPlatform::~WindowsPlatform() {

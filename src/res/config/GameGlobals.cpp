@@ -10,9 +10,12 @@ GameGlobals& G() {
 void GameGlobals::load(const Sources& sources) {
     const bool hotUpdated = ALREADY_HOTUPADED;
     const std::optional<int> collector = SCHEDULER_COLLECT;
+    const std::string manifestMd5 = STRING_UPDATE_FILE_MD5;
     *this = GameGlobals{};
     ALREADY_HOTUPADED = hotUpdated;
     SCHEDULER_COLLECT = collector;
+    // Set by the update just before its restart, whose sign-in sends it before start-up computes it.
+    STRING_UPDATE_FILE_MD5 = manifestMd5;
 
     auto host = [&](const char* name) {
         const auto it = sources.hosts.find(name);

@@ -1,7 +1,8 @@
 // GameGlobals: the system's configuration globals in one place. load() gives every field its value
 // at load (the start of each run of the entry, so the hot-update restart resets them) from the build's
 // settings, the stored switches and the native key; start-up and the other modules then write them.
-// Two fields outlive a restart: ALREADY_HOTUPADED (the restart sets it for the next run) and
+// Three fields outlive a restart: ALREADY_HOTUPADED and STRING_UPDATE_FILE_MD5 (the restart sets
+// them for the next run, whose sign-in leaves before start-up computes the digest again) and
 // SCHEDULER_COLLECT (the memory-collection timer runs once per process). Frame-loop thread only.
 // UNITY_PAY_SECRET is the shared signing key: never logged, shown or written anywhere.
 #pragma once
@@ -105,7 +106,7 @@ struct GameGlobals {
     std::string VAR_LOGIN_TYPE_GAMESPOT = "6";
     std::string VAR_LOGIN_TYPE_FB = "7";
 
-    // Every field to its value at load, keeping the two that outlive a restart.
+    // Every field to its value at load, keeping the three that outlive a restart.
     void load(const Sources& sources);
 
     // The web and payment hosts by the debug flag and the first two characters of the channel

@@ -6,6 +6,7 @@
 #include "core/ET.h"
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/UserDefault.h"
 #include "framework/Ko.h"
 #include "native/ferry/ScriptFerry.h"
@@ -54,6 +55,9 @@ ClientRun::ClientRun(std::vector<int> ports, bool android, std::string inviteCod
     fs::create_directories(dir_);
     eng::Director::getInstance()->reset();
     G().SCHEDULER_COLLECT.reset();
+    // A fresh process: no update was just applied.
+    G().ALREADY_HOTUPADED = false;
+    G().STRING_UPDATE_FILE_MD5.clear();
     auto& files = eng::FileUtils::getInstance();
     files.setResourceRoots(
         {sourceRoot(), std::getenv("TEXAS_BUILD_DIR") ? std::getenv("TEXAS_BUILD_DIR") : "."});
@@ -167,6 +171,12 @@ bool ClientRun::pumpUntil(const std::function<bool()>& done, double engineSecond
         }
         ferry.waitForIo(std::chrono::milliseconds(5));
         ferry.update(kStep);
+        // Web transfers (portraits, the hot update) are handed over on the frame loop too.
+        auto& http = eng::HttpClient::getInstance();
+        if (http.pendingCount() > 0) {
+            http.waitForAnswer(std::chrono::milliseconds(5));
+        }
+        http.poll();
         if (host) {
             host->update(kStep);
         }

@@ -1,9 +1,9 @@
 // One run of the whole client against texas-server on 127.0.0.1, for a test: a fresh writable
 // directory, the client's entry (the desktop stub pointed at the server by a settings file, or the
 // Android bridge over the fake host answering as a phone's host app would), and a pump that hands
-// socket events to the frame loop while the test steps the engine clock by hand (the wall clock of
-// the client follows the engine clock). Socket I/O is waited for with short bounded waits only.
-// Also records what the overlay is asked to show.
+// socket events and finished web transfers to the frame loop while the test steps the engine clock by hand
+// (the wall clock of the client follows the engine clock). Socket I/O is waited for with short bounded waits
+// only. Also records what the overlay is asked to show.
 #pragma once
 
 #include "native/bridge/FakeHost.h"

@@ -156,7 +156,8 @@ TEST(SignInRules, CreateFormFromTheHostsArguments) {
     const struct {
         json value;
         int64_t whole;
-    } numbers[] = {{2.5, 3}, {-2.5, -2}, {"7", 7}, {"", 0}, {"1e30", 0}, {-1e300, 0}, {"inf", 0}, {json(), 0}};
+    } numbers[] = {{2.5, 3},    {-2.5, -2},  {"7", 7},   {"", 0},
+                   {"1e30", 0}, {-1e300, 0}, {"inf", 0}, {json(), 0}};
     for (const auto& n : numbers) {
         EXPECT_EQ(TexasGame::wholeNumber(n.value), n.whole) << n.value.dump();
     }
@@ -195,7 +196,8 @@ TEST_F(EntryTest, WhichDeskIsEntered) {
 TEST_F(EntryTest, ResourceDigestPrefersTheUpdatedManifest) {
     auto& native = native::KoNative::getInstance();
     const std::string kept = native.getUpdatePath();
-    const auto dir = std::filesystem::temp_directory_path() / ("texas_entry_md5_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("texas_entry_md5_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     native.setUpdatePath(dir.string());
     TexasGame::get().enterScene();
