@@ -46,6 +46,8 @@ public:
     // Reads the three switches and the host's sound switch again.
     void initSetting();
 
+    // The background music: asked to play, stopped and released, paused and resumed (the engine
+    // pauses all of its audio at once); with `hasMusic` false only the stop does anything.
     void playBackGround();
     void stopBackGround();
     void pauseBackGround();
