@@ -9,32 +9,36 @@
 
 namespace ferry {
 
-struct EventType {
-    static constexpr int open = 1;
-    static constexpr int send = 2;
-    static constexpr int recv = 3;
-    static constexpr int close = 4;
-    static constexpr int error = 5;
-    static constexpr int timeout = 6;
+// The kinds of event, with the library's numbers.
+enum class EventType : int {
+    open = 1,
+    send = 2,
+    recv = 3,
+    close = 4,
+    error = 5,
+    timeout = 6,
 };
 
-struct ErrorCode {
-    static constexpr int open = 1; // the connection could not be made
-    static constexpr int send = 2; // writing failed, or a request could not be sent
-    static constexpr int recv = 3; // the peer sent bytes that are not frames; the connection is closed
+// The error code of an `error` event (none for every other event).
+enum class ErrorCode : int {
+    none = 0,
+    open = 1, // the connection could not be made
+    send = 2, // writing failed, or a request could not be sent
+    recv = 3, // the peer sent bytes that are not frames; the connection is closed
 };
 
 class Event {
 public:
-    Event(int what, int code = 0, BoxPtr box = nullptr) : what_(what), code_(code), box_(std::move(box)) {}
+    Event(EventType what, ErrorCode code = ErrorCode::none, BoxPtr box = nullptr)
+        : what_(what), code_(code), box_(std::move(box)) {}
 
-    int getWhat() const { return what_; }
-    int getCode() const { return code_; }
+    EventType getWhat() const { return what_; }
+    ErrorCode getCode() const { return code_; }
     const BoxPtr& getBox() const { return box_; }
 
 private:
-    int what_;
-    int code_;
+    EventType what_;
+    ErrorCode code_;
     BoxPtr box_;
 };
 

@@ -121,7 +121,7 @@ void ScriptFerry::pull() {
     for (SocketWorker::Report& r : worker_.take()) {
         if (r.what == EventType::recv && r.seq != 0) {
             auto box = std::make_shared<Box>(std::move(r.frame));
-            queue_.push_back(Queued{EventType::recv, 0, std::move(box), r.seq, true, r.gen});
+            queue_.push_back(Queued{EventType::recv, ErrorCode::none, std::move(box), r.seq, true, r.gen});
         } else if (r.seq != 0) {
             queue_.push_back(Queued{r.what, r.code, nullptr, r.seq, true, r.gen});
         } else if (r.gen == gen_) {
@@ -234,7 +234,7 @@ void ScriptFerry::expire() {
         }
         Pending p = std::move(it->second);
         pending_.erase(it);
-        call(p.callback, std::make_shared<Event>(EventType::timeout, 0, p.box));
+        call(p.callback, std::make_shared<Event>(EventType::timeout, ErrorCode::none, p.box));
     }
 }
 

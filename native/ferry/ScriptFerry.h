@@ -84,8 +84,8 @@ private:
         double deadline;
     };
     struct Queued {
-        int what;
-        int code;
+        EventType what;
+        ErrorCode code;
         BoxPtr box;
         uint32_t seq;  // the request it answers or fails
         bool targeted; // false: for the event callbacks

@@ -78,76 +78,77 @@ void SocketWorker::doConnect(uint64_t gen, const std::string& host, int port) {
         report(EventType::error, ErrorCode::open);
         return;
     }
-    resolver_.async_resolve(host, std::to_string(port),
-                            [this, id, sock](const asio::error_code& ec, tcp::resolver::results_type results) {
-                                if (id != conn_) {
-                                    return;
-                                }
-                                if (ec) {
-                                    endConnection();
-                                    report(EventType::error, ErrorCode::open);
-                                    return;
-                                }
-                                asio::async_connect(
-                                    *sock, results,
-                                    [this, id, sock](const asio::error_code& cec, const tcp::endpoint&) {
-                                        if (id != conn_) {
-                                            return;
-                                        }
-                                        if (cec) {
-                                            endConnection();
-                                            report(EventType::error, ErrorCode::open);
-                                            return;
-                                        }
-                                        asio::error_code ignored;
-                                        socket_->set_option(tcp::no_delay(true), ignored);
-                                        state_ = State::Open;
-                                        connectedGen_ = gen_;
-                                        report(EventType::open);
-                                        startRead();
-                                        flush();
-                                    });
-                            });
+    resolver_.async_resolve(
+        host, std::to_string(port),
+        [this, id, sock](const asio::error_code& ec, tcp::resolver::results_type results) {
+            if (id != conn_) {
+                return;
+            }
+            if (ec) {
+                endConnection();
+                report(EventType::error, ErrorCode::open);
+                return;
+            }
+            asio::async_connect(*sock, results,
+                                [this, id, sock](const asio::error_code& cec, const tcp::endpoint&) {
+                                    if (id != conn_) {
+                                        return;
+                                    }
+                                    if (cec) {
+                                        endConnection();
+                                        report(EventType::error, ErrorCode::open);
+                                        return;
+                                    }
+                                    asio::error_code ignored;
+                                    socket_->set_option(tcp::no_delay(true), ignored);
+                                    state_ = State::Open;
+                                    connectedGen_ = gen_;
+                                    report(EventType::open);
+                                    startRead();
+                                    flush();
+                                });
+        });
 }
 
 void SocketWorker::startRead() {
     const uint64_t id = conn_;
     auto sock = socket_;
-    sock->async_read_some(asio::buffer(readBuf_), [this, id, sock](const asio::error_code& ec, std::size_t n) {
-        if (id != conn_) {
-            return;
-        }
-        if (ec) {
-            // A frame cut short by the peer's close is bad bytes as well.
-            const bool truncated = decoder_.pending() > 0;
-            endConnection();
-            if (truncated) {
-                report(EventType::error, ErrorCode::recv);
+    sock->async_read_some(
+        asio::buffer(readBuf_), [this, id, sock](const asio::error_code& ec, std::size_t n) {
+            if (id != conn_) {
+                return;
             }
-            report(EventType::close);
-            return;
-        }
-        decoder_.feed(readBuf_.data(), n);
-        for (;;) {
-            Report r;
-            auto result = decoder_.next(r.frame);
-            if (result == FrameDecoder::Result::NeedMore) {
-                break;
-            }
-            if (result == FrameDecoder::Result::Error) {
-                native::log(native::LogLevel::Warn, TAG, "the peer sent a bad frame length; closing");
+            if (ec) {
+                // A frame cut short by the peer's close is bad bytes as well.
+                const bool truncated = decoder_.pending() > 0;
                 endConnection();
-                report(EventType::error, ErrorCode::recv);
+                if (truncated) {
+                    report(EventType::error, ErrorCode::recv);
+                }
                 report(EventType::close);
                 return;
             }
-            r.gen = gen_;
-            r.what = EventType::recv;
-            r.seq = r.frame.seq;
-            report(std::move(r));
-        }
-        startRead();
-    });
+            decoder_.feed(readBuf_.data(), n);
+            for (;;) {
+                Report r;
+                auto result = decoder_.next(r.frame);
+                if (result == FrameDecoder::Result::NeedMore) {
+                    break;
+                }
+                if (result == FrameDecoder::Result::Error) {
+                    native::log(native::LogLevel::Warn, TAG, "the peer sent a bad frame length; closing");
+                    endConnection();
+                    report(EventType::error, ErrorCode::recv);
+                    report(EventType::close);
+                    return;
+                }
+                r.gen = gen_;
+                r.what = EventType::recv;
+                r.seq = r.frame.seq;
+                report(std::move(r));
+            }
+            startRead();
+        });
 }
 
 void SocketWorker::flush() {
@@ -197,7 +198,7 @@ void SocketWorker::report(Report r) {
     reportReady_.notify_all();
 }
 
-void SocketWorker::report(int what, int code, uint32_t seq) {
+void SocketWorker::report(EventType what, ErrorCode code, uint32_t seq) {
     Report r;
     r.gen = gen_;
     r.what = what;

@@ -6,6 +6,7 @@
 // Life cycle: start() launches the thread once; the destructor closes the socket and joins it.
 #pragma once
 
+#include "native/ferry/Event.h"
 #include "native/ferry/Frame.h"
 #include "native/ferry/FrameCodec.h"
 
@@ -31,10 +32,10 @@ public:
 
     struct Report {
         uint64_t gen = 0;
-        int what = 0;     // an EventType value
-        int code = 0;     // an ErrorCode value for errors
-        uint32_t seq = 0; // the request an error is about (0: about the connection)
-        Frame frame;      // for recv
+        EventType what = EventType::open;
+        ErrorCode code = ErrorCode::none; // for errors
+        uint32_t seq = 0;                 // the request an error is about (0: about the connection)
+        Frame frame;                      // for recv
     };
 
     SocketWorker();
@@ -66,7 +67,7 @@ private:
     void flush();
     void endConnection();
     void report(Report r);
-    void report(int what, int code = 0, uint32_t seq = 0);
+    void report(EventType what, ErrorCode code = ErrorCode::none, uint32_t seq = 0);
 
     enum class State { Idle, Connecting, Open };
 

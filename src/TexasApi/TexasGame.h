@@ -10,6 +10,8 @@
 // never logged. Frame-loop thread only.
 #pragma once
 
+#include "res/config/HostFailure.h"
+
 #include "core/GameScene.h"
 
 #include <nlohmann/json.hpp>
@@ -67,10 +69,10 @@ public:
 private:
     void computeUpdateFileMd5();
     // A sign-in attempt that reached no stored configuration.
-    void failLogin(int type);
+    void failLogin(HostFailure type);
     void requestUserInfo();
     // The toast of a failure type, then its notice to the host app.
-    static void reportFailure(int type);
+    static void reportFailure(HostFailure failure);
 
     static uint64_t newRunId() {
         static uint64_t last = 0;

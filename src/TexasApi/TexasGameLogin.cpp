@@ -47,7 +47,7 @@ void TexasGame::login() {
     std::optional<nlohmann::json> info = platform ? platform->getOxaRegInfo() : std::nullopt;
     if (!info || !info->is_object()) {
         loge("the host app gave no login record", TAG);
-        failLogin(2);
+        failLogin(HostFailure::SignInFailed);
         return;
     }
     info->erase("pkg_name");
@@ -76,7 +76,7 @@ void TexasGame::signIn(int cmd, const nlohmann::json& body) {
         TexasGame* self = &TexasGame::get();
         if (rsp.ret != 0) {
             logw("sign-in refused or timed out: " + std::to_string(rsp.ret), TAG);
-            self->failLogin(2);
+            self->failLogin(HostFailure::SignInFailed);
             return;
         }
         auto& cache = Cache::instance();
@@ -93,7 +93,7 @@ void TexasGame::signIn(int cmd, const nlohmann::json& body) {
             client ? client->getDataBySignedBody(rsp.model.getMessage("config"), CMD::CONFIG) : std::nullopt;
         if (!config || !config->hasModel()) {
             loge("the configuration's signature does not check out", TAG);
-            self->failLogin(3);
+            self->failLogin(HostFailure::ConfigSignatureInvalid);
             return;
         }
         std::string failure;
@@ -109,7 +109,7 @@ void TexasGame::signIn(int cmd, const nlohmann::json& body) {
             self->uploadError(failure);
             self->uploadError(" 存储config出错的model-->>" +
                               native::pb::TextDump::dump(*config->model.message()));
-            self->failLogin(7);
+            self->failLogin(HostFailure::ConfigNotStored);
             return;
         }
         self->loginTryNum = 0;
@@ -118,7 +118,7 @@ void TexasGame::signIn(int cmd, const nlohmann::json& body) {
     net->send(std::move(request));
 }
 
-void TexasGame::failLogin(int type) {
+void TexasGame::failLogin(HostFailure type) {
     if (loginTryNum <= kLoginRetries) {
         Util::delayRun(kLoginRetryDelay, [] {
             if (const auto net = GameNetPtr()) {
@@ -130,7 +130,8 @@ void TexasGame::failLogin(int type) {
     reportFailure(type);
 }
 
-void TexasGame::reportFailure(int type) {
+void TexasGame::reportFailure(HostFailure failure) {
+    const int type = hostFailureType(failure);
     toast(GameTxt::text("tip_error_desc_" + std::to_string(type)), 2.0);
     if (const auto& platform = ko::get().platform) {
         platform->notifyOxaError(nlohmann::json{{"type", type}});
@@ -197,7 +198,7 @@ void TexasGame::requestUserInfo() {
                 return;
             }
             self->inputDeskTryNum = 0;
-            reportFailure(4);
+            reportFailure(HostFailure::ProfileNotReceived);
         };
         net->send(std::move(request));
     });

@@ -116,7 +116,7 @@ void Net::onEvent(const ferry::EventPtr& event) {
         if (event->getCode() == ferry::ErrorCode::open || event->getCode() == ferry::ErrorCode::send) {
             onConnectError();
         } else {
-            onUncauthError(event->getCode());
+            onUncauthError(static_cast<int>(event->getCode()));
         }
         break;
     case ferry::EventType::recv:

@@ -1,5 +1,7 @@
 #include "modules/game/GameController.h"
 
+#include "res/config/HostFailure.h"
+
 #include "modules/game/GameView.h"
 
 #include "cache/Cache.h"
@@ -131,7 +133,7 @@ void GameController::sendInput(nlohmann::json body) {
         logw("desk entry failed with code " + std::to_string(rsp.ret), TAG);
         toast(entryErrorText(rsp.ret));
         if (const auto& platform = ko::get().platform) {
-            platform->notifyOxaError(nlohmann::json{{"type", 5}});
+            platform->notifyOxaError(nlohmann::json{{"type", hostFailureType(HostFailure::DeskEntryFailed)}});
         }
     };
     net->send(std::move(request));

@@ -20,6 +20,8 @@
 // controller weakly. Frame-loop thread only.
 #pragma once
 
+#include "res/config/HostFailure.h"
+
 #include "framework/vc/Controller.h"
 #include "net/NetResponse.h"
 
@@ -36,8 +38,8 @@ public:
     static constexpr int MAX_QUERY_DESK = 3;
     static constexpr float QUERY_RETRY_DELAY = 0.5f;
     static constexpr float QUERY_FAIL_DELAY = 1.5f;
-    static constexpr int QUERY_FAIL_TYPE = 6;
-    static constexpr int ELSEWHERE_FAIL_TYPE = 1;
+    static constexpr int QUERY_FAIL_TYPE = hostFailureType(HostFailure::DeskRequeryFailed);
+    static constexpr int ELSEWHERE_FAIL_TYPE = hostFailureType(HostFailure::LoggedInElsewhere);
 
     void initGlobalEvent() override;
     void initModuleEvent() override {}

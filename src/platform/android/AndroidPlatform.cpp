@@ -7,6 +7,7 @@
 #include "framework/log/Log.h"
 #include "native/konative/KoNative.h"
 #include "res/config/GameGlobals.h"
+#include "res/config/HostFailure.h"
 
 #include <ctime>
 
@@ -205,7 +206,7 @@ void AndroidPlatform::notifyOxaError(const std::optional<Json>& notice) {
         return;
     }
     resetLoginTry();
-    int type = 2;
+    int type = hostFailureType(HostFailure::SignInFailed);
     if (notice && notice->is_object() && notice->contains("type") && (*notice)["type"].is_number()) {
         type = (*notice)["type"].get<int>();
     }

@@ -18,8 +18,8 @@ struct Recorder {
     ScriptFerry::ResponseCallback forRequest(uint32_t tag) {
         return [this, tag](const EventPtr& e) { answers.emplace_back(tag, e); };
     }
-    std::vector<int> eventKinds() const {
-        std::vector<int> kinds;
+    std::vector<EventType> eventKinds() const {
+        std::vector<EventType> kinds;
         for (const auto& e : events) {
             kinds.push_back(e->getWhat());
         }
@@ -157,7 +157,7 @@ TEST_F(FerryTest, ServerCloseFailsPendingRequestsThenRaisesClose) {
     ASSERT_EQ(server->waitFrames(2).size(), 2u);
     server->dropClient();
     ASSERT_TRUE(pumpUntilEvents(1));
-    EXPECT_EQ(rec.eventKinds(), std::vector<int>{EventType::close});
+    EXPECT_EQ(rec.eventKinds(), std::vector<EventType>{EventType::close});
     ASSERT_EQ(rec.answers.size(), 2u);
     for (const auto& [tag, e] : rec.answers) {
         EXPECT_EQ(e->getWhat(), EventType::error);
@@ -219,7 +219,7 @@ TEST_F(FerryTest, DisconnectAndConnectFailPendingWithoutAClose) {
     ferry.connect(); // replaces the open connection
     ASSERT_TRUE(pumpUntil([&] { return rec.events.size() >= 2 && rec.answers.size() == 3; }));
     EXPECT_EQ(rec.answers[2].second->getWhat(), EventType::error);
-    EXPECT_EQ(rec.eventKinds(), (std::vector<int>{EventType::open, EventType::open}));
+    EXPECT_EQ(rec.eventKinds(), (std::vector<EventType>{EventType::open, EventType::open}));
     EXPECT_TRUE(ferry.isConnected());
 }
 
@@ -306,7 +306,8 @@ TEST_F(FerryTest, BadBytesCloseTheConnectionWithAnError) {
             server->dropClient();
         }
         ASSERT_TRUE(pumpUntilEvents(3));
-        EXPECT_EQ(rec.eventKinds(), (std::vector<int>{EventType::open, EventType::error, EventType::close}));
+        EXPECT_EQ(rec.eventKinds(),
+                  (std::vector<EventType>{EventType::open, EventType::error, EventType::close}));
         EXPECT_EQ(rec.events[1]->getCode(), ErrorCode::recv);
         ASSERT_EQ(rec.answers.size(), 1u);
         EXPECT_EQ(rec.answers[0].second->getWhat(), EventType::error);
@@ -316,8 +317,8 @@ TEST_F(FerryTest, BadBytesCloseTheConnectionWithAnError) {
 
 TEST(ScriptFerry, SendBeforeStartFailsOnceAndCallbacksCanBeDropped) {
     ScriptFerry f;
-    std::vector<int> got;
-    f.addEventCallback([&](const EventPtr& e) { got.push_back(-e->getWhat()); });
+    std::vector<EventType> got;
+    f.addEventCallback([&](const EventPtr&) { ADD_FAILURE() << "a request's failure is not an event"; });
     auto box = f.createBox();
     box->setCmd(7);
     f.send(
@@ -326,7 +327,7 @@ TEST(ScriptFerry, SendBeforeStartFailsOnceAndCallbacksCanBeDropped) {
         nullptr, [&](const EventPtr& e) { got.push_back(e->getWhat()); }, 5);
     f.update(0);
     f.update(10);
-    EXPECT_EQ(got, (std::vector<int>{EventType::error, EventType::error}));
+    EXPECT_EQ(got, (std::vector<EventType>{EventType::error, EventType::error}));
 
     f.send(
         box, [&](const EventPtr& e) { got.push_back(e->getWhat()); }, 5);
@@ -370,6 +371,6 @@ TEST_F(FerryTest, PushesOfAReplacedConnectionAreNotDelivered) {
         ASSERT_TRUE(pumpUntil([&] { return ferry.isConnected(); }));
         ASSERT_TRUE(pumpUntilEvents(1));
         ASSERT_TRUE(server->waitAccepted(static_cast<int>(queued) + 2));
-        EXPECT_EQ(rec.eventKinds(), std::vector<int>{EventType::open});
+        EXPECT_EQ(rec.eventKinds(), std::vector<EventType>{EventType::open});
     }
 }
