@@ -8,7 +8,6 @@
 #include "res/config/GameGlobals.h"
 
 #include <cstdio>
-#include <execinfo.h>
 #include <malloc.h>
 #include <stdexcept>
 
@@ -18,17 +17,7 @@ const char collectorOwner = 0;
 } // namespace
 
 std::string TexasApi::stackTrace() {
-    void* frames[64];
-    const int n = backtrace(frames, 64);
-    char** names = backtrace_symbols(frames, n);
-    std::string out = "stack traceback:\n";
-    for (int i = 1; i < n; ++i) {
-        out += "\t";
-        out += names ? names[i] : "?";
-        out += "\n";
-    }
-    std::free(names);
-    return out;
+    return Log::stackTrace();
 }
 
 void TexasApi::handleError(const std::string& what) {

@@ -93,12 +93,29 @@ std::vector<TexasConfig::Module> TexasConfig::modules() {
              gameConstants() = GameConstants(eng::Director::getInstance()->getWinSize().width);
          }},
         {"platform", [] { PlatformLoader::load(); }},
-        {"cache", [] { Cache::instance().reset(); }},
+        {"cache",
+         [] {
+             Cache::instance().reset();
+             Platform::setStores(storeAccess());
+         }},
         {"net", [this] { Net::load(ferry::ScriptFerry::getInstance(), schema_); }},
         {"modules", [] { ModuleManager::reset(); }},
         {"GameRes", [] { GameRes::load(readModuleData); }},
         {"music", [] { MusicPlayer::load(); }},
     };
+}
+
+Platform::Stores TexasConfig::storeAccess() {
+    Platform::Stores stores;
+    stores.accountText = [](const std::string& field) -> std::optional<std::string> {
+        const auto& user = Cache::instance().user;
+        if (!user || !user->data.contains(field)) {
+            return std::nullopt;
+        }
+        return user->getText(field);
+    };
+    stores.emptyDesk = [] { Cache::instance().removeDesk(); };
+    return stores;
 }
 
 bool TexasConfig::init() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "TexasApi/TexasConfigPoll.h"
+#include "platform/Platform.h"
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     const std::vector<std::string>& loadOrder() const { return loaded_; }
     // The search paths of step 4 for a language and an update directory.
     static std::vector<std::string> resSearchPaths(const std::string& updateDir, const std::string& lang);
+    // What the platform bridge reads of the stores and does to them (set when the stores load).
+    static Platform::Stores storeAccess();
     // The runtime holding the imported schema (shared with the network client).
     const std::shared_ptr<native::pb::SchemaRuntime>& schema() const { return schema_; }
 

@@ -1,4 +1,3 @@
-#include "TexasApi/TexasApi.h"
 #include "cache/Desk.h"
 #include "cache/DeskProps.h"
 #include "framework/log/Log.h"
@@ -91,8 +90,7 @@ bool Desk::judgeMD5Checksum(int cmd, const std::optional<std::string>& fingerpri
         return true;
     }
     loge("fingerprint mismatch on push " + std::to_string(cmd) + ": server " + serverDigest + ", client " +
-             digest + ", client text " + *text + ", server text " + serverText + "\n" +
-             TexasApi::stackTrace(),
+             digest + ", client text " + *text + ", server text " + serverText + "\n" + Log::stackTrace(),
          TAG);
     return false;
 }

@@ -242,8 +242,14 @@ public:
     // --- sharing ---
     static constexpr const char* SHARE_CAPTURE_FILE = "share_capture.jpg";
     // Draws the running scene into a JPEG in the writable directory and hands it to the host app's
-    // share on channel `type`; false when there is no scene, no picture or no platform bridge.
+    // share on channel `type`; false when there is no scene or no picture, or the share step could not
+    // hand it over.
     static bool captureScreenToShare(int type);
+    // The share step (file path, channel; false when there is no one to hand it to): the platform
+    // module installs it when it loads, so the utilities reach the host app without depending on
+    // the bridge.
+    using ShareStep = std::function<bool(const std::string& path, int type)>;
+    static void setShareStep(ShareStep step);
 
     // --- stored values ---
     static constexpr const char* CLIENT_ID_KEY = "client_id";

@@ -5,18 +5,27 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/services/FileUtils.h"
-#include "framework/Ko.h"
 #include "framework/log/Log.h"
-#include "platform/Platform.h"
 
 #include <cmath>
+
+namespace {
+Util::ShareStep& shareStep() {
+    static Util::ShareStep step;
+    return step;
+}
+} // namespace
+
+void Util::setShareStep(ShareStep step) {
+    shareStep() = std::move(step);
+}
 
 bool Util::captureScreenToShare(int type) {
     auto* director = eng::Director::getInstance();
     const auto& scene = director->getRunningScene();
-    const auto& platform = ko::get().platform;
-    if (!scene || !platform) {
-        loge("no scene or platform bridge to share the screen with", TAG);
+    const ShareStep share = shareStep();
+    if (!scene || !share) {
+        loge("no scene or share step to share the screen with", TAG);
         return false;
     }
     const auto size = director->getWinSize();
@@ -31,6 +40,5 @@ bool Util::captureScreenToShare(int type) {
     if (!picture->saveToFile(path)) {
         return false;
     }
-    platform->shareOxa(path, type);
-    return true;
+    return share(path, type);
 }

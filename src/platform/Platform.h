@@ -92,6 +92,16 @@ public:
     // Hook of the start-up sequence: sets its sign-in try count to 0 when a failure notice is accepted.
     void setLoginTryReset(std::function<void()> reset) { loginTryReset_ = std::move(reset); }
 
+    // What every variant needs of the stores, handed over by the module that loads them, so that the
+    // bridge reads no store itself. Unset parts give nothing and do nothing.
+    struct Stores {
+        // A field of the own account record as text (whole numbers written out); nothing when absent.
+        std::function<std::optional<std::string>(const std::string& field)> accountText;
+        // Empties the desk model, when there is one.
+        std::function<void()> emptyDesk;
+    };
+    static void setStores(Stores stores) { stores_() = std::move(stores); }
+
     // The host's list turned so that it begins with the working address: that entry and those after
     // it, then those before it; unchanged when no entry matches; {ip, port} alone when empty.
     static AddressList reorderAddressList(const AddressList& list, const std::string& ip, int port);
@@ -102,7 +112,19 @@ protected:
             loginTryReset_();
         }
     }
+    static std::optional<std::string> accountText(const std::string& field) {
+        return stores_().accountText ? stores_().accountText(field) : std::nullopt;
+    }
+    static void emptyDesk() {
+        if (stores_().emptyDesk) {
+            stores_().emptyDesk();
+        }
+    }
 
 private:
+    static Stores& stores_() {
+        static Stores stores;
+        return stores;
+    }
     std::function<void()> loginTryReset_;
 };

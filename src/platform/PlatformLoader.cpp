@@ -1,5 +1,6 @@
 #include "platform/PlatformLoader.h"
 
+#include "common/Util.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "platform/android/AndroidPlatform.h"
@@ -17,6 +18,18 @@ std::shared_ptr<Platform> PlatformLoader::make(const std::string& platformName) 
     return nullptr;
 }
 
+Util::ShareStep PlatformLoader::shareStep() {
+    return [](const std::string& path, int type) {
+        const auto& platform = ko::get().platform;
+        if (!platform) {
+            loge("no platform bridge to share " + path + " with", TAG);
+            return false;
+        }
+        platform->shareOxa(path, type);
+        return true;
+    };
+}
+
 bool PlatformLoader::load() {
     GameGlobals& g = G();
     g.ANDROID_CLASS_NAME = "com/korvel/texas/util/Util";
@@ -26,6 +39,7 @@ bool PlatformLoader::load() {
     if (!platform) {
         return false;
     }
+    Util::setShareStep(shareStep());
     g.GAME_BASE_VERSION = platform->getBaseVersion();
     g.GAME_PAKAGENAME = "com.korvel.texas";
     g.GAME_VERSION_CODE = "1";

@@ -1,5 +1,8 @@
 #include "framework/log/Log.h"
 
+#include <cstdlib>
+#include <execinfo.h>
+
 #include "framework/Ko.h"
 
 #include <cstdio>
@@ -118,4 +121,18 @@ void logw(std::string_view msg, const char* tag, std::source_location where) {
 }
 void loge(std::string_view msg, const char* tag, std::source_location where) {
     ko::log().e(msg, tag, where);
+}
+
+std::string Log::stackTrace() {
+    void* frames[64];
+    const int n = backtrace(frames, 64);
+    char** names = backtrace_symbols(frames, n);
+    std::string out = "stack traceback:\n";
+    for (int i = 1; i < n; ++i) {
+        out += "\t";
+        out += names ? names[i] : "?";
+        out += "\n";
+    }
+    std::free(names);
+    return out;
 }

@@ -36,6 +36,8 @@ public:
     void setSink(Sink sink);
 
     static const char* levelName(int level);
+    // The current stack, one frame a line (for error reports and mismatch records).
+    static std::string stackTrace();
     // The caller text of a source position: the file relative to the project root and the line.
     static std::string callerText(const std::source_location& where);
     // The whole printed text of one record.

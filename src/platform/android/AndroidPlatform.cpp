@@ -1,6 +1,5 @@
 #include "platform/android/AndroidPlatform.h"
 
-#include "cache/Cache.h"
 #include "common/Util.h"
 #include "engine/core/Director.h"
 #include "framework/Ko.h"
@@ -228,7 +227,7 @@ void AndroidPlatform::notifyOxaExit(const Json& notice) {
     exitGuard_ = true;
     scheduler().scheduleOnce(
         this, "notifyOxaExit", [this](float) { exitGuard_ = false; }, kExitGuard);
-    Cache::instance().removeDesk();
+    emptyDesk();
 }
 
 bool AndroidPlatform::judgeInBack() {
@@ -238,13 +237,7 @@ bool AndroidPlatform::judgeInBack() {
 bool AndroidPlatform::getOxaIsAccountChange() {
     const std::string token = getOxaAccessToken();
     const std::string openid = getOxaOpenId();
-    const nlohmann::json& user = Cache::instance().user->data;
-    const auto kept = [&](const char* name) -> std::optional<std::string> {
-        const auto it = user.find(name);
-        return it != user.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>())
-                                                   : std::nullopt;
-    };
-    return kept("pre_access_token") != token || kept("pre_openid") != openid;
+    return accountText("pre_access_token") != token || accountText("pre_openid") != openid;
 }
 
 void AndroidPlatform::inviteOxaFriend(const Json& invitation) {

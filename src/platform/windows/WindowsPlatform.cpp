@@ -1,6 +1,5 @@
 #include "platform/windows/WindowsPlatform.h"
 
-#include "cache/Cache.h"
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
@@ -88,7 +87,6 @@ void WindowsPlatform::uploadError(const Json& report) {
     if (!report.is_object() || report.value("debug", std::string()) != "1") {
         return;
     }
-    const User& user = *Cache::instance().user;
     const GameGlobals& g = G();
     char when[128] = {};
     const std::time_t now = static_cast<std::time_t>(ko::getTime());
@@ -97,8 +95,8 @@ void WindowsPlatform::uploadError(const Json& report) {
     std::strftime(when, sizeof when, "%c", &local);
     const Json content = report.value("content", Json());
     std::string block = "\n" + std::string(44, '=') + "\n";
-    block += "uin:" + user.getText("uin") + "\n";
-    block += "nick:" + user.getText("nick") + "\n";
+    block += "uin:" + accountText("uin").value_or("") + "\n";
+    block += "nick:" + accountText("nick").value_or("") + "\n";
     block += "CHANNEL:" + g.GAME_CHANNEL_NAME.value_or("") + " VERSION:" + g.GAME_VERSION_CODE.value_or("") +
              " TIME:" + when + "\n";
     block += content.is_string() ? content.get<std::string>() : content.dump();

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/services/FileUtils.h"
 #include "framework/Ko.h"
+#include "platform/PlatformLoader.h"
 #include "platform/windows/WindowsPlatform.h"
 #include "res/GameTxt.h"
 #include "res/config/GameGlobals.h"
@@ -40,6 +41,7 @@ protected:
         scene = GameScene::create();
         LayerManager::get().init(scene);
         eng::Director::getInstance()->runWithScene(scene);
+        Util::setShareStep(PlatformLoader::shareStep());
     }
     void TearDown() override {
         ko::get().platform.reset();

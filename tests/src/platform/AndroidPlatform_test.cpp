@@ -2,6 +2,7 @@
 // call, the host's answers decoded, and the two notice guards on the engine clock.
 #include "platform/android/AndroidPlatform.h"
 
+#include "TexasApi/TexasConfig.h"
 #include "cache/Cache.h"
 #include "common/Util.h"
 #include "engine/core/Director.h"
@@ -33,6 +34,7 @@ protected:
                              },
                              [this](Desk&) { ++deskEmptied; }});
         Cache::instance().reset();
+        Platform::setStores(TexasConfig::storeAccess());
         platform = std::make_unique<AndroidPlatform>();
         platform->setLoginTryReset([this] { ++loginTryResets; });
     }

@@ -3,6 +3,7 @@
 
 #include "platform/PlatformLoader.h"
 
+#include "TexasApi/TexasConfig.h"
 #include "cache/Cache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/UserDefault.h"
@@ -119,6 +120,7 @@ TEST(WindowsPlatform, DebugErrorReportsAreKeptLocally) {
     eng::FileUtils::getInstance().setWritablePath(dir.string() + "/");
     eng::UserDefault::destroyInstance();
     Cache::instance().reset();
+    Platform::setStores(TexasConfig::storeAccess());
     Cache::instance().user->data["uin"] = 42;
     G().GAME_CHANNEL_NAME = "HW_MAIN";
     G().GAME_VERSION_CODE = "1";
