@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <utility>
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h> // TARGET_OS_IPHONE
+#endif
+
 std::string Device::languageCode(std::string_view osLanguage) {
     std::string iso;
     for (char c : osLanguage.substr(0, 2)) {

@@ -89,6 +89,36 @@ public:
     virtual int startVoiceRecognition() = 0;
     virtual int getVoiceRecognitionVolume() = 0;
 
+    // The rest of the device set, which nothing in the client reaches; a variant without the native
+    // method keeps the empty default (the desktop stub has none of them).
+    virtual int getNetworkType() { return 0; }
+    virtual int getMusicSet() { return 0; }
+    // The version check's prompt: the installer address, leaving the app, starting it again.
+    virtual void updateGame(const std::string& /*url*/) {}
+    virtual void exitGame() {}
+    virtual void restartGame() {}
+    virtual void takePhoto() {}
+    virtual void selectPhoto() {}
+    virtual void requestApplyAuth() {}
+    virtual void showWebView(const std::string& /*url*/) {}
+    virtual void showExitDialog() {}
+    virtual void feedBack() {}
+    virtual void print_log(const std::string& /*text*/) {}
+    virtual void finishVoiceRecognition() {}
+    virtual void cancelVoiceRecognition() {}
+
+    // --- iOS only in effect (the phone's own keyboard for the chat input, mail, the login server) ---
+    // The keyboard calls show_cb with the typed text, delete_cb on a deletion; x_rate is the input's
+    // share of the screen width.
+    virtual void listenKeyboardShow(JsonCallback /*showCb*/, JsonCallback /*deleteCb*/, double /*xRate*/) {}
+    virtual void listenKeyboardHide(JsonCallback /*hideCb*/) {}
+    virtual void openKeyboard() {}
+    virtual void closeKeyboard() {}
+    // The iOS major version, through the callback.
+    virtual void getIosVersion(IntCallback /*cb*/) {}
+    virtual void sendMail(const Json& /*mail*/) {}
+    virtual void notifyOxaLoginServer(const Json& /*record*/) {}
+
     // Hook of the start-up sequence: sets its sign-in try count to 0 when a failure notice is accepted.
     void setLoginTryReset(std::function<void()> reset) { loginTryReset_ = std::move(reset); }
 

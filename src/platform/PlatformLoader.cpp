@@ -4,12 +4,16 @@
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "platform/android/AndroidPlatform.h"
+#include "platform/ios/IosPlatform.h"
 #include "platform/windows/WindowsPlatform.h"
 #include "res/config/GameGlobals.h"
 
 std::shared_ptr<Platform> PlatformLoader::make(const std::string& platformName) {
     if (platformName == "android") {
         return std::make_shared<AndroidPlatform>();
+    }
+    if (platformName == "ios") {
+        return std::make_shared<IosPlatform>();
     }
     if (platformName == "windows") {
         return std::make_shared<WindowsPlatform>();

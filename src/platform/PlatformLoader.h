@@ -1,5 +1,5 @@
 // PlatformLoader: the platform init. Chooses the bridge variant by the device platform of `ko.device`
-// ("android", or "windows" for every desktop build; the iOS variant is not part of this build) and
+// ("android", "ios", or "windows" for every desktop build) and
 // stores it as `ko.platform`, then fills the globals the bridge provides: the native class names,
 // GAME_BASE_VERSION and the presets of the package name, version code and channel, and installs the
 // utilities' share step. Run once per load of the modules, after the framework and before the stores

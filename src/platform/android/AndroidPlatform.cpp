@@ -18,10 +18,6 @@ std::string sig(const std::string& args, const std::string& result) {
     return "(" + args + ")" + result;
 }
 
-eng::Scheduler& scheduler() {
-    return eng::Director::getInstance()->getScheduler();
-}
-
 // A host answer handed to a callback: JSON text (or, from some hosts, the record itself).
 nlohmann::json decodeAnswer(const nlohmann::json& argument) {
     if (argument.is_string()) {
@@ -56,10 +52,6 @@ std::string clockText() {
 
 AndroidPlatform::AndroidPlatform()
     : CLASSNAME_OXA(G().ANDROID_CLASS_NAME_OXA), CLASSNAME(G().ANDROID_CLASS_NAME) {}
-
-AndroidPlatform::~AndroidPlatform() {
-    scheduler().unscheduleAllForOwner(this);
-}
 
 native::BridgeResult AndroidPlatform::call(const std::string& className, const std::string& method,
                                            const std::vector<native::BridgeArg>& args,
@@ -201,32 +193,20 @@ void AndroidPlatform::notifyOxaSuccess(const Json& notice) {
 }
 
 void AndroidPlatform::notifyOxaError(const std::optional<Json>& notice) {
-    if (errorNoticePending_) {
-        return;
-    }
-    resetLoginTry();
     int type = hostFailureType(HostFailure::SignInFailed);
     if (notice && notice->is_object() && notice->contains("type") && (*notice)["type"].is_number()) {
         type = (*notice)["type"].get<int>();
     }
-    errorNoticePending_ = true;
-    scheduler().scheduleOnce(
-        this, "notifyOxaError",
-        [this, type](float) {
-            errorNoticePending_ = false;
-            callOxa("notify_error", {type}, sig("I", "V"));
-        },
-        kErrorNoticeDelay);
+    if (guards_.acceptError([this, type] { callOxa("notify_error", {type}, sig("I", "V")); })) {
+        resetLoginTry();
+    }
 }
 
 void AndroidPlatform::notifyOxaExit(const Json& notice) {
-    if (exitGuard_) {
+    if (!guards_.acceptExit()) {
         return;
     }
     callOxa("notify_exit", {notice.dump()}, sig(kText, "V"));
-    exitGuard_ = true;
-    scheduler().scheduleOnce(
-        this, "notifyOxaExit", [this](float) { exitGuard_ = false; }, kExitGuard);
     emptyDesk();
 }
 
@@ -385,6 +365,54 @@ void AndroidPlatform::uploadFile(const Json& upload) {
 
 void AndroidPlatform::removeWebView() {
     callUtil("removeWebView", {}, sig("", "V"));
+}
+
+int AndroidPlatform::getNetworkType() {
+    return intResult(callUtil("getNetworkType", {}, sig("", "I")), 0);
+}
+
+int AndroidPlatform::getMusicSet() {
+    return intResult(callUtil("getMusicSet", {}, sig("", "I")), 0);
+}
+
+void AndroidPlatform::updateGame(const std::string& url) {
+    callUtil("updateGame", {url}, sig(kText, "V"));
+}
+
+void AndroidPlatform::exitGame() {
+    callUtil("exitGame", {}, sig("", "V"));
+}
+
+void AndroidPlatform::restartGame() {
+    callUtil("restartGame", {}, sig("", "V"));
+}
+
+void AndroidPlatform::takePhoto() {
+    callUtil("uploadPhoto", {PHOTO_CAMERA}, sig("I", "V"));
+}
+
+void AndroidPlatform::selectPhoto() {
+    callUtil("uploadPhoto", {PHOTO_GALLERY}, sig("I", "V"));
+}
+
+void AndroidPlatform::requestApplyAuth() {
+    callUtil("requestApplyAuth", {}, sig("", "V"));
+}
+
+void AndroidPlatform::showWebView(const std::string& url) {
+    callUtil("showWebView", {url}, sig(kText, "V"));
+}
+
+void AndroidPlatform::showExitDialog() {
+    callUtil("exitDialog", {}, sig("", "V"));
+}
+
+void AndroidPlatform::feedBack() {
+    callUtil("umengFeedBack", {}, sig("", "V"));
+}
+
+void AndroidPlatform::print_log(const std::string& line) {
+    callUtil("print_log", {line}, sig(kText, "V"));
 }
 
 std::string AndroidPlatform::urlDecode(const std::string& encoded) {

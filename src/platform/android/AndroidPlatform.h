@@ -1,11 +1,11 @@
 // AndroidPlatform: the Android variant of the platform bridge. Every operation is one call of a static
 // method of the host-app interface class (CLASSNAME_OXA) or the device-services class (CLASSNAME)
 // through the installed static-method bridge, with JNI signatures; records travel as JSON text both
-// ways and callbacks as handles. Holds the two notice guards (a pending failure notice for 1 s, the
-// exit guard for 0.2 s) as one-shot scheduler timers owned by this object, so they fire with every
-// view gone and die with the bridge. Frame-loop thread.
+// ways and callbacks as handles. Holds the two notice guards (NoticeGuards: a pending failure notice
+// for 1 s, the exit guard for 0.2 s). Frame-loop thread.
 #pragma once
 
+#include "platform/NoticeGuards.h"
 #include "platform/Platform.h"
 
 #include "native/bridge/StaticBridge.h"
@@ -13,12 +13,9 @@
 class AndroidPlatform : public Platform {
 public:
     static constexpr const char* TAG = "AndroidPlatform";
-    static constexpr float kErrorNoticeDelay = 1.0f;
-    static constexpr float kExitGuard = 0.2f;
     static constexpr int kDefaultVibrateMs = 150;
 
     AndroidPlatform();
-    ~AndroidPlatform() override;
 
     std::string name() const override { return "android"; }
 
@@ -74,9 +71,25 @@ public:
     void sendUinToBugly(const std::string&) override {}
     int startVoiceRecognition() override { return 0; }
     int getVoiceRecognitionVolume() override { return 0; }
+    int getNetworkType() override;
+    int getMusicSet() override;
+    void updateGame(const std::string& url) override;
+    void exitGame() override;
+    void restartGame() override;
+    void takePhoto() override;
+    void selectPhoto() override;
+    void requestApplyAuth() override;
+    void showWebView(const std::string& url) override;
+    void showExitDialog() override;
+    void feedBack() override;
+    void print_log(const std::string& text) override;
 
     // Whether the voice player is recording (its recording flag); vibration waits for it.
     void setRecordingProbe(std::function<bool()> probe) { isRecordingVoice_ = std::move(probe); }
+
+    // The native uploadPhoto's source: the camera or the gallery.
+    static constexpr int PHOTO_CAMERA = 1;
+    static constexpr int PHOTO_GALLERY = 2;
 
     // `%` escapes and `+` of a URL-encoded text decoded.
     static std::string urlDecode(const std::string& text);
@@ -92,7 +105,6 @@ private:
 
     std::string CLASSNAME_OXA;
     std::string CLASSNAME;
-    bool errorNoticePending_ = false;
-    bool exitGuard_ = false;
+    NoticeGuards guards_;
     std::function<bool()> isRecordingVoice_;
 };

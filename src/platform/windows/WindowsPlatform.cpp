@@ -75,6 +75,14 @@ std::optional<std::string> WindowsPlatform::produceQRCode(const std::string& tex
     return std::nullopt;
 }
 
+void WindowsPlatform::takePhoto() {
+    logi("take a photo: no camera on the desktop", TAG);
+}
+
+void WindowsPlatform::selectPhoto() {
+    logi("select a photo: no gallery on the desktop", TAG);
+}
+
 std::string WindowsPlatform::getVoiceCacheDirectory() {
     return eng::FileUtils::getInstance().getWritablePath() + "download/voice/";
 }

@@ -79,6 +79,9 @@ public:
     int startVoiceRecognition() override { return 0; }
     int getVoiceRecognitionVolume() override { return 0; }
 
+    void takePhoto() override;
+    void selectPhoto() override;
+
     void gameIsOver() {}
 
     const DevSettings& settings() const { return settings_; }

@@ -323,3 +323,53 @@ TEST(PlatformAddressList, WorkingAddressFirst) {
     EXPECT_EQ(Platform::reorderAddressList({A, B, C}, "b", 9), (AddressList{A, B, C}))
         << "ip and port both match";
 }
+
+TEST_F(AndroidPlatformTest, RestOfTheDeviceSetCallsItsNativeMethods) {
+    const struct {
+        const char* method;
+        const char* signature;
+        nlohmann::json args;
+        std::function<void(AndroidPlatform&)> call;
+    } cases[] = {
+        {"getNetworkType", "()I", nlohmann::json::array(), [](AndroidPlatform& p) { p.getNetworkType(); }},
+        {"getMusicSet", "()I", nlohmann::json::array(), [](AndroidPlatform& p) { p.getMusicSet(); }},
+        {"updateGame",
+         "(Ljava/lang/String;)V",
+         {"http://h/app.apk"},
+         [](AndroidPlatform& p) { p.updateGame("http://h/app.apk"); }},
+        {"exitGame", "()V", nlohmann::json::array(), [](AndroidPlatform& p) { p.exitGame(); }},
+        {"restartGame", "()V", nlohmann::json::array(), [](AndroidPlatform& p) { p.restartGame(); }},
+        {"uploadPhoto", "(I)V", {AndroidPlatform::PHOTO_CAMERA}, [](AndroidPlatform& p) { p.takePhoto(); }},
+        {"uploadPhoto",
+         "(I)V",
+         {AndroidPlatform::PHOTO_GALLERY},
+         [](AndroidPlatform& p) { p.selectPhoto(); }},
+        {"requestApplyAuth", "()V", nlohmann::json::array(),
+         [](AndroidPlatform& p) { p.requestApplyAuth(); }},
+        {"showWebView",
+         "(Ljava/lang/String;)V",
+         {"http://h/page"},
+         [](AndroidPlatform& p) { p.showWebView("http://h/page"); }},
+        {"exitDialog", "()V", nlohmann::json::array(), [](AndroidPlatform& p) { p.showExitDialog(); }},
+        {"umengFeedBack", "()V", nlohmann::json::array(), [](AndroidPlatform& p) { p.feedBack(); }},
+        {"print_log", "(Ljava/lang/String;)V", {"line"}, [](AndroidPlatform& p) { p.print_log("line"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        answer(UTIL, c.method, nullptr);
+        host->clearCalls();
+        c.call(*platform);
+        ASSERT_EQ(host->calls().size(), 1u);
+        EXPECT_EQ(host->calls()[0].className, UTIL);
+        EXPECT_EQ(host->calls()[0].method, c.method);
+        EXPECT_EQ(host->calls()[0].signature, c.signature);
+        EXPECT_EQ(host->calls()[0].args, c.args);
+    }
+    // The speech recognizer's operations call nothing on Android.
+    host->clearCalls();
+    platform->finishVoiceRecognition();
+    platform->cancelVoiceRecognition();
+    EXPECT_EQ(platform->startVoiceRecognition(), 0);
+    EXPECT_EQ(platform->getVoiceRecognitionVolume(), 0);
+    EXPECT_TRUE(host->calls().empty());
+}

@@ -1,0 +1,433 @@
+#include "platform/ios/IosPlatform.h"
+
+#include "cache/Cache.h"
+#include "common/Util.h"
+#include "framework/Ko.h"
+#include "framework/log/Log.h"
+#include "native/konative/KoNative.h"
+#include "res/config/GameGlobals.h"
+
+namespace {
+
+std::string textOf(const native::BridgeResult& result) {
+    return result.ok && result.value.is_string() ? result.value.get<std::string>() : std::string();
+}
+
+int intOf(const native::BridgeResult& result, int fallback) {
+    if (!result.ok) {
+        return fallback;
+    }
+    if (result.value.is_number()) {
+        return result.value.get<int>();
+    }
+    if (result.value.is_boolean()) {
+        return result.value.get<bool>() ? 1 : 0;
+    }
+    return fallback;
+}
+
+// A host argument that should be a number ({"ret": n} is taken too).
+int numberOf(const nlohmann::json& argument, int fallback) {
+    if (argument.is_number()) {
+        return argument.get<int>();
+    }
+    if (argument.is_object() && argument.contains("ret") && argument["ret"].is_number()) {
+        return argument["ret"].get<int>();
+    }
+    return fallback;
+}
+
+} // namespace
+
+IosPlatform::IosPlatform() : CLASSNAME_OXA(G().OBJC_CLASS_NAME_OXA), CLASSNAME(G().OBJC_CLASS_NAME) {}
+
+native::BridgeResult IosPlatform::call(const std::string& className, const std::string& method,
+                                       const Json& record, const Callbacks& callbacks) {
+    const auto bridge = native::StaticBridge::installed();
+    if (!bridge) {
+        loge("no static-method bridge for " + method, TAG);
+        return {};
+    }
+    native::BridgeResult result = bridge->callStaticMethod(className, method, record, callbacks);
+    if (!result.ok) {
+        logw("host call " + className + "." + method + " could not be made", TAG);
+    }
+    return result;
+}
+
+native::BridgeResult IosPlatform::callOxa(const std::string& method, const Json& record,
+                                          const Callbacks& callbacks) {
+    return call(CLASSNAME_OXA, method, record, callbacks);
+}
+
+native::BridgeResult IosPlatform::callUtil(const std::string& method, const Json& record,
+                                           const Callbacks& callbacks) {
+    return call(CLASSNAME, method, record, callbacks);
+}
+
+// --- host-app interface class ---
+
+std::optional<Platform::Json> IosPlatform::getOxaRegInfo() {
+    const native::BridgeResult info = callUtil("getRegInfo");
+    // A host that cannot be asked gives no record, as on Android (the sign-in then fails with type 2).
+    if (!info.ok) {
+        return std::nullopt;
+    }
+    const Json host = info.value.is_object() ? info.value : Json::object();
+    auto field = [&](const char* name, const char* fallback) {
+        const auto it = host.find(name);
+        if (it != host.end() && it->is_string()) {
+            return it->get<std::string>();
+        }
+        if (it != host.end() && it->is_number()) {
+            return it->dump();
+        }
+        return std::string(fallback);
+    };
+    const std::string openid = getOxaOpenId();
+    const std::string token = getOxaAccessToken();
+    const GameGlobals& g = G();
+    return Json{{"os", "ios"},
+                {"openid", openid},
+                {"access_token", token},
+                {"sign", native::KoNative::md5(g.UNITY_PAY_SECRET + "|" + openid + "|" + token)},
+                {"channel", field("channel", DEFAULT_CHANNEL)},
+                {"version", field("version", "1")},
+                {"lang", g.GAME_LANG ? Json(*g.GAME_LANG) : Json()},
+                {"nick", Util::subStringUTF8(field("nick", ""), 12)},
+                {"pkg_name", field("pkg_name", "com.korvel.texas")},
+                {"res_md5", g.STRING_UPDATE_FILE_MD5}};
+}
+
+std::string IosPlatform::getOxaOpenId() {
+    return textOf(callOxa("get_openid"));
+}
+
+std::string IosPlatform::getOxaAccessToken() {
+    return textOf(callOxa("get_access_token"));
+}
+
+AddressList IosPlatform::getOxaHost() {
+    const auto list = ko::json::decode(textOf(callOxa("get_host")));
+    return list ? addressListFromJson(*list) : AddressList{};
+}
+
+int IosPlatform::getOxaPort() {
+    return intOf(callOxa("get_port"), 0);
+}
+
+void IosPlatform::updateOxaHostAndPort(const AddressList& list, const std::string& ip, int port) {
+    callOxa("updateOxaHostAndPort",
+            {{"addressList", addressListToJson(reorderAddressList(list, ip, port)).dump()}});
+}
+
+void IosPlatform::requestOxaReObtainIP(IntCallback cb) {
+    const native::BridgeCallback answer = [cb](const nlohmann::json& argument) {
+        if (cb) {
+            cb(numberOf(argument, -1));
+        }
+    };
+    if (!callOxa("requestOxaReObtainIP", Json::object(), {{"cb", answer}}).ok && cb) {
+        cb(-1);
+    }
+}
+
+int IosPlatform::getOxaMethod() {
+    return intOf(callOxa("get_method"), 0);
+}
+
+void IosPlatform::setOxaMethod(int method) {
+    callOxa("set_method", {{"method", method}});
+}
+
+Platform::Json IosPlatform::getOxaCreateArgs() {
+    const native::BridgeResult args = callOxa("getOxaCreateArgs");
+    // The record as the host gives it: room_name neither decoded nor filled in.
+    return args.ok && args.value.is_object() ? args.value : Json::object();
+}
+
+std::string IosPlatform::getOxaInviteCode() {
+    return textOf(callOxa("get_invite_code"));
+}
+
+int IosPlatform::getOxaEnterSource() {
+    return intOf(callOxa("get_enter_source"), 0);
+}
+
+Platform::Json IosPlatform::getRemarksName() {
+    return ko::json::decode(textOf(callOxa("getRemarksName"))).value_or(Json::array());
+}
+
+void IosPlatform::notifyOxaSuccess(const Json& notice) {
+    callOxa("notify_success", notice.is_object() ? notice : Json::object());
+}
+
+void IosPlatform::notifyOxaError(const std::optional<Json>& notice) {
+    Json record = notice && notice->is_object() ? *notice : Json::object();
+    if (!record.contains("type") || !record["type"].is_number()) {
+        record["type"] = 2;
+    }
+    if (guards_.acceptError([this, record] { callOxa("notify_error", record); })) {
+        resetLoginTry();
+    }
+}
+
+void IosPlatform::notifyOxaExit(const Json& notice) {
+    if (!guards_.acceptExit()) {
+        return;
+    }
+    callOxa("notify_exit", notice.is_object() ? notice : Json::object());
+    Cache::instance().removeDesk();
+}
+
+void IosPlatform::notifyOxaLoginServer(const Json& record) {
+    callOxa("notify_loginserver", record.is_object() ? record : Json::object());
+}
+
+bool IosPlatform::judgeInBack() {
+    return intOf(callOxa("judgeInBack"), -1) == 0;
+}
+
+bool IosPlatform::getOxaIsAccountChange() {
+    return intOf(callOxa("getOxaIsAccountChange"), 0) == 1;
+}
+
+void IosPlatform::inviteOxaFriend(const Json& invitation) {
+    callOxa("inviteOxaFriend", invitation.is_object() ? invitation : Json::object());
+}
+
+void IosPlatform::addOxaFriend(const std::string& openid, const std::string& message, JsonCallback cb) {
+    const native::BridgeCallback answer = [cb](const nlohmann::json& argument) {
+        if (cb) {
+            cb(Json{{"ret", numberOf(argument, 0)}});
+        }
+    };
+    callOxa("addOxaFriend", {{"openid", openid}, {"message", message}}, {{"cb", answer}});
+}
+
+void IosPlatform::shareOxa(const std::string& filepath, int type) {
+    callOxa("shareOxa", {{"filepath", filepath}, {"type", type}});
+}
+
+std::optional<std::string> IosPlatform::produceQRCode(const std::string& qrText) {
+    const std::string path = textOf(callOxa("produceQRCode", {{"url", qrText}}));
+    return path.empty() ? std::nullopt : std::optional<std::string>(path);
+}
+
+bool IosPlatform::isOpenSound() {
+    return intOf(callOxa("isOpenSound"), 0) == 1;
+}
+
+void IosPlatform::startRecordVoice(const std::string& filePath, int duration, JsonCallback cb) {
+    const native::BridgeCallback answer = [cb](const nlohmann::json& argument) {
+        if (cb) {
+            cb(argument);
+        }
+    };
+    callOxa("startRecordVoice", {{"filePath", filePath}, {"duration", duration}}, {{"cb", answer}});
+}
+
+void IosPlatform::stopRecordVoice(JsonCallback cb) {
+    const native::BridgeCallback answer = [cb](const nlohmann::json& argument) {
+        if (cb) {
+            cb(argument);
+        }
+    };
+    if (!callOxa("stopRecordVoice", Json::object(), {{"cb", answer}}).ok && cb) {
+        cb(Json{{"error", -1}});
+    }
+}
+
+void IosPlatform::cancelRecordVoice() {
+    callOxa("cancelRecordVoice");
+}
+
+void IosPlatform::playRecordVoice(const std::string& filePath) {
+    callOxa("playRecordVoice", {{"filePath", filePath}});
+}
+
+void IosPlatform::stopPlayingVoice() {
+    callOxa("stopPlayingVoice");
+}
+
+bool IosPlatform::convertAmrToWav(const std::optional<std::string>& amrFilePath,
+                                  const std::optional<std::string>& wavFilePath) {
+    if (!amrFilePath || !wavFilePath) {
+        return false;
+    }
+    return intOf(callOxa("convertAmrToWav", {{"amrFilePath", *amrFilePath}, {"wavFilePath", *wavFilePath}}),
+                 0) == 1;
+}
+
+std::string IosPlatform::getVoiceCacheDirectory() {
+    return textOf(callOxa("getVoiceCacheDirectory"));
+}
+
+std::string IosPlatform::getImageCacheDirectory() {
+    return textOf(callOxa("getImageCacheDirectory"));
+}
+
+void IosPlatform::toAuthorityLayer() {
+    callOxa("getAuthorityNotify");
+}
+
+void IosPlatform::setHeaderStatus(int headerSwitch) {
+    callOxa("setHeaderStatus", {{"switch", headerSwitch}});
+}
+
+void IosPlatform::goShop() {
+    const auto& user = Cache::instance().user;
+    const Json gold = user ? user->data.value("gold", Json()) : Json();
+    callOxa("goShop", {{"gold", gold}});
+}
+
+void IosPlatform::simpleAudioEngineEnd(std::function<void()> cb, std::function<void()> cb1) {
+    callOxa("simpleAudioEngineEnd", Json::object(),
+            {{"cb",
+              [cb](const nlohmann::json&) {
+                  if (cb) {
+                      cb();
+                  }
+              }},
+             {"cb1", [cb1](const nlohmann::json&) {
+                  if (cb1) {
+                      cb1();
+                  }
+              }}});
+}
+
+// --- device-services class ---
+
+std::string IosPlatform::getBaseVersion() {
+    const native::BridgeResult result = callUtil("getBaseVersion");
+    if (!result.ok || !result.value.is_object()) {
+        return {};
+    }
+    const auto version = result.value.find("version");
+    return version != result.value.end() && version->is_string() ? version->get<std::string>()
+                                                                 : std::string();
+}
+
+std::string IosPlatform::getKey() {
+    return textOf(callUtil("getKey"));
+}
+
+std::string IosPlatform::getLang() {
+    const native::BridgeResult result = callUtil("getLang");
+    return result.ok ? textOf(result) : "cn";
+}
+
+void IosPlatform::playVibrate(std::optional<int>) {
+    if ((isRecordingVoice_ && isRecordingVoice_()) || !G().SHOCK_SETTING) {
+        return;
+    }
+    callUtil("playVibrate");
+}
+
+int IosPlatform::getBatteryLevel() {
+    return intOf(callUtil("getBatteryLevel"), 0);
+}
+
+bool IosPlatform::isEnabledWifi() {
+    return intOf(callUtil("isEnabledWifi"), 0) == 1;
+}
+
+bool IosPlatform::isEnabledGPRS() {
+    return intOf(callUtil("isEnabledGPRS"), 0) == 1;
+}
+
+void IosPlatform::uploadError(const Json& report) {
+    callUtil("uploadError", report.is_object() ? report : Json::object());
+}
+
+void IosPlatform::uploadFile(const Json& upload) {
+    Json fields = upload.is_object() ? upload : Json::object();
+    fields.erase("cb");
+    callUtil("uploadFile", fields, {{"cb", [](const nlohmann::json&) {}}});
+}
+
+void IosPlatform::removeWebView() {
+    if (!callUtil("removeWebView").ok) {
+        loge("removeWebView could not be called", TAG);
+    }
+}
+
+void IosPlatform::sendUinToBugly(const std::string& uin) {
+    callUtil("sendUinToBugly", {{"uin", uin}});
+}
+
+int IosPlatform::startVoiceRecognition() {
+    return intOf(callUtil("startVoiceRecognition"), 0);
+}
+
+int IosPlatform::getVoiceRecognitionVolume() {
+    return intOf(callUtil("getVoiceRecognitionVolume"), 0);
+}
+
+void IosPlatform::finishVoiceRecognition() {
+    callUtil("finishVoiceRecognition");
+}
+
+void IosPlatform::cancelVoiceRecognition() {
+    callUtil("cancelVoiceRecognition");
+}
+
+void IosPlatform::takePhoto() {
+    callUtil("takePhoto");
+}
+
+void IosPlatform::selectPhoto() {
+    callUtil("selectPhoto");
+}
+
+void IosPlatform::requestApplyAuth() {
+    callUtil("requestApplyAuth");
+}
+
+void IosPlatform::showWebView(const std::string& url) {
+    callUtil("showWebView", {{"url", url}});
+}
+
+void IosPlatform::feedBack() {
+    callUtil("feedBack");
+}
+
+void IosPlatform::sendMail(const Json& mail) {
+    callUtil("sendMail", mail.is_object() ? mail : Json::object());
+}
+
+void IosPlatform::listenKeyboardShow(JsonCallback showCb, JsonCallback deleteCb, double xRate) {
+    auto forward = [](JsonCallback cb) {
+        return [cb = std::move(cb)](const nlohmann::json& argument) {
+            if (cb) {
+                cb(argument);
+            }
+        };
+    };
+    callUtil("listenKeyboardShow", {{"x_rate", xRate}},
+             {{"show_cb", forward(std::move(showCb))}, {"delete_cb", forward(std::move(deleteCb))}});
+}
+
+void IosPlatform::listenKeyboardHide(JsonCallback hideCb) {
+    callUtil("listenKeyboardHide", Json::object(), {{"hide_cb", [hideCb](const nlohmann::json& argument) {
+                                                         if (hideCb) {
+                                                             hideCb(argument);
+                                                         }
+                                                     }}});
+}
+
+void IosPlatform::openKeyboard() {
+    callUtil("openKeyboard", {{"close", 0}});
+}
+
+void IosPlatform::closeKeyboard() {
+    callUtil("closeKeyboard", {{"close", 1}});
+}
+
+void IosPlatform::getIosVersion(IntCallback cb) {
+    callUtil("getIosVersion", Json::object(), {{"cb", [cb](const nlohmann::json& argument) {
+                                                    if (cb) {
+                                                        cb(numberOf(argument, 0));
+                                                    }
+                                                }}});
+}
