@@ -1,11 +1,11 @@
 #include "platform/ios/IosPlatform.h"
 
-#include "cache/Cache.h"
 #include "common/Util.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "native/konative/KoNative.h"
 #include "res/config/GameGlobals.h"
+#include "res/config/HostFailure.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ void IosPlatform::notifyOxaSuccess(const Json& notice) {
 void IosPlatform::notifyOxaError(const std::optional<Json>& notice) {
     Json record = notice && notice->is_object() ? *notice : Json::object();
     if (!record.contains("type") || !record["type"].is_number()) {
-        record["type"] = 2;
+        record["type"] = hostFailureType(HostFailure::SignInFailed);
     }
     if (guards_.acceptError([this, record] { callOxa("notify_error", record); })) {
         resetLoginTry();
@@ -177,7 +177,7 @@ void IosPlatform::notifyOxaExit(const Json& notice) {
         return;
     }
     callOxa("notify_exit", notice.is_object() ? notice : Json::object());
-    Cache::instance().removeDesk();
+    emptyDesk();
 }
 
 void IosPlatform::notifyOxaLoginServer(const Json& record) {
@@ -276,9 +276,10 @@ void IosPlatform::setHeaderStatus(int headerSwitch) {
 }
 
 void IosPlatform::goShop() {
-    const auto& user = Cache::instance().user;
-    const Json gold = user ? user->data.value("gold", Json()) : Json();
-    callOxa("goShop", {{"gold", gold}});
+    // The player's gold as the account store holds it (a whole number).
+    const auto gold = accountText("gold");
+    const auto number = gold ? ko::json::decode(*gold) : std::nullopt;
+    callOxa("goShop", {{"gold", number && number->is_number() ? *number : Json()}});
 }
 
 void IosPlatform::simpleAudioEngineEnd(std::function<void()> cb, std::function<void()> cb1) {
