@@ -183,6 +183,12 @@ int main(int argc, char** argv) {
     const std::size_t errors = eng::ErrorTrap::count();
     std::printf("texas: finished after %.1f s with %zu errors reported; %s\n", director->getTotalTime(),
                 errors, progress.entered() ? "the desk was entered" : "no desk was entered");
+    // What the table controller followed: hands, fingerprint checks and mismatches.
+    if (const auto& game = ModuleManager::get().game) {
+        const auto& s = game->stats();
+        std::printf("texas: hands %d, fingerprint checks %d, mismatches %d\n", s.hands, s.checks,
+                    s.mismatches);
+    }
     ferry::ScriptFerry::getInstance().disconnect();
     director->reset();
     return errors ? 1 : 0;

@@ -1,64 +1,354 @@
 #include "modules/game/GameController.h"
 
-#include "res/config/HostFailure.h"
-
-#include "modules/game/GameView.h"
-
 #include "cache/Cache.h"
 #include "cache/Desk.h"
-#include "common/Util.h"
 #include "core/ET.h"
 #include "core/LayerManager.h"
 #include "framework/Ko.h"
+#include "framework/event/Payload.h"
 #include "framework/log/Log.h"
+#include "modules/game/GameView.h"
+#include "modules/game/components/user/User.h"
+#include "music/MusicPlayer.h"
 #include "net/Net.h"
-#include "platform/Platform.h"
-#include "res/GameTxt.h"
 #include "res/config/CMD.h"
-#include "res/config/GameStatus.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+using Seat = table::User;
 
 namespace {
 
-void toast(const std::string& txt, std::optional<double> time = std::nullopt) {
-    nlohmann::json t = {{"txt", txt}};
-    if (time) {
-        t["time"] = *time;
-    }
-    ko::event().dispatchEvent(ET::GLOBAL_TOAST, t);
+using Handler = std::function<void(const std::any&)>;
+
+// A push handler: the response record of the payload, or nothing (logged) for another payload.
+template <class F> Handler onPush(const char* name, F f) {
+    return [name, f](const std::any& p) {
+        if (const NetResponse* rsp = NetResponse::from(p)) {
+            f(*rsp);
+        } else {
+            logw(std::string("push event without a response record: ") + name, GameController::TAG);
+        }
+    };
 }
 
-// The configured error text of a code, else the entry's own text with the code.
-std::string entryErrorText(int64_t code) {
-    if (const auto& config = Cache::instance().Config) {
-        if (auto text = config->getErrorMsg(code)) {
-            return *text;
-        }
-    }
-    return GameTxt::format("input_roomerror_tips", {std::to_string(code)});
+template <class F> Handler onTable(F f) {
+    return [f](const std::any& p) { f(payload::table(p)); };
+}
+
+template <class F> Handler onNothing(F f) {
+    return [f](const std::any&) { f(); };
 }
 
 } // namespace
 
+const std::array<int, 19>& GameController::keptModuleEvents() {
+    static const std::array<int, 19> kept = {
+        ET::SHOW_CARDS_REQ,
+        ET::NOTIFY_OPERATOR_ACTIVE,
+        ET::OPENREST_SHARECARDS_NOTIFY,
+        ET::TOTALCHIPS_DETAIL_NOTIFY,
+        ET::ASYNC_BUYINSURANCE_TIME_NOTIFY,
+        ET::RISKCONTROLTIMEOUT_NOTIFY,
+        ET::AUTHORITY_COUNT_NOTIFY,
+        ET::USERSTATUS_CHANGE_NOTIFY,
+        ET::PAUSE_DESK_NOTIFY,
+        ET::RESTART_DESK_NOTIFY,
+        ET::SETTING_DESK_NOTIFY,
+        ET::RESET_DESK_LEFTTIME,
+        ET::SET_GAMECHAT_IS_EANBLED,
+        ET::OPEN_VIEW_FACE_IN_DESK,
+        ET::REMOVE_VIEW_FACE_IN_DESK,
+        ET::OPEN_VIEW_CHAT_IN_DESK,
+        ET::REMOVE_VIEW_CHAT_IN_DESK,
+        ET::REQUEST_PROFIT,
+        ET::SET_SHOW_CARDS_REQ,
+    };
+    return kept;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole-run events
+
 void GameController::initGlobalEvent() {
     inputDeskTryNum = 0;
     listen(ET::NET_INPUT_REQ, [this](const std::any& p) {
-        const auto* body = std::any_cast<nlohmann::json>(&p);
-        onInputReq(body && body->is_object() ? *body : nlohmann::json::object());
+        const nlohmann::json body = payload::table(p);
+        onInputReq(body.is_object() ? body : nlohmann::json::object());
     });
-    listen(ET::NET_INPUT_GAME_EVT, [this](const std::any& p) {
-        if (const NetResponse* rsp = NetResponse::from(p)) {
-            processInputGameEvt(*rsp);
-        } else {
-            logw("enter push without a response record", TAG);
-        }
-    });
+    const std::pair<int, Handler> events[] = {
+        {ET::NET_INPUT_GAME_EVT, onPush("NET_INPUT_GAME_EVT", [this](const NetResponse& r) { processInputGameEvt(r); })},
+        {ET::NET_SIT_DOWN_EVT, onPush("NET_SIT_DOWN_EVT", [this](const NetResponse& r) { processSitdownEvt(r); })},
+        {ET::NET_STAND_UP_RESPONSE_EVT,
+         onPush("NET_STAND_UP_RESPONSE_EVT", [this](const NetResponse& r) { processStandUpEvt(r); })},
+        {ET::CHECK_CHIP_TO_SET_DOWN, onTable([this](const nlohmann::json& t) { checkChipToSetDown(t); })},
+        {ET::NET_GAME_STAR_EVT, onPush("NET_GAME_STAR_EVT", [this](const NetResponse& r) { processGameStartEvt(r); })},
+        {ET::NET_GAME_STAR_REALY_EVT,
+         onPush("NET_GAME_STAR_REALY_EVT", [this](const NetResponse& r) { processGameStartWithRealyEvt(r); })},
+        {ET::NET_OPEN_SHARE_CARDS_EVT,
+         onPush("NET_OPEN_SHARE_CARDS_EVT", [this](const NetResponse& r) { processOpenSharedCardsEvt(r); })},
+        {ET::NET_GIVEUP_RESPONSE_EVT,
+         onPush("NET_GIVEUP_RESPONSE_EVT", [this](const NetResponse& r) { processGiveUpEvt(r); })},
+        {ET::NET_FOLLOW_RESPONSE_EVT,
+         onPush("NET_FOLLOW_RESPONSE_EVT", [this](const NetResponse& r) { processFllowEvt(r); })},
+        {ET::NET_RESULT_EVT, onPush("NET_RESULT_EVT", [this](const NetResponse& r) { processResultEvt(r); })},
+        {ET::DESK_RESET_NOTIFY, onPush("DESK_RESET_NOTIFY", [this](const NetResponse& r) { deskResetNtf(r); })},
+        {ET::NET_CHAT_NOTICE_EVT,
+         onPush("NET_CHAT_NOTICE_EVT", [this](const NetResponse& r) { processGameChatEvt(r); })},
+        {ET::PERIOD_STAT_NOTIFY, onPush("PERIOD_STAT_NOTIFY", [this](const NetResponse& r) { handleRspProfit(r); })},
+        // Taken, and nothing is done.
+        {ET::NET_CHANGEGOLD_EVT, onNothing([] {})},
+        {ET::NET_LOADICON_EVT, onNothing([] {})},
+        {ET::NET_RESPONSE_CHALLENGE_NOTICE_EVT, onNothing([] {})},
+        {ET::EVENT_USER_CHIPS_CHANGE,
+         onPush("EVENT_USER_CHIPS_CHANGE", [this](const NetResponse& r) { onUserChipsChange(r); })},
+        {ET::NET_FOLLOW_REQ, onTable([this](const nlohmann::json& t) { onFollowReq(t); })},
+        {ET::NET_GIVEUP_REQ, onTable([this](const nlohmann::json& t) { onGiveUpReq(t); })},
+        {ET::NET_AUTO_SIT_DOWN_REQ, onNothing([this] { onAutoSitDownReq(); })},
+        {ET::NET_STAND_UP_REQ, onNothing([this] { onStandUpReq(); })},
+        {ET::NET_EXIT_REQ,
+         [this](const std::any& p) {
+             const auto* request = std::any_cast<ExitRequest>(&p);
+             onExitReq(request ? *request : ExitRequest{});
+         }},
+        {ET::NET_CHAT_REQ, onTable([this](const nlohmann::json& t) { onChatReq(t); })},
+        {ET::NET_EXCAHNGE_CHIPS_REQ, onTable([this](const nlohmann::json& t) { onExchangeChipsReq(t); })},
+    };
+    for (const auto& [id, handler] : events) {
+        listen(id, handler);
+    }
 }
+
+void GameController::removeGlobalEvent() {
+    for (int id : {ET::NET_INPUT_REQ,
+                   ET::NET_INPUT_GAME_EVT,
+                   ET::NET_SIT_DOWN_EVT,
+                   ET::NET_STAND_UP_RESPONSE_EVT,
+                   ET::CHECK_CHIP_TO_SET_DOWN,
+                   ET::NET_GAME_STAR_EVT,
+                   ET::NET_GAME_STAR_REALY_EVT,
+                   ET::NET_OPEN_SHARE_CARDS_EVT,
+                   ET::NET_GIVEUP_RESPONSE_EVT,
+                   ET::NET_FOLLOW_RESPONSE_EVT,
+                   ET::NET_RESULT_EVT,
+                   ET::DESK_RESET_NOTIFY,
+                   ET::NET_CHAT_NOTICE_EVT,
+                   ET::PERIOD_STAT_NOTIFY,
+                   ET::NET_CHANGEGOLD_EVT,
+                   ET::NET_LOADICON_EVT,
+                   ET::NET_RESPONSE_CHALLENGE_NOTICE_EVT,
+                   ET::EVENT_USER_CHIPS_CHANGE,
+                   ET::NET_FOLLOW_REQ,
+                   ET::NET_GIVEUP_REQ,
+                   ET::NET_AUTO_SIT_DOWN_REQ,
+                   ET::NET_STAND_UP_REQ,
+                   ET::NET_EXIT_REQ,
+                   ET::NET_CHAT_REQ,
+                   ET::NET_EXCAHNGE_CHIPS_REQ}) {
+        ko::event().removeEvent(id);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The events of the view's lifetime
 
 void GameController::initModuleEvent() {
     desk_init_success = false;
+    registerModuleEvents();
 }
 
-void GameController::removeModuleEvent() {}
+void GameController::registerModuleEvents() {
+    const auto push = [this](const char* name, void (GameController::*fn)(const NetResponse&)) {
+        return onPush(name, [this, fn](const NetResponse& r) { (this->*fn)(r); });
+    };
+    const auto table = [this](void (GameController::*fn)(const nlohmann::json&)) {
+        return onTable([this, fn](const nlohmann::json& t) { (this->*fn)(t); });
+    };
+    const auto none = [this](void (GameController::*fn)()) {
+        return onNothing([this, fn] { (this->*fn)(); });
+    };
+    const auto panel = [this](const char* name) {
+        return onTable([this, name](const nlohmann::json& t) { openPanel(name, t); });
+    };
+    const auto close = [this](const char* name) { return onNothing([this, name] { removePanel(name); }); };
+
+    const std::pair<int, Handler> events[] = {
+        // entry, seats, seat keeping
+        {ET::GAME_USER_RETURN_INDEX, table(&GameController::requestSitdownByIndex)},
+        {ET::OCCUPY_SEAT_REQ, table(&GameController::reqOccupySeat)},
+        {ET::OCCUPY_SEAT_NOTIFY, push("OCCUPY_SEAT_NOTIFY", &GameController::notifyOccupySeat)},
+        // the hand
+        {ET::GAME_CHANGE_BUTTON_STATUS, table(&GameController::changeButtonStatus)},
+        {ET::GAME_HIDE_MY_TURNS_BNT, none(&GameController::hideMyTurnsBnt)},
+        {ET::GAME_SHOW_MENU, none(&GameController::processMenuShow)},
+        {ET::GAME_HIDE_MENU, none(&GameController::processMenuHide)},
+        {ET::GAME_MENU_ACTION, table(&GameController::processExitToOther)},
+        {ET::NET_EXIT_RESPONSE_EVT, push("NET_EXIT_RESPONSE_EVT", &GameController::processExitGameEvt)},
+        {ET::EVENT_SHOW_USER_CARDS, push("EVENT_SHOW_USER_CARDS", &GameController::showUserCards)},
+        {ET::SHOW_CARDS_REQ, table(&GameController::showCards)},
+        {ET::NOTIFY_OPERATOR_ACTIVE, push("NOTIFY_OPERATOR_ACTIVE", &GameController::handleNotifyOperatorActive)},
+        {ET::OPENREST_SHARECARDS_NOTIFY,
+         push("OPENREST_SHARECARDS_NOTIFY", &GameController::openRestShareCardsNotify)},
+        {ET::MUTIDESK_BATCH_RESULT_NOTIFY, [this](const std::any& p) { notityProcessBatchResult(p); }},
+        {ET::MUTIDESK_AFTERSHOW_LEFTCARDS_NOTIFY, none(&GameController::notityAfterShowLeftCards)},
+        {ET::DESKCARD_FORMATION_NOTIFY, table(&GameController::updateDeskCardFormation)},
+        // time bank and all-in relay
+        {ET::USER_CALL_TIME, none(&GameController::handleCallTime)},
+        {ET::USER_USE_CALL_TIME_EVT, push("USER_USE_CALL_TIME_EVT", &GameController::someoneUserCallTime)},
+        {ET::USER_UPDATE_CALL_TIME, push("USER_UPDATE_CALL_TIME", &GameController::updateUsersCallTime)},
+        {ET::INRSURANCE_ORDER_INFO, push("INRSURANCE_ORDER_INFO", &GameController::notifyInsuranceInfo)},
+        {ET::LING_XIAN_INSURANCE, push("LING_XIAN_INSURANCE", &GameController::lingXianInsurance)},
+        {ET::NOTIFY_BUY_INSURANCE, push("NOTIFY_BUY_INSURANCE", &GameController::notifyWhoBuyInsurance)},
+        {ET::CLAIM_INSURANCE, push("CLAIM_INSURANCE", &GameController::claimInsurance)},
+        {ET::USER_INSURANCE_TYPE_NOTIFY, push("USER_INSURANCE_TYPE_NOTIFY", &GameController::notifyUserRiskType)},
+        {ET::USER_DIVIDE_OR_MULTICARD_NOTIFY,
+         push("USER_DIVIDE_OR_MULTICARD_NOTIFY", &GameController::notifyUserDivideOrMultipleCard)},
+        {ET::USER_INSURANCE_DELAY_NOTIFY,
+         push("USER_INSURANCE_DELAY_NOTIFY", &GameController::notifyInsuranceDelay)},
+        {ET::USER_INSURANCE_ACTION_NOTIFY,
+         push("USER_INSURANCE_ACTION_NOTIFY", &GameController::notifyInsuranceAction)},
+        {ET::NO_NEED_BUY_INSURANCE_NOTIFY,
+         onPush("NO_NEED_BUY_INSURANCE_NOTIFY", [this](const NetResponse& r) { notifyNoNeedBuyInsurance(&r); })},
+        {ET::USER_AGREED_DIVIDE_NOTIFY, push("USER_AGREED_DIVIDE_NOTIFY", &GameController::notifyUserAgreedDivide)},
+        {ET::USER_INSURANCE_MAIN_NOTIFY, push("USER_INSURANCE_MAIN_NOTIFY", &GameController::notifyUserBackInMain)},
+        {ET::TOTALCHIPS_DETAIL_NOTIFY, push("TOTALCHIPS_DETAIL_NOTIFY", &GameController::nofityChipsDetail)},
+        {ET::ASYNC_BUYINSURANCE_TIME_NOTIFY,
+         push("ASYNC_BUYINSURANCE_TIME_NOTIFY", &GameController::nofityAsyncTime)},
+        {ET::RISKCONTROLTIMEOUT_NOTIFY, push("RISKCONTROLTIMEOUT_NOTIFY", &GameController::notifyRiskTimeOut)},
+        // authorization, owner, desk clock
+        {ET::MASTER_AUTHORITY_NOTIFY, push("MASTER_AUTHORITY_NOTIFY", &GameController::notifyAuthorityToMaster)},
+        {ET::USER_AUTHORITY_NOTIFY, push("USER_AUTHORITY_NOTIFY", &GameController::notifyAuthorityToUser)},
+        {ET::AUTHORITY_RESULT_FOR_USER, push("AUTHORITY_RESULT_FOR_USER", &GameController::notifyAuthorityResult)},
+        {ET::AUTHORITY_COUNT_NOTIFY, push("AUTHORITY_COUNT_NOTIFY", &GameController::authorityCountNotify)},
+        {ET::USERSTATUS_CHANGE_NOTIFY, push("USERSTATUS_CHANGE_NOTIFY", &GameController::userStatusChangeNotify)},
+        {ET::GET_INTO_BACKGROUND, none(&GameController::getInGroundHandler)},
+        {ET::BACKGROUND_TO_GAME, none(&GameController::backGroundHandler)},
+        {ET::PAUSE_DESK_NOTIFY, push("PAUSE_DESK_NOTIFY", &GameController::puaseDeskNotify)},
+        {ET::RESTART_DESK_NOTIFY, push("RESTART_DESK_NOTIFY", &GameController::restartDeskNotify)},
+        {ET::SETTING_DESK_NOTIFY, push("SETTING_DESK_NOTIFY", &GameController::settingDeskNotify)},
+        {ET::NET_PRIVATE_DESK_TIME_TIP_EVT, push("NET_PRIVATE_DESK_TIME_TIP_EVT", &GameController::gameLeftTimeTips)},
+        {ET::RESET_DESK_LEFTTIME,
+         [this](const std::any& p) {
+             const auto seconds = payload::integer(p);
+             updateGameLeftTime(seconds ? std::optional<int64_t>(*seconds) : std::nullopt);
+         }},
+        {ET::SET_GAMECHAT_IS_EANBLED, none(&GameController::setVoiseCanBeUsed)},
+        // panels, records, statistics, chat, voice
+        {ET::OPEN_VIEW_INVITE_IN_DESK, none(&GameController::openInviteInDesk)},
+        {ET::REMOVE_VIEW_INVITE_IN_DESK, close("invite")},
+        {ET::OPEN_VIEW_CARD_TYPE_IN_DESK, panel("cardType")},
+        {ET::REMOVE_VIEW_CARD_TYPE_IN_DESK, close("cardType")},
+        {ET::OPEN_VIEW_RIGHT_IN_DESK, table(&GameController::openRightInDesk)},
+        {ET::REMOVE_VIEW_RIGHT_IN_DESK, close("right")},
+        {ET::OPEN_VIEW_RECORD_IN_DESK, none(&GameController::openRecordInDesk)},
+        {ET::REMOVE_VIEW_RECORD_IN_DESK, close("record")},
+        {ET::OPEN_VIEW_PROFIT_IN_DESK, panel("profit")},
+        {ET::REMOVE_VIEW_PROFIT_IN_DESK, close("profit")},
+        {ET::OPEN_VIEW_FACE_IN_DESK, panel("face")},
+        {ET::REMOVE_VIEW_FACE_IN_DESK, close("face")},
+        {ET::OPEN_VIEW_CHAT_IN_DESK, panel("chat")},
+        {ET::REMOVE_VIEW_CHAT_IN_DESK, close("chat")},
+        // An older chat layer that the view never makes: nothing happens.
+        {ET::GAME_SHOW_CHAT, onNothing([this] {
+             if (const auto v = gameView()) {
+                 v->showChat();
+             }
+         })},
+        {ET::GAME_HIDE_CHAT, onNothing([this] {
+             if (const auto v = gameView()) {
+                 v->hideChat();
+             }
+         })},
+        {ET::START_RECORD_AUDIO, none(&GameController::startRecordVoice)},
+        {ET::STOP_RECORD_AUDIO, none(&GameController::stopRecordVoice)},
+        {ET::CANCEL_RECORD_AUDIO, none(&GameController::cancelRecordVoice)},
+        {ET::BROADCASTING_PLAYING_VOICE, table(&GameController::onPlayingVoice)},
+        {ET::INTERACT_PHIZ_NTF, push("INTERACT_PHIZ_NTF", &GameController::handleInteractPhiz)},
+        {ET::REQUEST_PROFIT, none(&GameController::handleRequestProfit)},
+        {ET::SET_SHOW_CARDS_REQ, table(&GameController::setShowCards)},
+        // Nothing dispatches SHOW_CARD_EVENT; it would ask for the shown cards to be set.
+        {ET::SHOW_CARD_EVENT, table(&GameController::setShowCards)},
+        {ET::SPEECHTOTEXT_STATUS_NOTIFY, onTable([this](const nlohmann::json& t) {
+             if (const auto v = gameView()) {
+                 v->speechToTextStatusChanged(t);
+             }
+         })},
+        {ET::SPEECHTOTEXT_VOLUME_NOTIFY, onTable([this](const nlohmann::json& t) {
+             if (const auto v = gameView()) {
+                 v->speechToTextVolumeChanged(t);
+             }
+         })},
+    };
+    for (const auto& [id, handler] : events) {
+        listen(id, handler);
+    }
+}
+
+void GameController::removeModuleEvent() {
+    static const std::vector<int> all = [] {
+        return std::vector<int>{ET::GAME_USER_RETURN_INDEX,
+                                ET::OCCUPY_SEAT_REQ,
+                                ET::OCCUPY_SEAT_NOTIFY,
+                                ET::GAME_CHANGE_BUTTON_STATUS,
+                                ET::GAME_HIDE_MY_TURNS_BNT,
+                                ET::GAME_SHOW_MENU,
+                                ET::GAME_HIDE_MENU,
+                                ET::GAME_MENU_ACTION,
+                                ET::NET_EXIT_RESPONSE_EVT,
+                                ET::EVENT_SHOW_USER_CARDS,
+                                ET::MUTIDESK_BATCH_RESULT_NOTIFY,
+                                ET::MUTIDESK_AFTERSHOW_LEFTCARDS_NOTIFY,
+                                ET::DESKCARD_FORMATION_NOTIFY,
+                                ET::USER_CALL_TIME,
+                                ET::USER_USE_CALL_TIME_EVT,
+                                ET::USER_UPDATE_CALL_TIME,
+                                ET::INRSURANCE_ORDER_INFO,
+                                ET::LING_XIAN_INSURANCE,
+                                ET::NOTIFY_BUY_INSURANCE,
+                                ET::CLAIM_INSURANCE,
+                                ET::USER_INSURANCE_TYPE_NOTIFY,
+                                ET::USER_DIVIDE_OR_MULTICARD_NOTIFY,
+                                ET::USER_INSURANCE_DELAY_NOTIFY,
+                                ET::USER_INSURANCE_ACTION_NOTIFY,
+                                ET::NO_NEED_BUY_INSURANCE_NOTIFY,
+                                ET::USER_AGREED_DIVIDE_NOTIFY,
+                                ET::USER_INSURANCE_MAIN_NOTIFY,
+                                ET::MASTER_AUTHORITY_NOTIFY,
+                                ET::USER_AUTHORITY_NOTIFY,
+                                ET::AUTHORITY_RESULT_FOR_USER,
+                                ET::GET_INTO_BACKGROUND,
+                                ET::BACKGROUND_TO_GAME,
+                                ET::NET_PRIVATE_DESK_TIME_TIP_EVT,
+                                ET::OPEN_VIEW_INVITE_IN_DESK,
+                                ET::REMOVE_VIEW_INVITE_IN_DESK,
+                                ET::OPEN_VIEW_CARD_TYPE_IN_DESK,
+                                ET::REMOVE_VIEW_CARD_TYPE_IN_DESK,
+                                ET::OPEN_VIEW_RIGHT_IN_DESK,
+                                ET::REMOVE_VIEW_RIGHT_IN_DESK,
+                                ET::OPEN_VIEW_RECORD_IN_DESK,
+                                ET::REMOVE_VIEW_RECORD_IN_DESK,
+                                ET::OPEN_VIEW_PROFIT_IN_DESK,
+                                ET::REMOVE_VIEW_PROFIT_IN_DESK,
+                                ET::GAME_SHOW_CHAT,
+                                ET::GAME_HIDE_CHAT,
+                                ET::START_RECORD_AUDIO,
+                                ET::STOP_RECORD_AUDIO,
+                                ET::CANCEL_RECORD_AUDIO,
+                                ET::BROADCASTING_PLAYING_VOICE,
+                                ET::INTERACT_PHIZ_NTF,
+                                ET::SHOW_CARD_EVENT,
+                                ET::SPEECHTOTEXT_STATUS_NOTIFY,
+                                ET::SPEECHTOTEXT_VOLUME_NOTIFY};
+    }();
+    for (int id : all) {
+        ko::event().removeEvent(id);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view
 
 void GameController::initData() {
     bolTimeOutToDrop = true;
@@ -73,167 +363,140 @@ std::shared_ptr<View> GameController::initView(const Args& args) {
         loge("no game layer for the table", TAG);
         return nullptr;
     }
-    const auto self = std::static_pointer_cast<GameController>(shared_from_this());
-    return GameView::create(args, std::weak_ptr<GameViewHost>(self));
+    MusicPlayer::get().backgroundSineOut();
+    std::shared_ptr<GameViewHost> host = std::static_pointer_cast<GameController>(shared_from_this());
+    auto view = GameView::create(args, host);
+    remainTime_.reset();
+    return view;
 }
 
 void GameController::remove() {
     ko::event().dispatchEvent(ET::MODULE_HIDE, std::string("game"));
-    if (const auto& desk = Cache::instance().desk) {
-        desk->roomid.reset();
-        desk->deskid.reset();
-        desk->isGameSettling = false;
-        desk->isMyGameSettling = false;
+    if (const auto& d = Cache::instance().desk) {
+        d->roomid.reset();
+        d->deskid.reset();
+        d->isGameSettling = false;
+        d->isMyGameSettling = false;
     }
     desk_init_success = false;
+    if (const auto v = gameView()) {
+        v->release();
+        MusicPlayer::get().backgroundSineIn();
+    }
     Controller::remove();
 }
 
-void GameController::onInputReq(const nlohmann::json& body) {
-    if (const auto v = view()) {
-        v->stopAllActions();
-    }
-    ko::event().dispatchEvent(ET::GLOBAL_WAIT_EVENT,
-                              nlohmann::json{{"method", "show"}, {"txt", Util::loadingTip()}});
-    std::weak_ptr<Controller> weak = weak_from_this();
-    Util::runOnce(loadingDelayTime, [weak, body] {
-        if (const auto self = std::static_pointer_cast<GameController>(weak.lock())) {
-            self->sendInput(body);
-        }
-    });
+std::shared_ptr<GameView> GameController::gameView() const {
+    return std::static_pointer_cast<GameView>(view());
 }
 
-void GameController::sendInput(nlohmann::json body) {
-    body.erase("type");
+// ---------------------------------------------------------------------------------------------
+// Shared helpers
+
+Desk& GameController::desk() {
+    return *Cache::instance().desk;
+}
+
+std::optional<int64_t> GameController::me() {
+    return Desk::myUin();
+}
+
+bool GameController::judge(int cmd, const NetResponse& rsp, std::optional<int64_t> leaveOut) {
+    const auto fingerprint = rsp.model.getString("fingerprint");
+    const Desk& d = desk();
+    if (fingerprint && !fingerprint->empty() && !d.isGameSettling) {
+        ++stats_.checks;
+    }
+    if (d.judgeMD5Checksum(cmd, fingerprint, leaveOut)) {
+        return true;
+    }
+    ++stats_.mismatches;
+    logw("desk fingerprint mismatch on push " + std::string(CMD::nameOf(cmd)) + " (" + std::to_string(cmd) +
+             "): the desk is queried again",
+         TAG);
+    resync();
+    return false;
+}
+
+void GameController::resync() {
+    ko::event().dispatchEvent(ET::APPLICATION_ACTIONS_EVENT, nlohmann::json{{"type", "show"}});
+}
+
+void GameController::toast(const std::string& txt, std::optional<double> time) {
+    nlohmann::json t = {{"txt", txt}};
+    if (time) {
+        t["time"] = *time;
+    }
+    ko::event().dispatchEvent(ET::GLOBAL_TOAST, t);
+}
+
+std::optional<std::string> GameController::errorText(int64_t code) {
+    if (const auto& config = Cache::instance().Config) {
+        return config->getErrorMsg(code);
+    }
+    return std::nullopt;
+}
+
+void GameController::toastError(int64_t code) {
+    if (const auto text = errorText(code); text && !text->empty()) {
+        toast(*text);
+    }
+}
+
+void GameController::playSound(const char* name) {
+    MusicPlayer::get().playMyEffect(name);
+}
+
+void GameController::request(int cmd, std::optional<nlohmann::json> body,
+                             std::function<void(const NetResponse&)> callback, std::optional<double> timeout,
+                             bool wait, std::optional<std::string> txt) {
     const auto net = GameNetPtr();
     if (!net) {
-        loge("no network client: the entry is not sent", TAG);
+        loge("no network client: " + std::string(CMD::nameOf(cmd)) + " is not sent", TAG);
         return;
     }
-    std::weak_ptr<Controller> weak = weak_from_this();
-    NetRequest request;
-    request.cmd = CMD::INPUT;
-    request.body = body;
-    request.timeout = kInputTimeout;
-    request.callback = [weak, body](const NetResponse& rsp) {
-        const auto self = std::static_pointer_cast<GameController>(weak.lock());
-        if (!self) {
-            return;
-        }
-        if (rsp.ret == 0) {
-            self->inputDeskTryNum = 0;
-            return;
-        }
-        if (rsp.ret == -1 && self->inputDeskTryNum < kInputResends) {
-            ++self->inputDeskTryNum;
-            ko::event().dispatchEvent(ET::NET_INPUT_REQ, body);
-            return;
-        }
-        self->inputDeskTryNum = 0;
-        logw("desk entry failed with code " + std::to_string(rsp.ret), TAG);
-        toast(entryErrorText(rsp.ret));
-        if (const auto& platform = ko::get().platform) {
-            platform->notifyOxaError(nlohmann::json{{"type", hostFailureType(HostFailure::DeskEntryFailed)}});
-        }
-    };
-    net->send(std::move(request));
+    NetRequest req;
+    req.cmd = cmd;
+    req.body = std::move(body);
+    req.timeout = timeout;
+    req.wait = wait;
+    req.txt = std::move(txt);
+    if (callback) {
+        std::weak_ptr<Controller> weak = weak_from_this();
+        req.callback = [weak, callback = std::move(callback)](const NetResponse& rsp) {
+            if (weak.lock()) {
+                callback(rsp);
+            }
+        };
+    }
+    net->send(std::move(req));
 }
 
-void GameController::processInputGameEvt(const NetResponse& rsp, bool blackBack) {
-    const auto& deskPtr = Cache::instance().desk;
-    if (!deskPtr || !rsp.hasModel()) {
-        logw("enter push without a desk model or a message", TAG);
-        return;
+std::shared_ptr<Seat> GameController::seatOf(std::optional<int64_t> uin) const {
+    const auto v = gameView();
+    if (!v || !uin || *uin == -1 || !desk().getSitDownByUin(uin)) {
+        return nullptr;
     }
-    Desk& desk = *deskPtr;
-    const auto opUin = rsp.model.getInt("op_uin");
-    const auto me = Desk::myUin();
-    const bool own = opUin && me && *opUin == *me;
-    if (own) {
-        desk.isMyGameSettling = false;
-        desk.isGameOverSettling = false;
-        desk_init_success = true;
-    } else if (!desk_init_success) {
-        return;
-    }
-    desk.updateCacheByInput(rsp.model);
-    if (own && desk.deskid != desk.old_deskid) {
-        Cache::instance().chat.clear();
-    }
-    desk.old_deskid = desk.deskid;
-    if (own && desk.status.value_or(0) != 0) {
-        desk.isGameSettling = false;
-    }
-    ko::event().dispatchEvent(ET::GLOBAL_WAIT_NETREQ, nlohmann::json{{"method", "remove"}, {"reConnect", 1}});
-    ko::event().dispatchEvent(ET::GLOBAL_WAIT_NETREQ, nlohmann::json{{"method", "remove"}});
-    if (!own && !desk.judgeMD5Checksum(CMD::INPUT_GAME_EVT, rsp.model.getString("fingerprint"))) {
-        ko::event().dispatchEvent(ET::APPLICATION_ACTIONS_EVENT, nlohmann::json{{"type", "show"}});
-        return;
-    }
-    if (!view()) {
-        return;
-    }
-    ko::event().dispatchEvent(ET::GLOBAL_WAIT_EVENT, nlohmann::json{{"method", "hide"}});
-    if (own) {
-        onOwnEntry(blackBack);
-    }
-    ko::event().dispatchEvent(ET::REQUEST_PROFIT, nlohmann::json::object());
+    return v->getUserWidgetByUin(uin);
 }
 
-void GameController::onOwnEntry(bool blackBack) {
-    Desk& desk = *Cache::instance().desk;
-    if (desk.action_code.value_or(0) > 0) {
-        toast(entryErrorText(*desk.action_code));
+void GameController::handTurnTo(const std::shared_ptr<Seat>& seat) {
+    const auto v = gameView();
+    if (!v || !seat) {
+        return;
     }
-    ko::event().dispatchEvent(ET::EVT_NEW_PLAYER_GUIDE, nlohmann::json::object());
-    const DeskUser* mine = desk.getUserByUin(Desk::myUin());
-    const int64_t myStatus = mine ? mine->status.value_or(0) : 0;
-    if ((!mine || myStatus < UserStatus::USER_STATE_READY) &&
-        desk.getUserNumber() < desk.seat_limit.value_or(0) && !blackBack) {
-        toast(GameTxt::text("tip_new_desc_6"), 2.0);
-    }
-    auto& user = *Cache::instance().user;
-    if (user.getInt("old_roomid").value_or(0) > 0) {
-        user.data["old_roomid"] = 0;
-    }
-    ko::event().dispatchEvent(ET::HIDE_AUTHORITY_REQUEST_DIALOG, nlohmann::json::object());
-    if (desk.recordRoundID) {
-        desk.recordRoundID->clear();
-    }
-    if (user.data.value("come_back", false)) {
-        user.data["come_back"] = false;
-    } else {
-        notifyEntrySuccess();
+    v->addTimerDelay(0, seat);
+    if (const auto alive = gameView()) {
+        alive->setForcusLightAngle(seat);
     }
 }
 
-void GameController::notifyEntrySuccess() {
-    const auto& platform = ko::get().platform;
-    if (!platform) {
+void GameController::ownStatus(int64_t status) {
+    const auto uin = me();
+    if (!uin) {
         return;
     }
-    const Desk& desk = *Cache::instance().desk;
-    const auto& info = desk.getCustomizeInfo();
-    nlohmann::json notice = {{"type", platform->getOxaMethod()},
-                             {"previous_bet", desk.previous_bet.value_or(0)}};
-    const auto put = [&notice](const char* key, const auto& value) {
-        if (value) {
-            notice[key] = *value;
-        }
-    };
-    put("invite_code", desk.invite_code);
-    put("room_name", info.name);
-    put("deskid", desk.deskid);
-    put("roomid", desk.roomid);
-    put("poker_id", desk.round_id);
-    put("last_time", info.last_time);
-    put("seatLimit", desk.seat_limit);
-    const auto& config = Cache::instance().Config;
-    if (const RoomInfo* room = config && desk.roomid ? config->getRoom(*desk.roomid) : nullptr) {
-        put("small", room->small_blind);
-        put("big", room->big_blind);
-    } else {
-        logw("the desk's room is not configured: the entry notice carries no blinds", TAG);
-    }
-    platform->notifyOxaSuccess(notice);
+    DeskUser& rec = desk()._user[*uin];
+    rec.uin = *uin;
+    rec.status = status;
 }

@@ -1,0 +1,412 @@
+// The table controller with its view, the network client and a scripted server on 127.0.0.1
+// (TableFixture): which events it holds when, the enter retries, the exit paths, the fingerprint
+// judge, seat keeping and buy-in answers, the all-in relay's delayed step, the desk clock, chat and
+// voice. The clocks are stepped by hand.
+#include "TableFixture.h"
+
+#include "cache/FriendInfo.h"
+#include "common/Util.h"
+#include "engine/services/FileUtils.h"
+#include "framework/log/Log.h"
+#include "modules/riskcontrol/RiskController.h"
+#include "native/konative/KoNative.h"
+#include "res/GameTxt.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tablefixture;
+using nlohmann::json;
+
+namespace {
+
+class GameControllerTest : public TableFixture {};
+
+std::string fingerprintOf(const std::string& text) {
+    return native::KoNative::md5(text) + "#" + text;
+}
+
+} // namespace
+
+TEST_F(GameControllerTest, ViewEventsLiveWithTheViewButTheKeptOnes) {
+    const auto& kept = GameController::keptModuleEvents();
+    for (int id : kept) {
+        EXPECT_TRUE(ko::event().hasEvent(id)) << ET::nameOf(id);
+    }
+    for (int id : {ET::USER_UPDATE_CALL_TIME, ET::MUTIDESK_BATCH_RESULT_NOTIFY, ET::GAME_CHANGE_BUTTON_STATUS,
+                   ET::NET_EXIT_RESPONSE_EVT, ET::OPEN_VIEW_PROFIT_IN_DESK}) {
+        EXPECT_TRUE(ko::event().hasEvent(id)) << ET::nameOf(id);
+    }
+
+    game->remove();
+    EXPECT_FALSE(game->gameView());
+    for (int id : kept) {
+        EXPECT_TRUE(ko::event().hasEvent(id)) << ET::nameOf(id) << " stays after the removal";
+    }
+    // A kept event still updates the model with no view; one that is not kept is dropped.
+    push(ET::PAUSE_DESK_NOTIFY, CMD::CMD_PAUSE_DESK_NOTIFY, "EvtPauseDeskNotify",
+         {{"immediate_effect", 1}, {"cm_data", {{"is_paused", 1}, {"master_uin", 2001}}}});
+    EXPECT_EQ(desk().immediate_effect, 1);
+    EXPECT_EQ(desk().getCustomizeInfo().is_paused, 1);
+    EXPECT_FALSE(ko::event().hasEvent(ET::USER_UPDATE_CALL_TIME));
+    push(ET::USER_UPDATE_CALL_TIME, CMD::CMD_USER_UPDATE_CALL_TIME, "EvtUserUpdateCallTime",
+         {{"call_time", 1}});
+    EXPECT_FALSE(desk().call_time);
+    // The whole-run events stay too.
+    EXPECT_TRUE(ko::event().hasEvent(ET::NET_FOLLOW_RESPONSE_EVT));
+    EXPECT_TRUE(ko::event().hasEvent(ET::NET_INPUT_REQ));
+
+    game->show({{"name", "main"}});
+    ASSERT_TRUE(game->gameView());
+    EXPECT_FALSE(game->desk_init_success) << "a new showing waits for the own entry again";
+    push(ET::PAUSE_DESK_NOTIFY, CMD::CMD_PAUSE_DESK_NOTIFY, "EvtPauseDeskNotify",
+         {{"immediate_effect", 0}, {"cm_data", {{"is_paused", 0}}}});
+    EXPECT_EQ(desk().immediate_effect, 0);
+    push(ET::USER_UPDATE_CALL_TIME, CMD::CMD_USER_UPDATE_CALL_TIME, "EvtUserUpdateCallTime",
+         {{"call_time", 1}});
+    EXPECT_EQ(desk().call_time, 1);
+}
+
+TEST_F(GameControllerTest, EnterIsResentTwiceOnMinusOneThenFailsWithTypeFive) {
+    const json body = {{"type", 1}, {"new_desk", 0}, {"invite_code", "100001"}};
+    answer(CMD::INPUT, {-1});
+    ko::event().dispatchEvent(ET::NET_INPUT_REQ, body);
+    EXPECT_TRUE(requests(CMD::INPUT).empty()) << "the enter command waits 0.2 s after the wait screen";
+    for (size_t sent = 1; sent <= 3; ++sent) {
+        step(0.25);
+        ASSERT_TRUE(waitRequests(CMD::INPUT, sent));
+        ASSERT_TRUE(pumpUntil([&] { return sent == 3 ? !platform->errors.empty() : true; }));
+        pumpUntil([] { return false; }, std::chrono::milliseconds(30));
+    }
+    step(0.5);
+    EXPECT_EQ(requests(CMD::INPUT).size(), 3u) << "two resends, no more";
+    EXPECT_EQ(requests(CMD::INPUT)[0], json({{"new_desk", 0}, {"invite_code", "100001"}}))
+        << "without `type`";
+    ASSERT_EQ(platform->errors.size(), 1u);
+    EXPECT_EQ(platform->errors[0], json({{"type", 5}}));
+    EXPECT_EQ(toasts, std::vector<std::string>{GameTxt::format("input_roomerror_tips", {"-1"})});
+    EXPECT_EQ(game->inputDeskTryNum, 0);
+
+    // A later entry gets its two resends again; one that succeeds after a resend resets the count.
+    answer(CMD::INPUT, {0, "GameEnterDeskRsp", {{"deskid", 7}}});
+    ko::event().dispatchEvent(ET::NET_INPUT_REQ, body);
+    step(0.25);
+    ASSERT_TRUE(waitRequests(CMD::INPUT, 4));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(game->inputDeskTryNum, 0);
+    EXPECT_EQ(platform->errors.size(), 1u);
+}
+
+TEST_F(GameControllerTest, ExitTellsTheHostOnlyWhenAcceptedOrUnansweredAndARefusalKeepsTheTable) {
+    const struct {
+        const char* name;
+        std::optional<int> ret;       // nothing: no answer
+        std::vector<int> hostReasons; // after the exit answer, then after a removal push
+        bool selfExitAfter;
+        size_t toastsAfter;
+    } rows[] = {
+        {"accepted", 0, {0}, true, 0},
+        {"refused", 1002, {3}, false, 2},
+        {"unanswered", std::nullopt, {0, 3}, false, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform->exits.clear();
+        enterOwn({{"round_id", 55}});
+        toasts.clear();
+        const size_t sent = requests(CMD::EXIT).size();
+        if (row.ret) {
+            answer(CMD::EXIT, {*row.ret, *row.ret == 0 ? "GameExitDeskRsp" : ""});
+        } else {
+            noAnswer(CMD::EXIT);
+        }
+        game->setSelfExit(); // the menu marks the exit before it raises it
+        ko::event().dispatchEvent(ET::GAME_MENU_ACTION, json{{"type", "exit"}, {"send", true}});
+        ASSERT_TRUE(waitRequests(CMD::EXIT, sent + 1));
+        if (row.ret) {
+            ASSERT_TRUE(pumpUntil([&] { return !platform->exits.empty() || !toasts.empty(); }));
+        } else {
+            step(5.1); // the request's time-out: -200
+        }
+        EXPECT_EQ(game->isSelfExit, row.selfExitAfter);
+        // The server removes the player afterwards.
+        push(ET::NET_EXIT_RESPONSE_EVT, CMD::EXIT_RESPONSE_EVT, "EvtUserExit",
+             {{"op_user", {{"uin", kMe}}}, {"reason", 3}, {"prompt", "The desk is closed"}});
+        std::vector<int> reasons;
+        for (const auto& e : platform->exits) {
+            reasons.push_back(e.value("reason", -1));
+            if (e.value("reason", -1) == 3) {
+                EXPECT_EQ(e.value("poker_id", 0), 55) << "the removal carries the hand's round id";
+            }
+        }
+        EXPECT_EQ(reasons, row.hostReasons);
+        EXPECT_EQ(toasts.size(), row.toastsAfter);
+        if (std::string(row.name) == "refused") {
+            EXPECT_EQ(toasts[0], GameTxt::format("exit_desk_failed_tips", {"1002"}));
+        }
+        game->isSelfExit = false;
+    }
+    // Leaving without sending tells the host at once.
+    platform->exits.clear();
+    ko::event().dispatchEvent(ET::GAME_MENU_ACTION, json{{"type", "exit"}, {"send", false}});
+    ASSERT_EQ(platform->exits.size(), 1u);
+    EXPECT_EQ(platform->exits[0].value("reason", -1), 0);
+}
+
+TEST_F(GameControllerTest, FingerprintMismatchResyncsAndIsCounted) {
+    // Another player's entry before the own one is ignored entirely.
+    push(ET::NET_INPUT_GAME_EVT, CMD::INPUT_GAME_EVT, "EvtDeskUserEnter",
+         {{"op_uin", 2003}, {"deskid", 7}, {"users", {user(2003, 3, 1020, 100)}}});
+    EXPECT_EQ(desk().getUserNumber(), 0);
+    enterOwn();
+    ASSERT_TRUE(game->desk_init_success);
+    EXPECT_EQ(game->stats().checks, 0) << "the own entry is not compared";
+
+    const json bet = {{"op_user", {{"uin", 2001}, {"chips", 480}, {"status", 1030}, {"round_chips", 20}}},
+                      {"total_chips", 20},
+                      {"next_uin", 2002}};
+    json good = bet;
+    good["fingerprint"] = fingerprintOf("2001&1030&480,2002&1020&500||20");
+    push(ET::NET_FOLLOW_RESPONSE_EVT, CMD::FOLLOW_RESPONSE_EVT, "EvtUserFollow", good);
+    EXPECT_EQ(resyncs, 0);
+    EXPECT_EQ(game->stats().checks, 1);
+
+    json bad = bet;
+    bad["op_user"]["chips"] = 470;
+    bad["fingerprint"] = fingerprintOf("2001&1030&480,2002&1020&500||20");
+    push(ET::NET_FOLLOW_RESPONSE_EVT, CMD::FOLLOW_RESPONSE_EVT, "EvtUserFollow", bad);
+    EXPECT_EQ(resyncs, 1);
+    EXPECT_EQ(game->stats().checks, 2);
+    EXPECT_EQ(game->stats().mismatches, 1);
+    EXPECT_EQ(desk().getUserByUin(2001)->chips, 470) << "the model keeps the push's values";
+
+    // No fingerprint, or a settlement on screen: counted as matching and not as a check.
+    push(ET::NET_FOLLOW_RESPONSE_EVT, CMD::FOLLOW_RESPONSE_EVT, "EvtUserFollow", bet);
+    game->beginSettlement();
+    push(ET::NET_FOLLOW_RESPONSE_EVT, CMD::FOLLOW_RESPONSE_EVT, "EvtUserFollow", bad);
+    EXPECT_EQ(resyncs, 1);
+    EXPECT_EQ(game->stats().checks, 2);
+}
+
+TEST_F(GameControllerTest, OwnEntryOfADeskWhoseRoomIsNotConfigured) {
+    Cache::instance().Config->_roomList.clear();
+    enterOwn();
+    EXPECT_TRUE(game->desk_init_success);
+    ASSERT_EQ(platform->successes.size(), 1u);
+    EXPECT_FALSE(platform->successes[0].contains("small"));
+    EXPECT_FALSE(platform->successes[0].contains("big"));
+    EXPECT_EQ(platform->successes[0].value("deskid", 0), 7);
+    // A desk statistics request follows every applied entry.
+    EXPECT_TRUE(waitRequests(CMD::PERIOD_STAT, 1));
+}
+
+TEST_F(GameControllerTest, SeatKeepingAnswers) {
+    enterOwn();
+    desk()._user[kMe] = DeskUser{};
+    desk()._user[kMe].uin = kMe;
+    desk()._user[kMe].occupy_status = 2;
+    const struct {
+        int ret;
+        int action;
+        std::optional<int64_t> occupyStatus;
+        std::string toast;
+        bool supply;
+    } rows[] = {
+        {0, 0, 0, GameTxt::text("cancel_occupy_seat_suc_tip"), false},   {0, 1, 0, "", false},
+        {1069, 1, 1, GameTxt::text("occupy_seat_fail_tip"), false},      {1073, 1, 1, "", true},
+        {500, 1, 1, GameTxt::format("tip_error_bet_1", {"500"}), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ret);
+        toasts.clear();
+        dialogs.clear();
+        answer(CMD::CMD_OCCUPY_SEAT_REQ, {row.ret, row.ret == 0 ? "OccupySeatRsp" : ""});
+        const size_t sent = requests(CMD::CMD_OCCUPY_SEAT_REQ).size();
+        ko::event().dispatchEvent(ET::OCCUPY_SEAT_REQ, json{{"action", row.action}});
+        ASSERT_TRUE(waitRequests(CMD::CMD_OCCUPY_SEAT_REQ, sent + 1));
+        EXPECT_EQ(requests(CMD::CMD_OCCUPY_SEAT_REQ).back(), json({{"action", row.action}}));
+        pumpUntil([&] { return !toasts.empty() || !dialogs.empty(); }, std::chrono::milliseconds(300));
+        EXPECT_EQ(desk()._user[kMe].occupy_status, row.occupyStatus);
+        EXPECT_EQ(toasts,
+                  row.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.toast});
+        ASSERT_EQ(dialogs.size(), row.supply ? 1u : 0u);
+        if (row.supply) {
+            EXPECT_EQ(dialogs[0], json({{"name", "supply"}, {"data", json::object()}, {"zorder", 10000}}));
+        }
+    }
+    ko::event().dispatchEvent(ET::OCCUPY_SEAT_REQ, json::object());
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(requests(CMD::CMD_OCCUPY_SEAT_REQ).size(), 5u) << "no action, no request";
+}
+
+TEST_F(GameControllerTest, BuyInSeatAndRefusalTexts) {
+    enterOwn();
+    const auto buy = [&](const json& payload) {
+        const size_t sent = requests(CMD::EXCAHNGE_CHIPS).size();
+        toasts.clear();
+        ko::event().dispatchEvent(ET::NET_EXCAHNGE_CHIPS_REQ, payload);
+        EXPECT_TRUE(waitRequests(CMD::EXCAHNGE_CHIPS, sent + 1));
+        pumpUntil([&] { return !toasts.empty(); }, std::chrono::milliseconds(300));
+        return requests(CMD::EXCAHNGE_CHIPS).back();
+    };
+    // The screen index goes out as the server seat; with none, the seat the player tapped; else none.
+    answer(CMD::EXCAHNGE_CHIPS, {0, "ExchangeChipsRsp", {{"total_buyin_chips", 4000}, {"exchanged", 1}}});
+    const json sent = buy({{"exchange_chips", 2000}, {"action", 1}, {"immediately", 1}, {"seat_id", 1}});
+    EXPECT_EQ(sent.value("seat_id", -1), game->gameView()->getRightIndex(1));
+    EXPECT_EQ(sent.value("exchange_chips", 0), 2000);
+    EXPECT_EQ(desk().total_buyin_chips, 4000);
+    EXPECT_EQ(toasts, std::vector<std::string>{GameTxt::text("tip_new_desc_7")});
+    desk().iSelectedToSetDown = 3;
+    EXPECT_EQ(buy({{"exchange_chips", 2000}, {"action", 1}}).value("seat_id", -1),
+              game->gameView()->getRightIndex(3));
+    EXPECT_EQ(requests(CMD::EXCAHNGE_CHIPS).back().value("immediately", -1), 0) << "absent: 0";
+    desk().iSelectedToSetDown.reset();
+    EXPECT_FALSE(buy({{"exchange_chips", 2000}, {"action", 1}}).contains("seat_id"));
+
+    answer(CMD::EXCAHNGE_CHIPS, {1011});
+    buy({{"exchange_chips", 2000}, {"action", 1}});
+    EXPECT_EQ(toasts, std::vector<std::string>{GameTxt::text("string677")})
+        << "no configured text: the fallback";
+    desk().need_buyin_authority = 1;
+    buy({{"exchange_chips", 2000}, {"action", 1}});
+    EXPECT_TRUE(toasts.empty()) << "with approval only a configured text shows";
+}
+
+TEST_F(GameControllerTest, AllInPanelStepRunsOnlyOnTheViewItWasMadeFor) {
+    std::vector<std::string> opened;
+    const auto listen = [&] {
+        ko::event().addEvent(ET::SHOW_RISKCONTROLE_LAYER, [&](const std::any& p) {
+            if (const auto* t = std::any_cast<json>(&p)) {
+                opened.push_back(t->value("name", ""));
+            }
+        });
+    };
+    const auto withRiskController = [&] {
+        const auto v = game->gameView();
+        v->_RiskControl = Controller::make<RiskController>(std::static_pointer_cast<eng::Node>(v));
+        listen();
+    };
+    const json order = {{"ahead_uid", kMe},
+                        {"risk_type", 0},
+                        {"delay_time", 20},
+                        {"resume_timer", 1},
+                        {"users", {{{"uin", kMe}}, {{"uin", 2001}}}}};
+    enterOwn();
+    withRiskController();
+    push(ET::INRSURANCE_ORDER_INFO, CMD::CMD_INRSURANCE_ORDER_INFO, "EvtInrsuranceOrderInfo", order);
+    EXPECT_EQ(desk().reverse_show_cards_order, 1);
+    step(1.1);
+    EXPECT_TRUE(opened.empty()) << "the panel waits 1.2 s";
+    step(0.2);
+    EXPECT_EQ(opened, std::vector<std::string>{"riskMain"});
+
+    // The view is removed and a new one shown before the step fires: the step belongs to the old one.
+    opened.clear();
+    push(ET::INRSURANCE_ORDER_INFO, CMD::CMD_INRSURANCE_ORDER_INFO, "EvtInrsuranceOrderInfo", order);
+    game->remove();
+    game->show({{"name", "main"}});
+    enterOwn();
+    withRiskController();
+    step(1.5);
+    EXPECT_TRUE(opened.empty());
+
+    // An order naming another leader: kept in the model, nothing dispatched.
+    json other = order;
+    other["ahead_uid"] = 2001;
+    push(ET::INRSURANCE_ORDER_INFO, CMD::CMD_INRSURANCE_ORDER_INFO, "EvtInrsuranceOrderInfo", other);
+    step(2.5);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(desk().riskNormalInfo->ahead_uid, 2001);
+}
+
+TEST_F(GameControllerTest, DeskClockCountsDownFromTheOwnEntry) {
+    const auto v = game->gameView();
+    v->_countDownNode = eng::Node::create();
+    v->addChild(v->_countDownNode);
+    std::vector<std::string> shown;
+    ko::event().addEvent(ET::HOUSEHOLDER_SET_GAME_LEFTTIME, [&](const std::any& p) {
+        if (const auto* t = std::any_cast<std::string>(&p)) {
+            shown.push_back(*t);
+        }
+    });
+    enterOwn({{"cm_data", {{"remain_time", 2}}}});
+    step(3.05);
+    EXPECT_EQ(shown, (std::vector<std::string>{"00:00:02", "00:00:01", "00:00:00"})) << "and no further tick";
+
+    const struct {
+        int64_t seconds;
+        const char* text;
+    } rows[] = {{3661, "01:01:01"}, {90000, "25:00:00"}, {59, "00:00:59"}, {0, "00:00:00"}, {-5, "00:00:00"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(GameController::clockText(row.seconds), row.text);
+    }
+}
+
+TEST_F(GameControllerTest, ChatKeepsOnlyHttpClipsAsVoiceAndDropsEmojiOnlyText) {
+    enterOwn();
+    auto& chat = Cache::instance().chat;
+    const auto say = [&](int type, const std::string& content) {
+        push(ET::NET_CHAT_NOTICE_EVT, CMD::CHAT_NOTICE_EVT, "EvtChatNotice",
+             {{"op_uin", 2001}, {"content_type", type}, {"content", content}, {"nick", "a"}});
+    };
+    say(1, "http://web.example/v/1.amr?voice_time=900");
+    ASSERT_EQ(chat.size(), 1u);
+    ASSERT_TRUE(chat[0]["content"].is_object());
+    EXPECT_EQ(chat[0]["content"].value("duration", 0.0), 60.0);
+    EXPECT_FALSE(chat[0]["content"].value("broadcasting", true));
+    EXPECT_EQ(chat[0].value("sex", -1), 0) << "no gender and no seat record with one: 0";
+
+    say(1, "file:///etc/hosts?voice_time=3");
+    ASSERT_EQ(chat.size(), 2u);
+    EXPECT_EQ(chat[1]["content"], "file:///etc/hosts?voice_time=3") << "kept as text, never fetched";
+
+    say(2, "\xF0\x9F\x98\x80");
+    EXPECT_EQ(chat.size(), 2u) << "a text of emoji only is dropped";
+    say(2, "hi \xF0\x9F\x98\x80");
+    ASSERT_EQ(chat.size(), 3u);
+    EXPECT_EQ(chat[2]["content"], "hi ");
+}
+
+TEST_F(GameControllerTest, OwnRecordingIsUploadedWithoutLoggingItsRecord) {
+    enterOwn();
+    Cache::instance().user->data["key"] = "player-sign-in-key";
+    G().HOST_NAME = "web.example";
+    std::string log;
+    ko::log().setSink([&](const std::string& line) { log += line; });
+    const std::string clip = (std::filesystem::temp_directory_path() / "texas_ctrl_voice.amr").string();
+    std::ofstream(clip) << "amr";
+
+    ko::event().dispatchEvent(ET::START_RECORD_AUDIO);
+    ko::event().dispatchEvent(ET::START_RECORD_AUDIO);
+    ASSERT_EQ(platform->recordPaths.size(), 1u) << "a second start before the answer is ignored";
+    platform->startAnswer(json{{"error", 0}});
+    EXPECT_EQ(game->gameView()->stopRecordVoiceCode, 0);
+    ko::event().dispatchEvent(ET::STOP_RECORD_AUDIO);
+    platform->stopAnswer(json{{"error", 0}, {"recordPath", clip}, {"duration", 3}});
+    ASSERT_EQ(platform->uploads.size(), 1u);
+    const json& up = platform->uploads[0];
+    EXPECT_EQ(up.value("url", ""), "http://web.example/upload/chat_voice");
+    EXPECT_EQ(up.value("key", ""), native::KoNative::md5("player-sign-in-key"));
+    EXPECT_EQ(up.value("duration", ""), "3");
+    EXPECT_EQ(up.value("uin", ""), "1001");
+    EXPECT_EQ(log.find(up.value("key", "")), std::string::npos) << "the upload record is never logged";
+
+    // A recording whose file is gone: nothing handed over, and the failure is logged.
+    std::filesystem::remove(clip);
+    ko::event().dispatchEvent(ET::START_RECORD_AUDIO);
+    platform->startAnswer(json{{"error", 0}});
+    ko::event().dispatchEvent(ET::STOP_RECORD_AUDIO);
+    platform->stopAnswer(json{{"error", 0}, {"recordPath", clip}, {"duration", 3}});
+    EXPECT_EQ(platform->uploads.size(), 1u);
+    EXPECT_NE(log.find("cannot be uploaded"), std::string::npos);
+    ko::log().setSink({});
+
+    // Too short: dropped without a message.
+    ko::event().dispatchEvent(ET::START_RECORD_AUDIO);
+    platform->startAnswer(json{{"error", 0}});
+    ko::event().dispatchEvent(ET::STOP_RECORD_AUDIO);
+    toasts.clear();
+    platform->stopAnswer(json{{"error", 0}, {"recordPath", clip}, {"duration", 0.6}});
+    EXPECT_EQ(platform->uploads.size(), 1u);
+    EXPECT_TRUE(toasts.empty());
+}
