@@ -1,27 +1,27 @@
-// Card values as they travel on the wire: value = (rank - 1) * 4 + suit, rank 2..14 (14 = ace),
-// suit 0 hearts, 1 spades, 2 clubs, 3 diamonds. A deck therefore holds the values 4..55; -1 is a
-// face-down card. Pure functions, no state.
+// The server's names for the shared card values (src/res/config/CardValue.h: value = (rank - 1) * 4 +
+// suit, rank 2..14 with 14 the ace, suit 0 hearts, 1 spades, 2 clubs, 3 diamonds; the deck holds
+// 4..55; -1 is a face-down card), plus the two-character card texts of its logs and tests.
 #pragma once
+
+#include "src/res/config/CardValue.h"
 
 #include <string>
 
 namespace srv {
 
-constexpr int kFaceDown = -1;
-constexpr int kFirstCard = 4;
-constexpr int kLastCard = 55;
+using CardValue::isDeckCard;
+using CardValue::kFaceDown;
+using CardValue::kFirstCard;
+using CardValue::kLastCard;
 
 constexpr int cardRank(int value) {
-    return value / 4 + 1;
+    return CardValue::rank(value);
 }
 constexpr int cardSuit(int value) {
-    return value % 4;
+    return CardValue::suit(value);
 }
 constexpr int makeCard(int rank, int suit) {
-    return (rank - 1) * 4 + suit;
-}
-constexpr bool isDeckCard(int value) {
-    return value >= kFirstCard && value <= kLastCard;
+    return CardValue::make(rank, suit);
 }
 
 // Two-character text such as "Ah" or "Td" (rank letter, suit letter h/s/c/d), for logs and tests.

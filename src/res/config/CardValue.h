@@ -7,12 +7,18 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
 
 namespace CardValue {
 
 inline constexpr int kFaceDown = -1;
 inline constexpr int kFirstCard = 4;
 inline constexpr int kLastCard = 55;
+// A wire value that fits no int (a server fault): drawn as the back like any value without image.
+inline constexpr int kNoCard = std::numeric_limits<int>::min();
 // The image key's suit letters by suit.
 inline constexpr std::array<char, 4> kSuitLetters = {'r', 'h', 'm', 'f'};
 
@@ -36,6 +42,22 @@ constexpr bool hasImage(int value) {
 // The rank as the image key and the card's name write it: the ace (14) is 1.
 constexpr int imageRank(int value) {
     return rank(value) == 14 ? 1 : rank(value);
+}
+// A 64-bit wire or model value as an int; kNoCard when it does not fit.
+constexpr int fromWire(int64_t value) {
+    return value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()
+               ? kNoCard
+               : static_cast<int>(value);
+}
+// "poker_" + suit letter + two-digit rank for a value with an image; "" for any other.
+inline std::string imageKey(int value) {
+    if (!hasImage(value)) {
+        return {};
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "poker_%c%02d", kSuitLetters[static_cast<std::size_t>(suit(value))],
+                  imageRank(value));
+    return buf;
 }
 
 } // namespace CardValue

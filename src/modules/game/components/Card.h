@@ -6,6 +6,7 @@
 // Two forms, chosen at creation: an engine sprite (default; the animated flips, setNormal, touches) or
 // a UI image view (Method::ImageView; redrawn with refreshCardValue, touchable as a widget). A card
 // made without a value shows the back and gives the card size, the slot pitch of the community row.
+// Untrusted values (below -1, past 55, beyond an int) draw the back and log one line.
 // Timed effects run as actions on the card itself and die with it: a callback given to a flip runs at
 // most once, never after the card is gone. Asked to turn to a value without an image, it shows the back
 // and requests a full resynchronisation (refreshConnect: APPLICATION_ACTIONS_EVENT {type "show"}
@@ -13,7 +14,7 @@
 // registers no push events. Frame-loop thread only.
 #pragma once
 
-#include "engine/core/Node.h"
+#include "engine/render/Sprite.h"
 #include "res/config/CardValue.h"
 
 #include <functional>
@@ -23,14 +24,22 @@
 namespace eng {
 class Action;
 class EventListenerTouchOneByOne;
+namespace ui {
+class ImageView;
+}
 } // namespace eng
 
 namespace table {
 
-class Card : public eng::Node {
+class Card : public eng::Sprite {
 public:
     static constexpr const char* TAG = "Card";
     static constexpr float REVERSE_TIME = 0.15f; // the half-turn of the 3D flip
+    static constexpr float FRAME_TIME = 0.06f;   // one frame of the frame flip
+    static constexpr int FLIP_CHILD_Z = 5;
+    static constexpr eng::Color3B DARK_COLOR{75, 75, 75};
+    static constexpr eng::Color3B GREY_COLOR{195, 195,
+                                             195}; // the rest of the board shown after a player paid for it
 
     enum class Method { Sprite, ImageView };
     struct Options {
@@ -81,15 +90,31 @@ public:
     int touchTag() const { return tag_; }
     // Requests the full desk resynchronisation 0.03 s later (outlives the card).
     void refreshConnect();
+    // The image path of a value's face; nothing for a value without an image (logged when the value
+    // is not a face-down -1).
+    static std::optional<std::string> faceImage(std::optional<int> value);
+    static std::string backImage();
+    // The image-view form's widget (the card's only child), for widget touch events; null otherwise.
+    const std::shared_ptr<eng::ui::ImageView>& getImageView() const { return imageView_; }
 
     int value = CardValue::kFaceDown;
     bool isLighted = false;
+    float reverse_time = 0;
 
 private:
     // --- drawing and flips ---
+    // Shows the face of the value, or the back; true when it had a face.
+    bool showImage(std::optional<int> shown);
+    void frameFlip(const char* framePrefix, std::function<void()> cb, std::optional<int> to,
+                   std::shared_ptr<eng::Action> extra);
+    void runExtra(const std::shared_ptr<eng::Action>& extra);
+    void removeFlipChildren();
     Method method_ = Method::Sprite;
+    std::shared_ptr<eng::ui::ImageView> imageView_;
+    std::shared_ptr<eng::Sprite> m_pCardFront, m_pCardBack;
 
     // --- touches ---
+    void ensureListener();
     Ended clickedCall;
     Began beganCall;
     Moved movedCall;

@@ -9,17 +9,21 @@
 // {index} as a card starts turning; MUTIDESK_BATCH_RESULT_NOTIFY {card} as a run's last card starts
 // turning; MUTIDESK_AFTERSHOW_LEFTCARDS_NOTIFY {} as the last card of the rest of the board slides to
 // its slot; and REMOVE_RISKCONTROLE_LAYER {} 0.5 s into each extra card of a run. All timings run as
-// actions on the row's cards and die with them; a deal callback runs at most once. Reads the desk model,
-// never writes it, registers no push events. Frame-loop thread only.
+// actions on the row's cards and die with them; a deal callback runs at most once. Untrusted input (a
+// slot outside 1 to 5, a board of more than five cards, a run of more than two) draws nothing beyond
+// the five slots and logs one line. Reads the desk model, never writes it, registers no push events.
+// Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"
+#include "engine/core/math/Size.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace table {
@@ -85,8 +89,19 @@ public:
     void cleanCurBatchDeskCards() { _curBatchDeskCards.clear(); }
     void setCurBatchNum(std::optional<int> n = std::nullopt) { curBatchNum = n; }
     std::optional<int> getCurBatchNum() const { return curBatchNum; }
+    // The centre of slot k on the row.
+    eng::Vec2 slotPosition(int slot) const;
+    // A card's size, the slot pitch.
+    static eng::Size cardSize();
 
 private:
+    // A face-down card at the top centre, scale 0.3, hidden, holding the value it will show; counted.
+    std::shared_ptr<Card> makeDealtCard(std::optional<int> value);
+    // Keys the card; a card already under that key leaves the table.
+    void place(const std::string& key, const std::shared_ptr<Card>& card);
+    void drawStatic(const std::vector<int64_t>& shareCards, const std::vector<std::vector<int64_t>>& runs);
+    std::vector<std::pair<int, std::shared_ptr<Card>>> liveCardsInKeyOrder() const;
+
     std::map<std::string, std::shared_ptr<Card>> _deskCard;
     int _deskCardNumber = 1;
     int _fanpaiIndex = 0;
