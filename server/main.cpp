@@ -3,8 +3,8 @@
 //                [--think S] [--turn-time S] [--street-pause S] [--hand-pause S] [--scenario FILE]
 //                [--schema DIR] [--quiet] [--update DIR] [--update-status 1|2]
 //                [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]
-//                [--strict-chips] [--ready-limit S] [--bots-come-and-go N]
-//                [--cut-update]
+//                [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--straddle-time S]
+//                [--approval approve|refuse] [--approval-delay S] [--cut-update]
 // Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
 // "web host on 127.0.0.1:M"; the log goes to stderr.
 #include "native/protobuf/SchemaRuntime.h"
@@ -28,12 +28,14 @@ namespace {
 constexpr const char* TAG = "texas-server";
 
 int usage(const std::string& why) {
-    std::cerr << "texas-server: " << why << "\n"
-              << "usage: texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P]\n"
-                 "       [--web-root DIR] [--think S] [--turn-time S] [--street-pause S] [--hand-pause S]\n"
-                 "       [--scenario FILE] [--schema DIR] [--quiet] [--update DIR] [--update-status 1|2]\n"
-                 "       [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n"
-                 "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n";
+    std::cerr
+        << "texas-server: " << why << "\n"
+        << "usage: texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P]\n"
+           "       [--web-root DIR] [--think S] [--turn-time S] [--street-pause S] [--hand-pause S]\n"
+           "       [--scenario FILE] [--schema DIR] [--quiet] [--update DIR] [--update-status 1|2]\n"
+           "       [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n"
+           "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n"
+           "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S]\n";
     return 2;
 }
 
@@ -134,6 +136,15 @@ int main(int argc, char** argv) {
                 opts.readyLimit = std::stod(v);
             } else if (a == "--bots-come-and-go") {
                 opts.botsComeAndGo = std::stoi(v);
+            } else if (a == "--straddle-time") {
+                opts.straddleTime = std::stod(v);
+            } else if (a == "--approval") {
+                if (v != "approve" && v != "refuse") {
+                    return usage("--approval takes approve or refuse");
+                }
+                opts.approveBuyIns = v == "approve";
+            } else if (a == "--approval-delay") {
+                opts.approvalDelay = std::stod(v);
             } else if (a == "--scenario") {
                 opts.scenarioFile = v;
             } else if (a == "--schema") {
@@ -152,8 +163,9 @@ int main(int argc, char** argv) {
     if (opts.bots < 0 || opts.bots > 8) {
         return usage("--bots must be 0 to 8");
     }
-    if (opts.readyLimit < 0 || opts.botsComeAndGo < 0) {
-        return usage("--ready-limit and --bots-come-and-go must not be negative");
+    if (opts.readyLimit < 0 || opts.botsComeAndGo < 0 || opts.straddleTime < 0 || opts.approvalDelay < 0) {
+        return usage(
+            "--ready-limit, --bots-come-and-go, --straddle-time and --approval-delay must not be negative");
     }
     srv::ServerLog::setQuiet(quiet);
 
@@ -176,6 +188,9 @@ int main(int argc, char** argv) {
     settings.handPause = opts.handPause;
     settings.readyLimit = opts.readyLimit;
     settings.botsComeAndGo = opts.botsComeAndGo;
+    settings.straddleTime = opts.straddleTime;
+    settings.approveBuyIns = opts.approveBuyIns;
+    settings.approvalDelay = opts.approvalDelay;
     settings.webRoot = opts.webRoot;
     settings.updateDir = opts.updateDir;
     settings.updateStatus = opts.updateStatus;

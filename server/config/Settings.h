@@ -30,15 +30,18 @@ struct Settings {
     // Options of the command line.
     std::uint64_t seed = 1;
     int bots = 5;
-    double thinkTime = 1.0;   // seconds a bot waits before it acts
-    double turnTime = 0;      // seconds of a turn; 0 = the desk's op_time (20 when it has none)
-    double streetPause = 1.0; // seconds between the close of a betting round and the next street
-    double handPause = 5.0;   // seconds between a result and the next hand
-    double readyLimit = 12.0; // at most this long after a result the next hand waits for ready notices
-    int botsComeAndGo = 0;    // every this many hands a bot leaves and comes back a hand later (0: never)
-    std::string webRoot;      // folder served by the web host (empty: only the built-in portrait)
-    std::string updateDir;    // hot update served under /update/ (empty: none offered)
-    int updateStatus = 1;     // patch_status of that update: 1 optional, 2 mandatory
+    double thinkTime = 1.0;     // seconds a bot waits before it acts
+    double turnTime = 0;        // seconds of a turn; 0 = the desk's op_time (20 when it has none)
+    double streetPause = 1.0;   // seconds between the close of a betting round and the next street
+    double handPause = 5.0;     // seconds between a result and the next hand
+    double readyLimit = 12.0;   // at most this long after a result the next hand waits for ready notices
+    int botsComeAndGo = 0;      // every this many hands a bot leaves and comes back a hand later (0: never)
+    double straddleTime = 3.0;  // seconds of the straddle window at a desk with a straddle
+    bool approveBuyIns = true;  // the room owner's decision on buy-ins that need approval
+    double approvalDelay = 2.0; // seconds before that decision
+    std::string webRoot;        // folder served by the web host (empty: only the built-in portrait)
+    std::string updateDir;      // hot update served under /update/ (empty: none offered)
+    int updateStatus = 1;       // patch_status of that update: 1 optional, 2 mandatory
     std::string scenarioFile;
     std::string schemaDir; // folder of texas_net.proto
 

@@ -3,7 +3,9 @@
 #include "server/desk/ErrorCode.h"
 #include "src/res/config/CMD.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace srv {
 
@@ -76,7 +78,22 @@ int Desk::statusOf(const Member& m) const {
     if (inHand(m) && handRunning()) {
         return hand_->player(m.profile.uin)->status;
     }
-    return kStateReady;
+    return plays(m) ? kStateReady : kStateOccupyLeave;
+}
+
+int Desk::occupyStatus(const Member& m) const {
+    switch (m.keep) {
+    case Member::Keep::Asked:
+        return 1;
+    case Member::Keep::Kept:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+int Desk::occupyTime(const Member& m) const {
+    return m.keep == Member::Keep::Kept ? static_cast<int>(std::ceil(std::max(0.0, m.keptUntil - now_))) : 0;
 }
 
 std::int64_t Desk::deskChips(std::int64_t uin) const {
@@ -96,6 +113,9 @@ std::int64_t Desk::chipsOnTable() const {
 }
 
 int Desk::enter(const MemberProfile& profile) {
+    if (closed_) {
+        return kErrDeskNotFound;
+    }
     Member* existing = member(profile.uin);
     if (existing) {
         existing->present = true;
@@ -125,6 +145,7 @@ bool Desk::buyIn(Member& m, std::int64_t amount) {
     }
     m.totalBuyin += amount;
     brought_ += amount;
+    records_.boughtIn(m.profile, amount);
     return true;
 }
 
@@ -199,24 +220,33 @@ ExchangeResult Desk::exchange(std::int64_t uin, std::int64_t amount, int immedia
         r.code = kErrSeatTaken;
         return r;
     }
-    if (!buyIn(*m, amount)) {
-        r.code = kErrNotEnoughGold;
-        return r;
+    if (awaitsApproval(*m)) {
+        return askApproval(*m, amount, seatid);
     }
     // Chips in a running hand cannot grow until it is over, whatever `immediately` asks.
     (void)immediately;
-    if (inHand(*m) && handRunning()) {
-        m->pending += amount;
-        r.exchanged = 0;
-    } else {
-        m->chips += amount;
-        r.exchanged = 1;
-    }
-    r.totalBuyin = m->totalBuyin;
-    r.chips = chipsOf(*m);
-    if (m->seat < 0 && seatid) {
+    r = applyExchange(*m, amount);
+    if (r.code == kOk && m->seat < 0 && seatid) {
         seat(*m, *seatid);
     }
+    return r;
+}
+
+ExchangeResult Desk::applyExchange(Member& m, std::int64_t amount) {
+    ExchangeResult r;
+    if (!buyIn(m, amount)) {
+        r.code = kErrNotEnoughGold;
+        return r;
+    }
+    if (inHand(m) && handRunning()) {
+        m.pending += amount;
+        r.exchanged = 0;
+    } else {
+        m.chips += amount;
+        r.exchanged = 1;
+    }
+    r.totalBuyin = m.totalBuyin;
+    r.chips = chipsOf(m);
     return r;
 }
 
@@ -229,10 +259,9 @@ bool Desk::addBot(const MemberProfile& profile) {
     m.profile = profile;
     m.profile.bot = true;
     m.present = false;
-    m.chips = options_.carryMax();
-    m.totalBuyin = m.chips;
-    brought_ += m.chips;
     members_[profile.uin] = m;
+    buyIn(members_[profile.uin], options_.carryMax());
+    members_[profile.uin].chips = options_.carryMax();
     pushAll(CMD::INPUT_GAME_EVT, "EvtDeskUserEnter",
             [&](std::int64_t r) { return enterBody(r, profile.uin); });
     seat(members_[profile.uin], *s);
@@ -257,6 +286,7 @@ void Desk::leaveHand(Member& m) {
 void Desk::leaveSeat(Member& m, bool lackMoney) {
     leaveHand(m);
     readyNoLonger(m);
+    m.keep = Member::Keep::None;
     m.seat = -1;
     m.dealt = false;
     m.chips += m.pending;
@@ -296,6 +326,7 @@ int Desk::exit(std::int64_t uin, int reason, const std::string& prompt) {
 
 void Desk::takeAway(const MemberProfile& who, std::int64_t chips) {
     brought_ -= chips;
+    records_.tookAway(who.uin, chips);
     if (!who.bot && chips > 0) {
         host_.giveGold(who.uin, chips);
     }

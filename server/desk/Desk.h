@@ -2,14 +2,22 @@
 // desk, and the running hand. Every request of a member that concerns the desk lands here and
 // answers with a result code; every change goes out as the pushes the client reads, each checked
 // push with the fingerprint of the desk after the change. Time passes only through advance(dt): it
-// fires the bots' actions after their think time, a turn's time-out (check or fold), the next street
-// and the next hand (after the hand pause and the seated players' ready notices, or a limit). Owned by the
-// DeskRegistry; single-threaded. Implementation spread over Desk.cpp (members, seats, chips), DeskHand.cpp
-// (hands and time) and DeskPushes.cpp (push bodies).
+// fires the bots' actions after their think time, a turn's time-out (check or fold), the straddle
+// window, the next street, the next hand (after the hand pause and the seated players' ready notices,
+// or a limit), the room owner's decisions on buy-ins, the end of kept seats and the desk clock, which
+// closes the desk. Owned by the GameServer; single-threaded. Implementation spread over:
+//   Desk.cpp        members, seats, chips
+//   DeskHand.cpp    hands and time
+//   DeskTable.cpp   the table's services: chat, shown cards, the rest of the board, the time bank,
+//                   seat keeping, the straddle, buy-in information
+//   DeskOwner.cpp   buy-in approval, the owner's pause and settings, the desk clock and closing
+//   DeskPushes.cpp  push bodies and fingerprints
 #pragma once
 
 #include "server/desk/DeskHost.h"
 #include "server/desk/DeskOptions.h"
+#include "server/desk/DeskRecords.h"
+#include "server/desk/MemberProfile.h"
 #include "server/desk/Scenario.h"
 #include "server/poker/BotPolicy.h"
 #include "server/poker/Hand.h"
@@ -26,15 +34,6 @@
 #include <vector>
 
 namespace srv {
-
-struct MemberProfile {
-    std::int64_t uin = 0;
-    std::string nick;
-    int sex = 0;
-    std::string portrait;
-    std::string openid;
-    bool bot = false;
-};
 
 struct ExchangeResult {
     int code = 0;
@@ -74,6 +73,29 @@ public:
     // The player's table is cleared and ready for the next hand (the ready notice).
     int notifyReady(std::int64_t uin);
 
+    // The table's services (DeskTable.cpp); each answers a result code and changes nothing on a
+    // refusal.
+    int chat(std::int64_t uin, int contentType, const std::string& content);
+    // Shows cards of the player's last hand after its result (one or both of its hole cards).
+    int showCards(std::int64_t uin, std::optional<int> card1, std::optional<int> card2);
+    int setShowCards(std::int64_t uin, bool show);
+    // The player pays to see the rest of the board of a hand that ended before the river.
+    int openRestOfBoard(std::int64_t uin);
+    // The player whose turn it is buys time.
+    int callTime(std::int64_t uin);
+    // action 1: keep my seat while I am away (after the running hand); 0: cancel.
+    int occupySeat(std::int64_t uin, int action);
+    // straddle 1: straddle in this hand's window, and from now on whenever the seat allows; 0: not.
+    int setStraddle(std::int64_t uin, bool straddle);
+    nlohmann::json supplyInfo(std::int64_t uin) const;    // GetSupplyChipsInfoRsp
+    nlohmann::json exchangeConfig() const;                // ChipsExchangeCfgRsp
+    nlohmann::json deskInfo(std::int64_t receiver) const; // QueryDeskRsp
+    nlohmann::json statistics(const std::string& knownUuid) const;
+    std::optional<nlohmann::json> handRecord(std::optional<std::int64_t> roundId,
+                                             std::int64_t receiver) const;
+    // The desk's time ran out: every member has left, and nobody may enter any more.
+    bool closed() const { return closed_; }
+
     // The hand.
     int follow(std::int64_t uin, std::int64_t chips);
     int giveUp(std::int64_t uin);
@@ -102,8 +124,22 @@ private:
         std::size_t scriptPos = 0; // next scripted action of a bot in the current hand
         bool dealt = false;        // dealt into the running hand and still at its seat
         bool awaitReady = false;   // the next hand waits for this player's ready notice
+        bool showAlways = false;   // show the hand at every hand's end
+        bool straddle = false;     // straddle whenever the seat allows
+        int callTimes = 0;         // time bank uses in the running hand
+        bool callTimeUsing = false;
+        // Seat keeping: asked for during a hand, then kept until `keptUntil`.
+        enum class Keep { None, Asked, Kept, Approval } keep = Keep::None;
+        double keptUntil = 0;
     };
-    enum class Wait { None, Turn, Deal, NextHand };
+    // A buy-in that waits for the room owner.
+    struct PendingBuyIn {
+        std::int64_t uin = 0;
+        std::int64_t amount = 0;
+        std::optional<int> seat;
+        double due = 0;
+    };
+    enum class Wait { None, Turn, Deal, NextHand, Straddle, Paused };
     enum class Checked { Users, UsersCardsTotal };
 
     // Desk.cpp
@@ -114,6 +150,13 @@ private:
     bool inHand(const Member& m) const;
     std::int64_t chipsOf(const Member& m) const;
     int statusOf(const Member& m) const;
+    int occupyStatus(const Member& m) const; // 0 none, 1 asked for, 2 kept
+    int occupyTime(const Member& m) const;   // seconds the seat stays kept
+    // Seated and playing the next hand: not a seat kept or held for a buy-in's approval.
+    bool plays(const Member& m) const {
+        return m.seat >= 0 && m.keep != Member::Keep::Kept && m.keep != Member::Keep::Approval;
+    }
+    ExchangeResult applyExchange(Member& m, std::int64_t amount);
     void seat(Member& m, int seatid);
     void leaveHand(Member& m);
     void leaveSeat(Member& m, bool lackMoney);
@@ -135,8 +178,26 @@ private:
     void fire();
     void botAct(std::int64_t uin);
     void finishHand();
+    void recordHand(const HandOutcome& outcome);
     void checkChips();
     double turnTime() const;
+    void openStraddleWindow();
+    void closeStraddleWindow();
+
+    // DeskTable.cpp
+    void keepSeat(Member& m);
+    void endKeptSeats();
+
+    // DeskOwner.cpp
+    bool awaitsApproval(const Member& m) const;
+    ExchangeResult askApproval(Member& m, std::int64_t amount, std::optional<int> seat);
+    void decideBuyIns();
+    void pushApprovalCount();
+    // The room owner's steps scripted before the hand `index`: new settings, a pause. True while the
+    // desk pauses.
+    bool ownerSteps(std::size_t index);
+    void runDeskClock(double before);
+    void closeDesk();
 
     // DeskPushes.cpp
     // The members on a seat, by seat number.
@@ -167,6 +228,9 @@ private:
     void pushBoard();
     void pushResult(const HandOutcome& outcome);
     void pushExit(const Member& leaver, int reason, const std::string& prompt);
+    void pushOccupy(const Member& m, int action);
+    nlohmann::json straddleOffer(std::int64_t receiver) const;
+    static int formation(const HandPlayer& p, const std::vector<int>& board, std::size_t count);
 
     DeskOptions options_;
     DeskTiming timing_;
@@ -193,6 +257,18 @@ private:
     std::map<std::int64_t, MemberProfile> leftAllIn_; // left the seat while all in the running hand
     std::int64_t brought_ = 0;
     int chipFaults_ = 0;
+    // The last finished hand, kept until the next deal for the shown cards and the rest of the board.
+    std::unique_ptr<Hand> lastHand_;
+    std::vector<std::int64_t> lastDealt_;
+    bool restShown_ = false;
+    double dealtAt_ = 0;
+    DeskRecords records_;
+    std::vector<PendingBuyIn> pendingBuyIns_;
+    std::size_t decisionsTaken_ = 0;
+    bool paused_ = false;
+    int pausedBefore_ = -1; // the hand index the scripted pause ran before
+    bool closed_ = false;
+    bool closeAfterHand_ = false;
 };
 
 } // namespace srv

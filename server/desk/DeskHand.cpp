@@ -16,7 +16,7 @@ double Desk::turnTime() const {
 }
 
 void Desk::tryStartHand() {
-    if (hand_ || wait_ != Wait::None) {
+    if (hand_ || wait_ != Wait::None || closed_) {
         return;
     }
     bool watched = false;
@@ -24,8 +24,8 @@ void Desk::tryStartHand() {
     for (const auto& [uin, m] : members_) {
         watched = watched || (!m.profile.bot && m.present);
         const bool hasChips = m.chips + m.pending > 0 || m.profile.bot;
-        ready += m.seat >= 0 && hasChips;
-        broke += m.seat >= 0 && !hasChips;
+        ready += plays(m) && hasChips;
+        broke += plays(m) && !hasChips;
     }
     // Bots only play while somebody watches, so an empty desk costs nothing. A seated player without
     // chips is stood up when the next hand would start, even when no hand can start then.
@@ -107,8 +107,15 @@ void Desk::botsComeAndGo() {
 }
 
 void Desk::startHand() {
+    if (ownerSteps(static_cast<std::size_t>(handsPlayed_))) {
+        return; // the owner paused the desk: the hand follows the restart
+    }
+    lastHand_.reset();
+    lastDealt_.clear();
     for (auto& [uin, m] : members_) {
         m.awaitReady = false;
+        m.callTimes = 0;
+        m.callTimeUsing = false;
     }
     if (timing_.botsComeAndGo > 0) {
         botsComeAndGo();
@@ -116,7 +123,7 @@ void Desk::startHand() {
     // Players whose connection went away lose their seat now; players without chips stand up.
     std::vector<std::int64_t> absent, broke;
     for (auto& [uin, m] : members_) {
-        if (m.profile.bot || m.seat < 0) {
+        if (m.profile.bot || !plays(m)) {
             continue;
         }
         m.chips += m.pending;
@@ -145,10 +152,7 @@ void Desk::startHand() {
         watched = watched || (!m.profile.bot && m.present);
         m.dealt = false;
         m.scriptPos = 0;
-        if (m.seat < 0) {
-            continue;
-        }
-        if (m.chips > 0) {
+        if (plays(m) && m.chips > 0) {
             seats.push_back({uin, m.seat, m.chips});
         }
     }
@@ -178,7 +182,61 @@ void Desk::startHand() {
     ++handsPlayed_;
     settleStatus_ = 0;
     turnUin_ = -1;
+    dealtAt_ = now_;
+    for (const auto& s : seats) {
+        lastDealt_.push_back(s.uin);
+    }
+    if (options_.straddle && hand_->straddleSeatUin() != 0) {
+        openStraddleWindow();
+    }
     pushStart();
+    afterChange();
+}
+
+void Desk::openStraddleWindow() {
+    wait_ = Wait::Straddle;
+    due_ = now_ + timing_.straddleTime;
+    turnUin_ = -1;
+}
+
+void Desk::closeStraddleWindow() {
+    const std::int64_t uin = hand_->straddleSeatUin();
+    Member* m = member(uin);
+    bool wanted = false;
+    if (m && m->profile.bot) {
+        // A bot straddles when its script says so first.
+        if (script_) {
+            auto it = script_->actions.find(m->seat);
+            if (it != script_->actions.end() && m->scriptPos < it->second.size() &&
+                it->second[m->scriptPos].kind == ScriptedAction::Straddle) {
+                ++m->scriptPos;
+                wanted = true;
+            }
+        }
+    } else if (m) {
+        wanted = m->straddle && m->present;
+    }
+    const bool spent = wanted && hand_->straddle(uin);
+    nlohmann::json straddles = nlohmann::json::array();
+    if (m) {
+        const HandPlayer* p = hand_->player(uin);
+        const bool affordable = spent || (p && p->chips >= 2 * options_.bigBlind);
+        straddles.push_back({{"uin", uin},
+                             {"available", affordable ? 1 : 0},
+                             {"reason", affordable ? 0 : 2},
+                             {"spent", spent ? 1 : 0},
+                             {"amount", 2 * options_.bigBlind},
+                             {"setting", m->straddle ? 1 : 0},
+                             {"seat_id", m->seat}});
+    }
+    pushAll(CMD::GAME_STAR_REALY_EVT, "EvtGameStartStep2", [&](std::int64_t r) {
+        const Member* me = member(r);
+        return nlohmann::json{{"dealer", dealerUin()},       {"next_uin", nextUin()},
+                              {"total_chips", totalChips()}, {"status", 1},
+                              {"dealer_seatid", button_},    {"users", seatedUsers(r)},
+                              {"play_info", playInfo(r)},    {"total_buyin_chips", me ? me->totalBuyin : 0},
+                              {"straddles", straddles}};
+    });
     afterChange();
 }
 
@@ -190,6 +248,9 @@ void Desk::afterChange() {
     if (hand_->finished()) {
         finishHand();
         return;
+    }
+    if (wait_ == Wait::Straddle) {
+        return; // the window stays open; the turns begin when it closes
     }
     if (hand_->needsDeal()) {
         if (wait_ != Wait::Deal) {
@@ -206,6 +267,9 @@ void Desk::scheduleTurn() {
     const std::int64_t next = hand_->nextUin();
     if (wait_ == Wait::Turn && next == turnUin_) {
         return;
+    }
+    for (auto& [uin, m] : members_) {
+        m.callTimeUsing = false;
     }
     turnUin_ = next;
     turnStarted_ = now_;
@@ -236,6 +300,9 @@ int Desk::follow(std::int64_t uin, std::int64_t chips) {
     if (!handRunning() || !inHand(*m)) {
         return kErrNoHand;
     }
+    if (wait_ == Wait::Straddle) {
+        return kErrNotYourTurn; // nobody acts during the straddle window
+    }
     return act(uin, false, chips);
 }
 
@@ -246,6 +313,9 @@ int Desk::giveUp(std::int64_t uin) {
     }
     if (!handRunning() || !inHand(*m)) {
         return kErrNoHand;
+    }
+    if (wait_ == Wait::Straddle) {
+        return kErrNotYourTurn;
     }
     return act(uin, true, 0);
 }
@@ -279,8 +349,11 @@ void Desk::botAct(std::int64_t uin) {
             case ScriptedAction::Raise:
                 chips = a.chips;
                 break;
+            case ScriptedAction::Straddle:
+                break; // a straddle word out of its window: the bot plays on its own
             }
-            if (a.kind != ScriptedAction::Fold && act(uin, false, chips) == kOk) {
+            if (a.kind != ScriptedAction::Fold && a.kind != ScriptedAction::Straddle &&
+                act(uin, false, chips) == kOk) {
                 return;
             }
             // A script that does not fit the hand falls back to the bot's own play.
@@ -300,6 +373,16 @@ void Desk::fire() {
         return;
     case Wait::NextHand:
         startHand();
+        return;
+    case Wait::Paused:
+        paused_ = false;
+        pushAll(CMD::CMD_RESTART_DESK_NOTIFY, "EvtRestartDeskNotify", [&](std::int64_t r) {
+            return nlohmann::json{{"cm_data", customizeInfo(r)}};
+        });
+        startHand();
+        return;
+    case Wait::Straddle:
+        closeStraddleWindow();
         return;
     case Wait::Deal: {
         std::vector<int> dealt = hand_->dealNextStreet();
@@ -347,6 +430,22 @@ void Desk::finishHand() {
     pushResult(outcome);
     settleStatus_ = 0;
     resultAt_ = now_;
+    recordHand(outcome);
+    // Players who show their hand at every hand's end: those not shown at the showdown.
+    const auto& players = hand_->players();
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        const Member* m = member(players[i].uin);
+        if (m && m->showAlways && inHand(*m) && !outcome.hands[i]) {
+            const auto& c = players[i].cards;
+            pushAll(CMD::SHOW_CARDS_EVT, "EvtShowCards", [&](std::int64_t) {
+                const int type = formation(players[i], hand_->board(), hand_->board().size());
+                return nlohmann::json{
+                    {"user_cards",
+                     {{{"uin", players[i].uin}, {"cards", {c[0], c[1]}}, {"max_card_type", type}}}}};
+            });
+            records_.shownAfter(roundId_, players[i].uin, {c[0], c[1]});
+        }
+    }
     for (auto& [uin, m] : members_) {
         // The players dealt in play the settlement on their tables; the next hand waits for them.
         m.awaitReady = m.dealt && m.seat >= 0 && m.present && !m.profile.bot;
@@ -354,12 +453,55 @@ void Desk::finishHand() {
         m.chips += m.pending;
         m.pending = 0;
     }
-    hand_.reset();
+    lastHand_ = std::move(hand_);
+    restShown_ = false;
     script_ = nullptr;
     wait_ = Wait::None;
     turnUin_ = -1;
     checkChips();
+    // Seats asked to be kept during the hand are kept now.
+    for (auto& [uin, m] : members_) {
+        if (m.keep == Member::Keep::Asked && m.seat >= 0) {
+            keepSeat(m);
+        }
+    }
+    if (closeAfterHand_) {
+        closeDesk();
+        return;
+    }
     tryStartHand();
+}
+
+void Desk::recordHand(const HandOutcome& outcome) {
+    DeskRecords::HandRecord record;
+    record.roundId = roundId_;
+    record.board = hand_->board();
+    record.seconds = now_ - dealtAt_;
+    const auto& players = hand_->players();
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        const HandPlayer& p = players[i];
+        DeskRecords::Row row;
+        if (const Member* m = member(p.uin)) {
+            row.profile = m->profile;
+        } else if (leftAllIn_.count(p.uin)) {
+            row.profile = leftAllIn_.at(p.uin);
+        } else {
+            row.profile = records_.profile(p.uin);
+        }
+        row.cards = p.cards;
+        row.won = outcome.won[i];
+        row.net = outcome.won[i] - p.contributed;
+        row.showdown = outcome.hands[i].has_value();
+        row.formation = row.showdown               ? outcome.hands[i]->type
+                        : p.status == kStateGiveUp ? -1
+                                                   : formation(p, record.board, record.board.size());
+        if (row.showdown) {
+            row.shown = {p.cards[0], p.cards[1]};
+        }
+        record.pot += p.contributed;
+        record.rows.push_back(std::move(row));
+    }
+    records_.addHand(std::move(record));
 }
 
 void Desk::checkChips() {
@@ -380,11 +522,18 @@ void Desk::checkChips() {
 }
 
 void Desk::advance(double dt) {
+    if (closed_) {
+        return;
+    }
+    const double before = now_;
     now_ += dt;
     // Zero think and pause times chain many steps into one call; the bound keeps one call short.
     for (int steps = 0; steps < 256 && wait_ != Wait::None && now_ >= due_; ++steps) {
         fire();
     }
+    decideBuyIns();
+    endKeptSeats();
+    runDeskClock(before);
 }
 
 } // namespace srv

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace srv {
 
@@ -32,7 +33,13 @@ struct DeskOptions {
     std::int64_t smallBlind = 1;
     std::int64_t bigBlind = 2;
     std::int64_t carryUnit =
-        200; // the room's carry_min: buy-ins run from carryMinMulti to carryMaxMulti of it
+        200;                   // the room's carry_min: buy-ins run from carryMinMulti to carryMaxMulti of it
+    double serviceRate = 0.05; // the room's fee rate of a buy-in, shown by the buy-in popup
+    std::int64_t showRestPrice = 5;                          // gold to see the rest of the board
+    std::vector<std::int64_t> callTimePrices = {10, 20, 40}; // gold of the time bank's uses, in order
+    std::int64_t callTimePrice = 10;                         // gold of a use beyond the list
+    int callTimeSeconds = 20;                                // seconds one use adds
+    static constexpr int kCallTimeUses = 3;                  // uses a player has in a hand
 
     std::int64_t carryMin() const { return carryUnit * carryMinMulti; }
     std::int64_t carryMax() const { return carryUnit * carryMaxMulti; }
@@ -48,7 +55,13 @@ struct DeskTiming {
     // After a result the next hand waits for the ready notice of every seated player dealt in (their
     // table has finished the settlement), at most this many seconds after the result.
     double readyLimit = 12.0;
-    int botsComeAndGo = 0; // every this many hands a bot leaves the desk, and comes back a hand later
+    int botsComeAndGo = 0;     // every this many hands a bot leaves the desk, and comes back a hand later
+    double straddleTime = 3.0; // seconds of the straddle window at a desk that plays with one
+    // The room owner's decision on a buy-in at a desk that needs approval: taken this many seconds
+    // after the request, approving unless told to refuse (a scenario can decide request by request).
+    double approvalDelay = 2.0;
+    bool approveBuyIns = true;
+    double keepSeconds = 180; // how long a seat is kept for a player away
 };
 
 } // namespace srv

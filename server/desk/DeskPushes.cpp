@@ -8,6 +8,7 @@
 #include "src/res/config/CMD.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace srv {
@@ -20,9 +21,11 @@ json cardList(const std::array<int, 2>& cards) {
     return json::array({cards[0], cards[1]});
 }
 
+} // namespace
+
 // The hand type of hole cards with the first `boardCount` community cards; two cards alone are a
 // pair or a high card.
-int formation(const HandPlayer& p, const std::vector<int>& board, std::size_t boardCount) {
+int Desk::formation(const HandPlayer& p, const std::vector<int>& board, std::size_t boardCount) {
     if (boardCount < 3) {
         return cardRank(p.cards[0]) == cardRank(p.cards[1]) ? 1 : 0;
     }
@@ -31,8 +34,6 @@ int formation(const HandPlayer& p, const std::vector<int>& board, std::size_t bo
     cards.push_back(p.cards[1]);
     return HandEvaluator::evaluate(cards).type;
 }
-
-} // namespace
 
 std::int64_t Desk::totalChips() const {
     return handRunning() ? hand_->totalChips() : 0;
@@ -87,10 +88,10 @@ json Desk::userEntry(const Member& m, std::int64_t receiver, bool showCards) con
               {"portrait", m.profile.portrait},
               {"hiding", 0},
               {"openid", m.profile.openid},
-              {"occupy_status", 0},
-              {"occupy_time", 0},
-              {"call_time_using", 0},
-              {"call_time_count", 0}};
+              {"occupy_status", occupyStatus(m)},
+              {"occupy_time", occupyTime(m)},
+              {"call_time_using", m.callTimeUsing ? 1 : 0},
+              {"call_time_count", m.callTimes}};
     if (inHand(m)) {
         const HandPlayer* p = hand_->player(m.profile.uin);
         if (handRunning()) {
@@ -140,6 +141,10 @@ json Desk::playInfo(std::int64_t receiver) const {
     info["chips"] = chipsOf(*m);
     info["status"] = statusOf(*m);
     info["openid"] = m->profile.openid;
+    info["occupy_status"] = occupyStatus(*m);
+    info["occupy_time"] = occupyTime(*m);
+    info["call_time_using"] = m->callTimeUsing ? 1 : 0;
+    info["call_time_count"] = m->callTimes;
     if (inHand(*m)) {
         const HandPlayer* p = hand_->player(receiver);
         info["cards"] = cardList(p->cards);
@@ -174,7 +179,7 @@ json Desk::customizeInfo(std::int64_t receiver) const {
                  {"master_uin", options_.masterUin},
                  {"master_name", options_.masterName},
                  {"begin_time", beginTime_},
-                 {"is_paused", 0}};
+                 {"is_paused", paused_ ? 1 : 0}};
     // The entry password is the room owner's to see.
     if (receiver == options_.masterUin && !options_.password.empty()) {
         info["password"] = options_.password;
@@ -207,7 +212,7 @@ json Desk::enterBody(std::int64_t receiver, std::int64_t opUin) const {
                  {"next_uin", nextUin()},
                  {"total_chips", totalChips()},
                  {"is_call_time", options_.callTime > 0 ? 1 : 0},
-                 {"call_time", 20},
+                 {"call_time", options_.callTimeSeconds},
                  {"insurance", options_.insurance},
                  {"need_buyin_authority", options_.needAuthority},
                  {"need_enter_authority", 0},
@@ -278,25 +283,57 @@ void Desk::pushStandUp(std::int64_t uin, bool lackMoney) {
 }
 
 void Desk::pushStart() {
+    const bool window = wait_ == Wait::Straddle;
     pushAll(CMD::GAME_STAR_EVT, "EvtGameStart", [&](std::int64_t r) {
         const Member* me = member(r);
-        return json{{"dealer", dealerUin()},
-                    {"next_uin", nextUin()},
-                    {"total_chips", totalChips()},
-                    {"status", 1},
-                    {"dealer_seatid", button_},
-                    {"must_spend", options_.ante},
-                    {"previous_bet", options_.ante},
-                    {"straddle_delay_time", 0},
-                    {"sb_seatid", hand_->smallBlindSeat()},
-                    {"bb_seatid", hand_->bigBlindSeat()},
-                    {"call_time", 20},
-                    {"users", seatedUsers(r)},
-                    {"play_info", playInfo(r)},
-                    {"total_buyin_chips", me ? me->totalBuyin : 0},
-                    {"round_id", roundId_},
-                    {"fingerprint", fingerprint(Checked::Users)}};
+        json body = {{"dealer", dealerUin()},
+                     {"next_uin", nextUin()},
+                     {"total_chips", totalChips()},
+                     {"status", 1},
+                     {"dealer_seatid", button_},
+                     {"must_spend", options_.ante},
+                     {"previous_bet", options_.ante},
+                     {"straddle_delay_time", window ? static_cast<int>(std::ceil(timing_.straddleTime)) : 0},
+                     {"sb_seatid", hand_->smallBlindSeat()},
+                     {"bb_seatid", hand_->bigBlindSeat()},
+                     {"call_time", options_.callTimeSeconds},
+                     {"users", seatedUsers(r)},
+                     {"play_info", playInfo(r)},
+                     {"total_buyin_chips", me ? me->totalBuyin : 0},
+                     {"round_id", roundId_},
+                     {"fingerprint", fingerprint(Checked::Users)}};
+        if (window) {
+            body["straddle"] = straddleOffer(r);
+        }
+        return body;
     });
+}
+
+json Desk::straddleOffer(std::int64_t receiver) const {
+    const std::int64_t seatUin = hand_->straddleSeatUin();
+    const std::int64_t amount = 2 * options_.bigBlind;
+    const Member* m = member(receiver);
+    const HandPlayer* p = hand_->player(receiver);
+    const bool mine = seatUin != 0 && receiver == seatUin;
+    const bool affordable = p && p->chips >= amount;
+    // reason: 0 the straddle is open to the receiver, 1 not the receiver's seat, 2 too few chips.
+    return {{"available", mine && affordable ? 1 : 0},
+            {"reason", !mine        ? 1
+                       : affordable ? 0
+                                    : 2},
+            {"setting", m && m->straddle ? 1 : 0},
+            {"amount", amount}};
+}
+
+void Desk::pushOccupy(const Member& m, int action) {
+    const json body = {{"action", action},
+                       {"occupy_time", occupyTime(m)},
+                       {"op_uin", m.profile.uin},
+                       {"seat_id", m.seat},
+                       {"status", statusOf(m)},
+                       {"reason", 0},
+                       {"occupy_status", occupyStatus(m)}};
+    pushAll(CMD::CMD_OCCUPY_SEAT_NOTIFY, "EvtOccupySeatNotify", [&](std::int64_t) { return body; });
 }
 
 json Desk::moverEntry(std::int64_t uin) const {
@@ -411,11 +448,28 @@ void Desk::pushResult(const HandOutcome& outcome) {
             }
             users.push_back(u);
         }
-        return json{{"next_uin", -1},           {"deskid", options_.deskid},      {"roomid", options_.roomid},
-                    {"risk_type", 0},           {"settle_status", settleStatus_}, {"show_rest_cards", 0},
-                    {"users", users},           {"winners", outcome.winners},     {"result", result},
-                    {"play_info", playInfo(r)}, {"remain_time", remainTime()},    {"net_profits", profits},
-                    {"round_id", roundId_},     {"share_cards", hand_->board()}};
+        json info = playInfo(r);
+        const HandPlayer* own = hand_->player(r);
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            // A hand not shown at the showdown may be shown now.
+            if (own && players[i].uin == r && !outcome.hands[i]) {
+                info["show_cards"] = 1;
+            }
+        }
+        return json{{"next_uin", -1},
+                    {"deskid", options_.deskid},
+                    {"roomid", options_.roomid},
+                    {"risk_type", 0},
+                    {"settle_status", settleStatus_},
+                    {"show_rest_cards", hand_->board().size() < 5 ? 1 : 0},
+                    {"users", users},
+                    {"winners", outcome.winners},
+                    {"result", result},
+                    {"play_info", info},
+                    {"remain_time", remainTime()},
+                    {"net_profits", profits},
+                    {"round_id", roundId_},
+                    {"share_cards", hand_->board()}};
     });
 }
 

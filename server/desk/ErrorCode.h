@@ -22,6 +22,15 @@ enum ErrorCode : int {
     kErrNotSeated = 1023,
     kErrDeskFull = 1024,
     kErrSeatTaken = 1033,
+    kErrAwaitingApproval = 1034, // the buy-in waits for the room owner
+    kErrNoCallTime = 1050,       // the desk has no time bank
+    kErrCallTimeUsedUp = 1051,   // no more uses in this hand
+    kErrCannotShow = 1060,       // no hand of the player's to show, or cards not the player's
+    kErrNoRecord = 1061,         // the hand asked for has no record (any more)
+    kErrNoStraddle = 1062,       // the desk plays without a straddle
+    kErrOccupyDelayed = 1069,    // the seat is kept once the running hand is over
+    kErrNoRestCards = 1071,      // the rest of the board cannot be shown (refused without a toast)
+    kErrOccupyNoChips = 1073,    // too few chips to keep the seat
 };
 
 } // namespace srv

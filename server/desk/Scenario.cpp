@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace srv {
@@ -23,6 +25,8 @@ bool parseAction(const std::string& word, ScriptedAction& out) {
         out.kind = ScriptedAction::Call;
     } else if (verb == "allin") {
         out.kind = ScriptedAction::AllIn;
+    } else if (verb == "straddle") {
+        out.kind = ScriptedAction::Straddle;
     } else if (verb == "raise" || verb == "bet") {
         out.kind = ScriptedAction::Raise;
         if (!(in >> out.chips) || out.chips <= 0) {
@@ -109,7 +113,34 @@ std::optional<Scenario> Scenario::fromText(const std::string& text, std::string*
                 hand.actions[seat].push_back(a);
             }
         }
+        static const char* const kSettings[] = {"carry_min_multi",      "carry_max_multi",
+                                                "need_buyin_authority", "insurance",
+                                                "need_protocolpool",    "need_multiplecard"};
+        const nlohmann::json settings = h.value("settings", nlohmann::json::object());
+        for (const auto& [key, value] : settings.items()) {
+            if (std::find(std::begin(kSettings), std::end(kSettings), key) == std::end(kSettings) ||
+                !value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 100) {
+                *error = "bad desk setting " + key;
+                return std::nullopt;
+            }
+            hand.settings[key] = value.get<int>();
+        }
+        if (h.contains("pause")) {
+            if (!h["pause"].is_number() || h["pause"].get<double>() < 0) {
+                *error = "bad pause " + h["pause"].dump();
+                return std::nullopt;
+            }
+            hand.pause = h["pause"].get<double>();
+        }
         scenario.hands_.push_back(std::move(hand));
+    }
+    const nlohmann::json decisions = root.value("authority", nlohmann::json::array());
+    for (const auto& word : decisions) {
+        if (word != "approve" && word != "refuse") {
+            *error = "bad authority decision " + word.dump();
+            return std::nullopt;
+        }
+        scenario.approvals_.push_back(word == "approve");
     }
     return scenario;
 }

@@ -4,9 +4,14 @@
 //   {"hands": [{"button": 0, "stacks": {"0": 100, "1": 300},
 //               "deck": ["As", "Ks", ...],      (or card values; hole cards first, two per player
 //                                                 from the seat left of the button, then the board)
-//               "actions": {"0": ["allin"], "1": ["call", "check", "raise 400", "fold"]}}]}
-// Action words: fold, check, call, allin, "raise N" / "bet N" (N = chips this action adds).
-// Loaded once; read-only afterwards.
+//               "actions": {"0": ["allin"], "1": ["call", "check", "raise 400", "fold"]},
+//               "settings": {"need_buyin_authority": 1, ...},   (the room owner changes them first)
+//               "pause": 5}],                     (the owner pauses the desk 5 s before the hand)
+//    "authority": ["refuse", "approve"]}         (the owner's decisions on buy-ins, in order)
+// Action words: fold, check, call, allin, "raise N" / "bet N" (N = chips this action adds), and
+// straddle as a bot's first word (it straddles in the window when its seat may).
+// Settings keys: carry_min_multi, carry_max_multi, need_buyin_authority, insurance,
+// need_protocolpool, need_multiplecard. Loaded once; read-only afterwards.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +23,7 @@
 namespace srv {
 
 struct ScriptedAction {
-    enum Kind { Fold, Check, Call, AllIn, Raise } kind = Check;
+    enum Kind { Fold, Check, Call, AllIn, Raise, Straddle } kind = Check;
     std::int64_t chips = 0;
 };
 
@@ -27,6 +32,8 @@ struct ScenarioHand {
     std::map<int, std::int64_t> stacks;                 // seat -> chips at the start of the hand
     std::vector<int> deck;                              // top of the deck
     std::map<int, std::vector<ScriptedAction>> actions; // seat -> the bot's actions in order
+    std::map<std::string, int> settings;                // the owner's new desk settings
+    double pause = 0;                                   // seconds the owner pauses the desk first
 };
 
 class Scenario {
@@ -42,9 +49,14 @@ public:
         return index < hands_.size() ? &hands_[index] : nullptr;
     }
     std::size_t size() const { return hands_.size(); }
+    // The owner's decision on the buy-in request with this index (0 = the first): approve or not.
+    std::optional<bool> approval(std::size_t index) const {
+        return index < approvals_.size() ? std::optional<bool>(approvals_[index]) : std::nullopt;
+    }
 
 private:
     std::vector<ScenarioHand> hands_;
+    std::vector<bool> approvals_;
 };
 
 } // namespace srv

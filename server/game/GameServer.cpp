@@ -86,6 +86,10 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     o.smallBlind = room->smallBlind;
     o.bigBlind = room->bigBlind;
     o.carryUnit = room->carryMin;
+    o.serviceRate = room->serviceRate;
+    o.showRestPrice = room->showRestCardGold;
+    o.callTimePrice = room->callTimeGold;
+    o.callTimePrices.assign(room->callTimeGoldList.begin(), room->callTimeGoldList.end());
     // An ante above the most chips a seat may hold is no game, and the desk's sums of the ante and the
     // blinds must not overflow on what a client asked for.
     if (o.ante > o.carryMax()) {
@@ -99,9 +103,18 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     if (const Player* p = accounts_.byUin(master)) {
         o.masterName = p->nick;
     }
-    DeskTiming t{settings_.thinkTime,  settings_.turnTime,           settings_.streetPause,
-                 settings_.handPause,  settings_.corruptFingerprint, settings_.strictChips,
-                 settings_.readyLimit, settings_.botsComeAndGo};
+    DeskTiming t;
+    t.thinkTime = settings_.thinkTime;
+    t.turnTime = settings_.turnTime;
+    t.streetPause = settings_.streetPause;
+    t.handPause = settings_.handPause;
+    t.corruptFingerprint = settings_.corruptFingerprint;
+    t.strictChips = settings_.strictChips;
+    t.readyLimit = settings_.readyLimit;
+    t.botsComeAndGo = settings_.botsComeAndGo;
+    t.straddleTime = settings_.straddleTime;
+    t.approveBuyIns = settings_.approveBuyIns;
+    t.approvalDelay = settings_.approvalDelay;
     auto desk = std::make_unique<Desk>(o, t, *this, settings_.seed + static_cast<std::uint64_t>(o.deskid),
                                        scenario_ ? &*scenario_ : nullptr);
     Desk* ref = desk.get();

@@ -69,6 +69,7 @@ private:
     Answer userInfo(std::int64_t uin, const native::pb::MessageReader& req);
     Answer enterDesk(std::int64_t uin, const native::pb::MessageReader& req);
     Answer exchange(std::int64_t uin, const native::pb::MessageReader& req);
+    Answer friendsOnline(std::int64_t uin);
     Desk* createDesk(std::int64_t master, const native::pb::MessageReader* args, int& error);
     std::string signedConfig() const;
     std::string encode(const std::string& message, const nlohmann::json& body) const;

@@ -51,8 +51,30 @@ const char* requestMessage(int cmd) {
         return "AutoSitDownReq";
     case CMD::CMD_NOTIFY_SERVER_START:
         return "NotifyServerStartReq";
+    case CMD::CHAT:
+        return "ChatReq";
+    case CMD::CMD_OCCUPY_SEAT_REQ:
+        return "OccupySeatReq";
+    case CMD::SHOW_CARDS_REQ:
+        return "ShowCardsReq";
+    case CMD::SET_SHOW_CARDS_REQ:
+        return "SetShowCardsReq";
+    case CMD::CMD_USER_CALL_TIME:
+        return "UserCallTimeReq";
+    case CMD::PERIOD_STAT:
+        return "PeriodStatReq";
+    case CMD::CMD_GAME_LAST_RECORD:
+        return "GameLastRecordReq";
+    case CMD::CMD_SET_STRUDDLE:
+        return "SetStruddleReq";
     case CMD::QUERY_DESK_ON_SHOW:
     case CMD::CHECK_CHIP_TO_SET_DOWN:
+    case CMD::CMD_GET_SUPPLY_CHIPS_INFO:
+    case CMD::CHIPS_EXCHANGE_CFG:
+    case CMD::CMD_QUERY_DESK_REQ:
+    case CMD::CMD_OPENREST_SHARECARDS_REQ:
+    case CMD::CMD_STAT_POP_CONFIRM_FOLD_REQ:
+    case CMD::FRIEND_ONLINE:
         return "";
     default:
         return nullptr;
@@ -94,6 +116,9 @@ GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
     if (cmd == CMD::INPUT) {
         return enterDesk(uin, req);
     }
+    if (cmd == CMD::FRIEND_ONLINE) {
+        return friendsOnline(uin);
+    }
     Desk* desk = deskOf(uin);
     if (!desk) {
         return {kErrNotAtDesk};
@@ -126,6 +151,50 @@ GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
         return exchange(uin, req);
     case CMD::CMD_NOTIFY_SERVER_START:
         return {desk->notifyReady(uin), "NotifyServerStartRsp"};
+    case CMD::CHAT:
+        return {desk->chat(uin, static_cast<int>(req.getInt("content_type").value_or(-1)),
+                           req.getString("content").value_or("")),
+                "ChatRsp"};
+    case CMD::CMD_OCCUPY_SEAT_REQ:
+        return {desk->occupySeat(uin, static_cast<int>(req.getInt("action").value_or(-1))), "OccupySeatRsp"};
+    case CMD::SHOW_CARDS_REQ: {
+        auto card = [&](const char* field) -> std::optional<int> {
+            auto v = req.getInt(field);
+            return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+        };
+        return {desk->showCards(uin, card("card1"), card("card2")), "ShowCardsRsp"};
+    }
+    case CMD::SET_SHOW_CARDS_REQ:
+        return {desk->setShowCards(uin, req.getInt("show").value_or(0) == 1), "SetShowCardsRsp"};
+    case CMD::CMD_OPENREST_SHARECARDS_REQ:
+        return {desk->openRestOfBoard(uin), "OpenRestShareCardsRsp"};
+    case CMD::CMD_USER_CALL_TIME:
+        return {desk->callTime(uin), "UserCallTimeRsp"};
+    case CMD::CMD_SET_STRUDDLE:
+        return {desk->setStraddle(uin, req.getInt("straddle").value_or(0) == 1), "SetStruddleRsp"};
+    case CMD::CMD_GET_SUPPLY_CHIPS_INFO:
+        return {kOk, "GetSupplyChipsInfoRsp", desk->supplyInfo(uin)};
+    case CMD::CHIPS_EXCHANGE_CFG:
+        return {kOk, "ChipsExchangeCfgRsp", desk->exchangeConfig()};
+    case CMD::CMD_QUERY_DESK_REQ:
+        return {kOk, "QueryDeskRsp", desk->deskInfo(uin)};
+    case CMD::CMD_STAT_POP_CONFIRM_FOLD_REQ:
+        // A statistic the server only counts; the desk keeps warning as its entry said.
+        return {kOk, "StatPopConfirmFoldRsp", json{{"confirm_fold_flag", 0}}};
+    case CMD::PERIOD_STAT: {
+        // The statistics come as the push; the answer carries them too.
+        json stats = desk->statistics(req.getString("uuid").value_or(""));
+        push(uin, CMD::PERIOD_STAT_NOTIFY, "EvtPeriodStatNotify", stats);
+        return {kOk, "EvtPeriodStatNotify", stats};
+    }
+    case CMD::CMD_GAME_LAST_RECORD: {
+        std::optional<std::int64_t> round = req.getInt("round_id");
+        if (round && *round == 0) {
+            round.reset(); // 0: no hand chosen
+        }
+        auto record = desk->handRecord(round, uin);
+        return record ? Answer{kOk, "GameLastRecordRsp", *record} : Answer{kErrNoRecord};
+    }
     case CMD::EXIT: {
         const std::int64_t deskid = desk->options().deskid;
         return {desk->exit(uin, 0), "GameExitDeskRsp", json{{"deskid", deskid}}};
@@ -242,6 +311,9 @@ GameServer::Answer GameServer::enterDesk(std::int64_t uin, const MessageReader& 
     if (!target) {
         return {kErrDeskNotFound};
     }
+    if (target->closed()) {
+        return {kErrDeskNotFound};
+    }
     if (current && current != target) {
         current->exit(uin, 0);
     }
@@ -249,6 +321,26 @@ GameServer::Answer GameServer::enterDesk(std::int64_t uin, const MessageReader& 
     const auto& o = target->options();
     return {kOk, "GameEnterDeskRsp",
             json{{"deskid", o.deskid}, {"roomid", o.roomid}, {"invite_code", o.inviteCode}}};
+}
+
+GameServer::Answer GameServer::friendsOnline(std::int64_t uin) {
+    // The other players signed in now stand in for the host app's online friends.
+    json friends = json::array();
+    for (const auto& [other, conn] : connOf_) {
+        const Player* p = accounts_.byUin(other);
+        if (other == uin || !p || p->bot) {
+            continue;
+        }
+        const Desk* desk = deskOf(other);
+        friends.push_back({{"desk_id", desk ? desk->options().deskid : 0},
+                           {"sex", p->sex},
+                           {"nick", p->nick},
+                           {"uin", p->uin},
+                           {"gold", p->gold},
+                           {"portrait", ""},
+                           {"openid", p->openid}});
+    }
+    return {kOk, "FriendOnlineRsp", json{{"friends", friends}}};
 }
 
 GameServer::Answer GameServer::exchange(std::int64_t uin, const MessageReader& req) {

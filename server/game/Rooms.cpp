@@ -38,12 +38,12 @@ nlohmann::json Rooms::configTable() {
                          {"enter_limit", 0},
                          {"group", 0},
                          {"must_spend", 0},
-                         {"service_rate", 0.05},
+                         {"service_rate", r.serviceRate},
                          {"carry_chips", r.carryMin},
-                         {"call_time_gold", 10},
-                         {"show_rest_card_gold", 5},
+                         {"call_time_gold", r.callTimeGold},
+                         {"show_rest_card_gold", r.showRestCardGold},
                          {"bets", json::array({r.bigBlind * 2, r.bigBlind * 3, r.bigBlind * 5})},
-                         {"call_time_gold_list", json::array({10, 20, 40})}});
+                         {"call_time_gold_list", r.callTimeGoldList}});
     }
     const std::pair<int, const char*> errors[] = {
         {kErrSignInRefused, "Sign-in refused, please try again later"},
@@ -62,6 +62,14 @@ nlohmann::json Rooms::configTable() {
         {kErrNotSeated, "You are not seated"},
         {kErrDeskFull, "The desk is full"},
         {kErrSeatTaken, "The seat is taken"},
+        {kErrAwaitingApproval, "Your buy-in waits for the room owner's approval"},
+        {kErrNoCallTime, "This desk has no time bank"},
+        {kErrCallTimeUsedUp, "No more time can be bought in this hand"},
+        {kErrCannotShow, "Those cards cannot be shown"},
+        {kErrNoRecord, "That hand has no record"},
+        {kErrNoStraddle, "This desk plays without a straddle"},
+        {kErrOccupyDelayed, "Your seat will be kept once this hand is over"},
+        {kErrOccupyNoChips, "Not enough chips to keep the seat"},
         {kErrNoHand, "No hand is running"},
         {kErrNotYourTurn, "It is not your turn"},
         {kErrBadAmount, "That bet is not allowed"},

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -15,6 +16,10 @@ struct Room {
     std::int64_t bigBlind = 0;
     std::int64_t carryMin = 0; // the buy-in unit
     int seatLimit = 9;
+    double serviceRate = 0.05;
+    std::int64_t callTimeGold = 10;                           // a time bank use beyond the list
+    std::array<std::int64_t, 3> callTimeGoldList{10, 20, 40}; // the time bank's uses, in order
+    std::int64_t showRestCardGold = 5;                        // the rest of the board after a hand
 };
 
 class Rooms {

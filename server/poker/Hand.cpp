@@ -204,6 +204,7 @@ int Hand::follow(std::int64_t uin, std::int64_t chips) {
     }
     commit(p, chips, true);
     p.acted = true;
+    anyActed_ = true;
     p.lastBet = chips;
     p.lastBetKind = kind;
     if (p.roundChips > currentBet_) {
@@ -234,9 +235,46 @@ int Hand::giveUp(std::int64_t uin) {
     }
     p.status = kStateGiveUp;
     p.acted = true;
+    anyActed_ = true;
     p.actedBet = currentBet_;
     afterAction(*actor_);
     return 0;
+}
+
+std::int64_t Hand::straddleSeatUin() const {
+    const std::size_t n = players_.size();
+    if (n < 3 || street_ != Street::Preflop || anyActed_ || straddled_ || !betting_ || !actor_) {
+        return 0;
+    }
+    // Left of the big blind (index 1): the first to act, when that player can still act.
+    const HandPlayer& p = players_[2 % n];
+    return *actor_ == 2 % n && canAct(p) ? p.uin : 0;
+}
+
+bool Hand::straddle(std::int64_t uin) {
+    const std::int64_t amount = 2 * rules_.bigBlind;
+    if (uin == 0 || straddleSeatUin() != uin) {
+        return false;
+    }
+    HandPlayer& p = players_[*actor_];
+    if (p.chips < amount) {
+        return false;
+    }
+    commit(p, amount, true);
+    straddled_ = true;
+    currentBet_ = amount;
+    minRaise_ = amount;
+    // The straddler has not acted: the option comes back to that player.
+    const std::size_t from = *actor_;
+    const std::size_t n = players_.size();
+    for (std::size_t k = 1; k < n; ++k) {
+        std::size_t i = (from + k) % n;
+        if (canAct(players_[i])) {
+            actor_ = i;
+            return true;
+        }
+    }
+    return true;
 }
 
 bool Hand::forfeit(std::int64_t uin) {
@@ -344,6 +382,19 @@ std::vector<int> Hand::dealNextStreet() {
     // After the flop the first live player left of the button acts first.
     openRound(0);
     return dealt;
+}
+
+std::vector<int> Hand::wholeBoard() const {
+    std::vector<int> board = board_;
+    Deck rest = deck_;
+    while (board.size() < 5) {
+        const int card = rest.deal();
+        if (card < 0) {
+            break;
+        }
+        board.push_back(card);
+    }
+    return board;
 }
 
 std::int64_t Hand::totalChips() const {

@@ -23,6 +23,8 @@ enum UserState : int {
     kStateInGame = 1030,
     kStateAllIn = 1040,
     kStateGiveUp = 1050,
+    kStateOccupyLeave = 2000, // a seat held for a player who does not play (kept while away, or a
+                              // buy-in waiting for approval)
 };
 
 // The kind of a bet in the bet push.
@@ -98,6 +100,15 @@ public:
     // changes.
     int follow(std::int64_t uin, std::int64_t chips);
     int giveUp(std::int64_t uin);
+    // The player who may straddle: the first to act before the flop, while nobody has acted yet, at a
+    // table of three or more; 0 when there is none.
+    std::int64_t straddleSeatUin() const;
+    // That player puts in twice the big blind (the straddle): it is the bet to call, raises go from
+    // it, and the player after the straddler acts first, the straddler last. False (nothing changes)
+    // for anybody else, too late, or with chips below twice the big blind.
+    bool straddle(std::int64_t uin);
+    bool straddled() const { return straddled_; }
+
     // A player who stands up or leaves while still able to act folds out of turn and the hand goes on
     // without them (true). An all-in player keeps the chips in the pots and goes to the showdown for
     // them; a player who folded already stays folded (false: nothing changes).
@@ -129,6 +140,8 @@ public:
     int bigBlindSeat() const { return bbSeat_; }
     // No more than one player can still bet: the rest of the board runs out without betting.
     bool runningOut() const;
+    // After a hand that ended before the river: the whole board as the deck would have dealt it.
+    std::vector<int> wholeBoard() const;
 
 private:
     HandPlayer* find(std::int64_t uin);
@@ -159,6 +172,8 @@ private:
     bool betting_ = false;
     bool finished_ = false;
     bool settled_ = false;
+    bool straddled_ = false;
+    bool anyActed_ = false; // somebody acted in this hand
 };
 
 } // namespace srv

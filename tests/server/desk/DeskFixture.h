@@ -120,6 +120,26 @@ inline void run(Desk& desk, double seconds) {
     desk.advance(1e-6);
 }
 
+// The uin whose turn the latest push names, -1 when none does.
+inline std::int64_t turnOf(const RecordingHost& host) {
+    for (auto it = host.sent.rbegin(); it != host.sent.rend(); ++it) {
+        if (it->body.contains("next_uin")) {
+            return it->body["next_uin"];
+        }
+    }
+    return -1;
+}
+
+// The action state of the latest push that `uin` received.
+inline json playInfoOf(const RecordingHost& host, std::int64_t uin) {
+    for (auto it = host.sent.rbegin(); it != host.sent.rend(); ++it) {
+        if (it->uin == uin && it->body.contains("play_info")) {
+            return it->body["play_info"];
+        }
+    }
+    return json::object();
+}
+
 // Heads-up against one bot (seat 0), the player at seat 1 with 10000 chips.
 struct HeadsUp : Table {
     explicit HeadsUp(const std::string& script) : Table(script, 1, {1}) {}

@@ -11,16 +11,6 @@ using namespace srv::test;
 
 namespace {
 
-// The uin whose turn the latest push names, -1 when none does.
-std::int64_t turnOf(const RecordingHost& host) {
-    for (auto it = host.sent.rbegin(); it != host.sent.rend(); ++it) {
-        if (it->body.contains("next_uin")) {
-            return it->body["next_uin"];
-        }
-    }
-    return -1;
-}
-
 // The players fold whenever it is their turn until the hand's result.
 void foldToResult(Table& t) {
     for (int i = 0; i < 20 && t.host.of(CMD::RESULT_EVT).empty(); ++i) {

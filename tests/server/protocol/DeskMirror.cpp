@@ -113,6 +113,23 @@ bool DeskMirror::apply(const Push& p, std::int64_t me) {
         seated_.erase(leaver);
         return ok;
     }
+    case CMD::GAME_STAR_REALY_EVT:
+        // The second start step (after the straddle window) is not checked.
+        takeUsers(m);
+        total();
+        return true;
+    case CMD::EVENT_USER_CHIPS_CHANGE:
+    case CMD::CMD_USERSTATUS_CHANGE_NOTIFY: {
+        auto it = seated_.find(m.getInt("uin").value_or(0));
+        if (it != seated_.end()) {
+            if (p.cmd == CMD::EVENT_USER_CHIPS_CHANGE) {
+                it->second.chips = m.getInt("chips").value_or(0);
+            } else {
+                it->second.status = m.getInt("status").value_or(0);
+            }
+        }
+        return true;
+    }
     case CMD::RESULT_EVT:
         // The result is not checked; the table's end-of-hand clear follows it.
         takeUsers(m);

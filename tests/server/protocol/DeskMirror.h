@@ -1,7 +1,7 @@
 // The part of a desk that the fingerprint covers, kept from the pushes the way the client's desk
 // model keeps it (seated users with status and chips, the community cards, the pot), including
-// the table's end-of-hand clear after a result. check() compares a push's fingerprint with the
-// mirror's own after the push is applied.
+// the table's end-of-hand clear after a result, and the chips and status changes between hands.
+// apply() compares a push's fingerprint with the mirror's own after the push is applied.
 #pragma once
 
 #include "WireClient.h"

@@ -1,4 +1,5 @@
 #include "DeskMirror.h"
+#include "Protocol.h"
 #include "ServerProcess.h"
 #include "WireClient.h"
 
@@ -25,22 +26,7 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kRoot = TEXAS_SOURCE_ROOT;
 constexpr int kNotSignedIn = 1005, kBadBody = 1006, kUnknownCommand = 1007, kNotYourTurn = 1102;
-
-json devSettings() {
-    std::ifstream in(kRoot + "/res/dev-settings.json");
-    return json::parse(in);
-}
-
-std::shared_ptr<native::pb::SchemaRuntime> schema() {
-    static auto runtime = [] {
-        auto r = native::pb::SchemaRuntime::create({kRoot + "/res"});
-        r->import("texas_net.proto");
-        return r;
-    }();
-    return runtime;
-}
 
 std::string upperHex(const std::string& s) {
     static const char* d = "0123456789ABCDEF";
@@ -50,22 +36,6 @@ std::string upperHex(const std::string& s) {
         out += d[c & 15];
     }
     return out;
-}
-
-Reply signIn(WireClient& c, const std::string& token = "", const std::string& key = "") {
-    json s = devSettings();
-    std::string openid = s["account_id"];
-    std::string access = token.empty() ? s["access_token"].get<std::string>() : token;
-    std::string signKey = key.empty() ? s["signing_key"].get<std::string>() : key;
-    json body = {{"os", "ios"},
-                 {"openid", openid},
-                 {"access_token", access},
-                 {"sign", native::KoNative::md5(signKey + "|" + openid + "|" + access)},
-                 {"channel", "CN_NORMAL"},
-                 {"version", 201},
-                 {"lang", "en"},
-                 {"res_md5", ""}};
-    return c.request(CMD::CMD_OXA_USER_REG, "UserRegReq", body, "UserRegRsp");
 }
 
 // The configuration of a sign-in answer when its signature checks out with the shared key.
@@ -421,7 +391,7 @@ TEST(ServerProtocol, ReenterTheDeskStillSeatedAt) {
 // with three pots, a board that splits the pot four ways, and a fold to the big blind.
 TEST(ServerProtocol, ScenarioHandsPayAsScripted) {
     ServerProcess server({"--bots", "4", "--think", "0", "--street-pause", "0", "--hand-pause", "0",
-                          "--strict-chips", "--scenario",
+                          "--straddle-time", "0", "--strict-chips", "--scenario",
                           kRoot + "/tests/server/protocol/data/scenario.json"});
     ASSERT_TRUE(server.ok());
     WireClient c(schema());

@@ -127,7 +127,7 @@ private:
 
 TEST(DeskPushes, FiftyHandsOfSixPlayersKeepTheFingerprint) {
     ServerProcess server({"--bots", "6", "--think", "0", "--street-pause", "0", "--hand-pause", "0",
-                          "--turn-time", "30", "--seed", "23"});
+                          "--straddle-time", "0", "--turn-time", "30", "--seed", "23"});
     ASSERT_TRUE(server.ok());
     ClientRun run({server.port()});
     ASSERT_TRUE(run.start());

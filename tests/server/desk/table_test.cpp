@@ -1,0 +1,219 @@
+// The table's services beside the betting: chat, shown cards, the rest of the board, the time bank,
+// seat keeping and the straddle, with the clock stepped by hand.
+#include "DeskFixture.h"
+
+#include "server/poker/CardValue.h"
+#include "src/res/config/CMD.h"
+
+#include <gtest/gtest.h>
+
+using namespace srv;
+using namespace srv::test;
+
+namespace {
+
+int card(const char* text) {
+    return cardFromText(text);
+}
+
+} // namespace
+
+TEST(DeskTable, ChatReachesEverybodyAndBadChatIsRefused) {
+    Table t(R"({"hands": []})", 0, {1, 2});
+    EXPECT_EQ(t.desk.chat(kMe, 2, "hello"), kOk);
+    auto notes = t.host.of(CMD::CHAT_NOTICE_EVT);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1].uin, kMe + 1);
+    EXPECT_EQ(notes[1].body, (json{{"op_uin", kMe},
+                                   {"content_type", 2},
+                                   {"content", "hello"},
+                                   {"nick", "Player 0"},
+                                   {"portrait", ""},
+                                   {"gender", 1}}));
+    t.host.sent.clear();
+    struct Case {
+        std::int64_t uin;
+        int type;
+        std::string content;
+        int code;
+    } refused[] = {{kMe, 3, "x", kErrBadBody},
+                   {kMe, -1, "x", kErrBadBody},
+                   {kMe, 2, "", kErrBadBody},
+                   {kMe, 1, std::string(1001, 'a'), kErrBadBody},
+                   {42, 2, "x", kErrNotAtDesk}};
+    for (const auto& c : refused) {
+        EXPECT_EQ(t.desk.chat(c.uin, c.type, c.content), c.code) << c.type << " " << c.content.size();
+    }
+    EXPECT_TRUE(t.host.sent.empty());
+}
+
+// After a hand the player shows its own cards and pays for the rest of the board; neither works
+// during the next hand. A player who shows always has the hand shown at the next result.
+TEST(DeskTable, ShownCardsAndTheRestOfTheBoard) {
+    // Hand 1: the player (aces) folds at once; the board would have been 2c 7d 9h 3s 4c. Hand 2: the bot
+    // folds.
+    HeadsUp t(R"({"hands": [{"button": 1, "deck": ["Ks", "As", "Kh", "Ah", "2c", "7d", "9h", "3s", "4c"]},
+                            {"actions": {"0": ["fold"]}}]})");
+    t.desk.advance(3.0);
+    ASSERT_EQ(t.desk.giveUp(kMe), kOk);
+    ASSERT_EQ(t.host.of(CMD::RESULT_EVT).size(), 1u);
+    EXPECT_EQ(t.host.of(CMD::RESULT_EVT)[0].body["show_rest_cards"], 1);
+    EXPECT_EQ(t.host.of(CMD::RESULT_EVT)[0].body["play_info"]["show_cards"], 1);
+    t.host.sent.clear();
+    struct Case {
+        std::optional<int> c1, c2;
+    } refused[] = {{card("Ks"), std::nullopt}, {card("As"), card("As")}, {std::nullopt, std::nullopt}};
+    for (const auto& c : refused) {
+        EXPECT_EQ(t.desk.showCards(kMe, c.c1, c.c2), kErrCannotShow);
+    }
+    EXPECT_TRUE(t.host.sent.empty());
+    ASSERT_EQ(t.desk.showCards(kMe, card("Ah"), card("As")), kOk);
+    auto shown = t.host.of(CMD::SHOW_CARDS_EVT);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].body["user_cards"][0],
+              (json{{"uin", kMe}, {"cards", {card("Ah"), card("As")}}, {"max_card_type", 1}}));
+
+    const std::int64_t gold = t.host.golds[kMe];
+    ASSERT_EQ(t.desk.openRestOfBoard(kMe), kOk);
+    EXPECT_EQ(t.host.golds[kMe], gold - 5);
+    auto rest = t.host.of(CMD::CMD_OPENREST_SHARECARDS_NOTIFY);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].body["share_cards"],
+              json::array({card("2c"), card("7d"), card("9h"), card("3s"), card("4c")}));
+    EXPECT_EQ(rest[0].body["uin"], kMe);
+    EXPECT_EQ(rest[0].body["user_cards"][0]["formations"].size(), 3u);
+    EXPECT_EQ(t.desk.openRestOfBoard(kMe), kErrNoRestCards); // once per hand
+
+    ASSERT_EQ(t.desk.setShowCards(kMe, true), kOk);
+    ASSERT_EQ(t.desk.notifyReady(kMe), kOk);
+    run(t.desk, 3.1);
+    ASSERT_TRUE(t.desk.handRunning());
+    EXPECT_EQ(t.desk.showCards(kMe, card("Ah"), std::nullopt), kErrCannotShow);
+    EXPECT_EQ(t.desk.openRestOfBoard(kMe), kErrNoRestCards);
+    const json mine = playInfoOf(t.host, kMe)["cards"];
+    t.host.sent.clear();
+    run(t.desk, 2.1); // the bot folds
+    ASSERT_EQ(t.host.of(CMD::RESULT_EVT).size(), 1u);
+    shown = t.host.of(CMD::SHOW_CARDS_EVT);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].body["user_cards"][0]["cards"], mine);
+}
+
+// The player whose turn it is buys 20 s three times at 10, 20 and 40 gold; the turn runs out that much
+// later. No fourth use, none out of turn, none at a desk without the time bank.
+TEST(DeskTable, TimeBankAddsToTheTurn) {
+    DeskOptions o = options();
+    o.callTime = 1;
+    Table t(R"({"hands": [{"button": 1}]})", 1, {1}, timing(), o);
+    t.desk.advance(3.0);
+    ASSERT_EQ(turnOf(t.host), kMe);
+    EXPECT_EQ(t.desk.callTime(kBot), kErrNotYourTurn);
+    const std::int64_t gold = t.host.golds[kMe];
+    for (int use = 1; use <= 3; ++use) {
+        ASSERT_EQ(t.desk.callTime(kMe), kOk);
+        auto grants = t.host.of(CMD::CMD_USER_USE_CALL_TIME_EVT, kMe);
+        ASSERT_EQ(grants.size(), static_cast<std::size_t>(use));
+        EXPECT_EQ(grants.back().body,
+                  (json{{"uin", kMe}, {"last_time", 15 + 20 * use}, {"call_time_count", use}}));
+    }
+    EXPECT_EQ(t.host.golds[kMe], gold - 10 - 20 - 40);
+    EXPECT_EQ(t.desk.callTime(kMe), kErrCallTimeUsedUp);
+    run(t.desk, 74.5);
+    EXPECT_TRUE(t.host.of(CMD::GIVEUP_RESPONSE_EVT).empty());
+    run(t.desk, 1.0);
+    EXPECT_EQ(t.host.of(CMD::GIVEUP_RESPONSE_EVT).size(), 1u);
+
+    HeadsUp plain(R"({"hands": [{"button": 1}]})");
+    plain.desk.advance(3.0);
+    EXPECT_EQ(plain.desk.callTime(kMe), kErrNoCallTime);
+}
+
+// A seat kept between hands is out of the hands until the keeping is cancelled; asked for during a
+// hand, it is kept once the hand is over, and it ends 180 s later with the player standing up.
+TEST(DeskTable, SeatKeeping) {
+    HeadsUp t(R"({"hands": [{"button": 1}]})");
+    EXPECT_EQ(t.desk.occupySeat(kMe, 5), kErrBadBody);
+    EXPECT_EQ(t.desk.occupySeat(42, 1), kErrNotAtDesk);
+    ASSERT_EQ(t.desk.occupySeat(kMe, 1), kOk);
+    auto kept = t.host.of(CMD::CMD_OCCUPY_SEAT_NOTIFY, kMe);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].body, (json{{"action", 1},
+                                  {"occupy_time", 180},
+                                  {"op_uin", kMe},
+                                  {"seat_id", 1},
+                                  {"status", kStateOccupyLeave},
+                                  {"reason", 0},
+                                  {"occupy_status", 2}}));
+    run(t.desk, 3.1);
+    EXPECT_TRUE(t.host.of(CMD::GAME_STAR_EVT).empty());
+    ASSERT_EQ(t.desk.occupySeat(kMe, 0), kOk);
+    EXPECT_EQ(t.host.of(CMD::CMD_OCCUPY_SEAT_NOTIFY, kMe).back().body["status"], kStateReady);
+    run(t.desk, 3.1);
+    ASSERT_EQ(t.host.of(CMD::GAME_STAR_EVT).size(), 1u);
+
+    t.host.sent.clear();
+    EXPECT_EQ(t.desk.occupySeat(kMe, 1), kErrOccupyDelayed);
+    EXPECT_TRUE(t.host.of(CMD::CMD_OCCUPY_SEAT_NOTIFY).empty());
+    ASSERT_EQ(t.desk.giveUp(kMe), kOk);
+    kept = t.host.of(CMD::CMD_OCCUPY_SEAT_NOTIFY, kMe);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].body["occupy_status"], 2);
+    run(t.desk, 179.5);
+    EXPECT_TRUE(t.host.of(CMD::STAND_UP_RESPONSE_EVT).empty());
+    run(t.desk, 1.0);
+    EXPECT_EQ(t.host.of(CMD::STAND_UP_RESPONSE_EVT).size(), 1u);
+    EXPECT_FALSE(t.desk.isSeated(kMe));
+    EXPECT_EQ(t.desk.occupySeat(kMe, 1), kErrNotSeated);
+}
+
+// Three-handed with a straddle: the player on the button (first to act) is offered the straddle in
+// the window, nobody acts in it, and the second start push shows the straddle made. A bot straddles
+// when its script says so.
+TEST(DeskTable, StraddleWindow) {
+    DeskOptions o = options();
+    o.straddle = 1;
+    Table t(R"({"hands": [{"button": 2}, {"button": 0, "actions": {"0": ["straddle"]}}]})", 2, {2}, timing(),
+            o);
+    t.desk.advance(3.0);
+    auto starts = t.host.of(CMD::GAME_STAR_EVT, kMe);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].body["straddle_delay_time"], 3);
+    EXPECT_EQ(starts[0].body["straddle"],
+              (json{{"available", 1}, {"reason", 0}, {"setting", 0}, {"amount", 200}}));
+    EXPECT_EQ(t.desk.follow(kMe, 100), kErrNotYourTurn);
+    EXPECT_EQ(t.desk.setStraddle(kMe, true), kOk);
+    run(t.desk, 2.8);
+    EXPECT_TRUE(t.host.of(CMD::GAME_STAR_REALY_EVT).empty());
+    run(t.desk, 0.3);
+    auto second = t.host.of(CMD::GAME_STAR_REALY_EVT, kMe);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].body["straddles"], (json::array({{{"uin", kMe},
+                                                          {"available", 1},
+                                                          {"reason", 0},
+                                                          {"spent", 1},
+                                                          {"amount", 200},
+                                                          {"setting", 1},
+                                                          {"seat_id", 2}}})));
+    EXPECT_EQ(second[0].body["total_chips"], 350);
+    EXPECT_EQ(second[0].body["next_uin"], kBot); // the small blind, left of the button
+
+    // Hand 2: bot 0 on the button straddles as scripted.
+    ASSERT_EQ(t.desk.giveUp(kMe), kErrNotYourTurn);
+    run(t.desk, 2.1); // the small blind acts
+    for (int i = 0; i < 20 && t.host.of(CMD::RESULT_EVT).empty(); ++i) {
+        if (turnOf(t.host) == kMe) {
+            ASSERT_EQ(t.desk.giveUp(kMe), kOk);
+        }
+        run(t.desk, 2.1);
+    }
+    ASSERT_EQ(t.desk.notifyReady(kMe), kOk);
+    t.host.sent.clear();
+    run(t.desk, 3.1 + 3.1);
+    second = t.host.of(CMD::GAME_STAR_REALY_EVT, kMe);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].body["straddles"][0]["uin"], kBot);
+    EXPECT_EQ(second[0].body["straddles"][0]["spent"], 1);
+
+    HeadsUp plain(R"({"hands": []})");
+    EXPECT_EQ(plain.desk.setStraddle(kMe, true), kErrNoStraddle);
+}
