@@ -140,20 +140,30 @@ TEST_F(OverlayTest, DeskReQueryRetriesTimeOutsAndFailsOnARefusalOrTheThirdTry) {
 
         std::vector<double> sentAt;
         int seen = 0;
-        while (now() - t0 < 20 && platform->errors.empty()) {
-            if (controller().queryDeskNum > seen) {
-                seen = controller().queryDeskNum;
-                sentAt.push_back(now() - t0);
-                const int ret = row.answers.at(std::min<size_t>(seen - 1, row.answers.size() - 1));
-                if (ret != -200) {
-                    ASSERT_TRUE(ferry.waitForIo(std::chrono::seconds(3))) << "the server's answer";
-                }
-                if (ret == 0) {
-                    step();
-                    break;
-                }
+        bool answered = false;
+        // Queries go out from the raise above or from the engine's timers, never from a socket
+        // delivery, so a query is noted between the frame's tick and its socket update: its answer
+        // cannot have been taken yet, and the wait for it does not race the update.
+        const auto noteQuery = [&] {
+            if (controller().queryDeskNum <= seen) {
+                return;
             }
-            step();
+            seen = controller().queryDeskNum;
+            sentAt.push_back(now() - t0);
+            const int ret = row.answers.at(std::min<size_t>(seen - 1, row.answers.size() - 1));
+            if (ret != -200) {
+                EXPECT_TRUE(ferry.waitForIo(std::chrono::seconds(3))) << "the server's answer";
+            }
+            answered = ret == 0;
+        };
+        noteQuery();
+        while (!answered && now() - t0 < 20 && platform->errors.empty()) {
+            eng::Director::getInstance()->tick(kStep);
+            noteQuery();
+            ferry.update(kStep);
+        }
+        if (answered) {
+            step(); // the frame after the answer
         }
         ASSERT_EQ(sentAt.size(), row.sentAt.size());
         for (size_t i = 0; i < sentAt.size(); ++i) {
