@@ -93,8 +93,10 @@ void drawChips(const std::filesystem::path& root) {
     chip(orange, hex(0xf08a1c), hex(0xffffff), "");
     orange.save(root, "game/chip/chip_orange.png");
 
-    Canvas pill(120, 34);
-    pill.roundRect(1, 1, 118, 32, 16);
+    // Narrow, so that the stacks stretch it for any amount of three digits or more and their label
+    // then starts right of the chips.
+    Canvas pill(80, 34);
+    pill.roundRect(1, 1, 78, 32, 16);
     pill.set(hex(0x000000));
     cairo_fill(pill.cr());
     pill.save(root, "game/chip/gold_bg.png");

@@ -3,12 +3,7 @@
 // rewrites the picture (look at it before checking it in).
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -20,9 +15,9 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "support/GoldenImage.h"
 
 using namespace eng;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -135,45 +130,6 @@ std::shared_ptr<Scene> fixtureScene() {
 } // namespace
 
 TEST(Golden, FixtureSceneMatchesTheCheckedInPicture) {
-    auto r = Renderer::create({375, 667, true, true});
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(r->isSoftware());
-    auto scene = fixtureScene();
-    r->render(scene);
-    fs::path actual = fs::path(std::getenv("TEXAS_BUILD_DIR")) / "golden_fixture_actual.png";
-    ASSERT_TRUE(r->saveScreenshot(actual.string()));
-    fs::path golden =
-        fs::path(std::getenv("TEXAS_SOURCE_DIR")) / "tests/engine/render/golden/fixture_scene.png";
-    if (std::getenv("TEXAS_UPDATE_GOLDEN")) {
-        fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "golden picture rewritten: " << golden;
-    }
-    SDL_Surface* aRaw = IMG_Load(actual.c_str());
-    ASSERT_NE(aRaw, nullptr);
-    SDL_Surface* a = SDL_ConvertSurfaceFormat(aRaw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(aRaw);
-    SDL_Surface* gRaw = IMG_Load(golden.c_str());
-    ASSERT_NE(gRaw, nullptr) << "no golden picture at " << golden;
-    SDL_Surface* g = SDL_ConvertSurfaceFormat(gRaw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(gRaw);
-    ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a->w, g->w);
-    ASSERT_EQ(a->h, g->h);
-    // A pixel differs when a channel is off by more than 40; anti-aliasing may move a few.
-    long differing = 0;
-    for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x) {
-            auto* pa = static_cast<std::uint8_t*>(a->pixels) + y * a->pitch + x * 4;
-            auto* pg = static_cast<std::uint8_t*>(g->pixels) + y * g->pitch + x * 4;
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(pa[c] - pg[c]) > 40) {
-                    ++differing;
-                    break;
-                }
-        }
-    long total = static_cast<long>(a->w) * a->h;
-    SDL_FreeSurface(a);
-    SDL_FreeSurface(g);
-    EXPECT_LE(differing, total / 200) << differing << " of " << total << " pixels differ from " << golden
-                                      << " (actual picture: " << actual << ")";
+    golden::expectMatches(fixtureScene(), "tests/engine/render/golden/fixture_scene.png", "fixture", 375,
+                          667);
 }

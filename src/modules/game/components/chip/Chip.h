@@ -4,7 +4,8 @@
 // each takes floor(amount / 5), the first also the remainder) always adds up to the amount, and every
 // chip flight of the table moves such a split, adding or removing each sprite's value where it
 // lands. Object and node are one; `show` and `hide` do nothing, visibility follows showContent and
-// hideContent. Amounts are 64-bit; an amount of 0 or less hides the stack. Reads no model.
+// hideContent. Amounts are 64-bit; an amount of 0 or less hides the stack, and one beyond MAX_AMOUNT
+// (a server fault) draws nothing, keeps 0 and logs one line. Reads no model.
 // It registers no push events and never writes the model itself. Frame-loop thread only.
 #pragma once
 
@@ -27,6 +28,14 @@ public:
     static constexpr const char* TAG = "Chip";
     static constexpr int MAX_CHIPS = 5;
     static constexpr float chipOffsetY = 4;
+    static constexpr int64_t MAX_AMOUNT = 1'000'000'000'000'000; // more chips than any table holds
+    static constexpr int LABEL_TAG = 135;
+    static constexpr int BG_TAG = 136;
+    static constexpr int LABEL_Z = 3;
+    static constexpr int HEAP_Z = 2;
+    static constexpr int BG_Z = 1;
+    static constexpr int BG_OPACITY = 100;
+    static constexpr float LABEL_FONT_SIZE = 24;
 
     struct Options {
         bool bolHasBg = false;
@@ -70,13 +79,23 @@ public:
     float getMaxWidth() const;
     void show() {}
     void hide() {}
+    // The size of the largest denomination's image (every chip sprite's place in a stack).
+    static float CHIP_WIDTH();
+    static float CHIP_HEIGHT();
+    // The chip image of denomination index 1 (50000) to 10 (1).
+    static std::string chipImage(int index);
+    const std::shared_ptr<eng::Label>& getLabel() const { return label_; }
+    const std::shared_ptr<eng::Sprite>& getBackground() const { return background_; }
+    const std::shared_ptr<eng::Node>& getHeapNode() const { return heap; }
 
 private:
+    void placeLabel();
+    void refitBackground();
     Options options_;
     int64_t number = 0;
     std::shared_ptr<eng::Node> heap;
     std::shared_ptr<eng::Label> label_;
-    std::shared_ptr<eng::Node> background_;
+    std::shared_ptr<eng::Sprite> background_;
 };
 
 } // namespace table
