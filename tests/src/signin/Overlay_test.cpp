@@ -66,7 +66,7 @@ std::optional<int> sitDown(ClientRun& run) {
 TEST(Overlay, BackgroundDuringAHandThenForegroundReQueriesAndRebuildsTheTable) {
     // The player's own turn waits 30 s, so the hand he is dealt into is still running on return.
     ServerProcess server({"--bots", "2", "--think", "0.2", "--street-pause", "0", "--hand-pause", "0",
-                          "--turn-time", "30", "--seed", "7"});
+                          "--straddle-time", "0", "--turn-time", "30", "--seed", "7"});
     ASSERT_TRUE(server.ok());
     ClientRun run({server.port()});
     run.recordOverlay = false;
