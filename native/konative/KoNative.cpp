@@ -18,7 +18,19 @@ using Digest = std::array<unsigned char, 16>;
 Digest md5Digest(std::string_view bytes) {
     Digest out{};
     unsigned int len = 0;
-    EVP_Digest(bytes.data(), bytes.size(), out.data(), &len, EVP_md5(), nullptr);
+    // The digest fetched once and a context kept per thread: fetching and making them on every
+    // digest costs more than the digest of a desk's check text.
+    static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    struct CtxFree {
+        void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+    };
+    thread_local const std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
+    const EVP_MD* type = md5 ? md5 : EVP_md5();
+    if (!ctx || EVP_DigestInit_ex2(ctx.get(), type, nullptr) != 1 ||
+        EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
+        EVP_DigestFinal_ex(ctx.get(), out.data(), &len) != 1) {
+        EVP_Digest(bytes.data(), bytes.size(), out.data(), &len, type, nullptr);
+    }
     return out;
 }
 

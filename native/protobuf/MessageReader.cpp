@@ -5,11 +5,48 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <array>
+#include <cstdint>
 #include <limits>
 
 namespace native::pb {
 namespace gp = google::protobuf;
 using Cpp = gp::FieldDescriptor::CppType;
+
+namespace {
+
+// Field lookups by name are the hot path of every push the client reads. A small direct-mapped
+// cache per thread, keyed by the message type and the address and length of the name (names are
+// mostly literals), answers a repeated lookup with one compare of the name; an entry is void once a
+// schema runtime was destroyed (its descriptors are gone), and a name at a reused address simply
+// misses on the compare.
+const gp::FieldDescriptor* findField(const gp::Descriptor* type, std::string_view name) {
+    struct Entry {
+        const gp::Descriptor* type = nullptr;
+        const char* data = nullptr;
+        size_t size = 0;
+        uint64_t generation = 0;
+        const gp::FieldDescriptor* field = nullptr;
+    };
+    constexpr int kSlotBits = 10;
+    thread_local std::array<Entry, size_t{1} << kSlotBits> cache{};
+    const uint64_t generation = SchemaRuntime::generation();
+    const uint64_t mixed = (reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) ^
+                           (reinterpret_cast<uintptr_t>(name.data()) * 0xC2B2AE3D27D4EB4Full) ^ name.size();
+    const size_t slot = static_cast<size_t>((mixed * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+    Entry& e = cache[slot];
+    if (e.field && e.type == type && e.data == name.data() && e.size == name.size() &&
+        e.generation == generation && e.field->name() == name) {
+        return e.field;
+    }
+    const gp::FieldDescriptor* f = type->FindFieldByName(std::string(name));
+    if (f) {
+        e = {type, name.data(), name.size(), generation, f};
+    }
+    return f;
+}
+
+} // namespace
 
 MessageReader::MessageReader(ConstMessagePtr message) : message_(std::move(message)) {}
 
@@ -18,20 +55,16 @@ std::string MessageReader::typeName() const {
 }
 
 bool MessageReader::hasField(std::string_view name) const {
-    return message_ && message_->GetDescriptor()->FindFieldByName(std::string(name)) != nullptr;
+    return message_ && findField(message_->GetDescriptor(), name) != nullptr;
 }
 
 const gp::FieldDescriptor* MessageReader::field(std::string_view name, bool repeated) const {
     if (!message_) {
         return nullptr;
     }
-    const gp::FieldDescriptor* f = message_->GetDescriptor()->FindFieldByName(std::string(name));
-    if (f == nullptr) {
-        log(LogLevel::Warn, TAG, typeName() + " has no field " + std::string(name));
-        return nullptr;
-    }
-    if (f->is_repeated() != repeated) {
-        log(LogLevel::Warn, TAG, typeName() + "." + f->name() + (repeated ? " is not a list" : " is a list"));
+    const gp::FieldDescriptor* f = findField(message_->GetDescriptor(), name);
+    if (f == nullptr || f->is_repeated() != repeated) {
+        wrongField(name, f, repeated);
         return nullptr;
     }
     return f;
@@ -41,7 +74,7 @@ bool MessageReader::has(std::string_view name) const {
     if (!message_) {
         return false;
     }
-    const gp::FieldDescriptor* f = message_->GetDescriptor()->FindFieldByName(std::string(name));
+    const gp::FieldDescriptor* f = findField(message_->GetDescriptor(), name);
     if (f == nullptr) {
         return false;
     }
@@ -52,6 +85,18 @@ bool MessageReader::has(std::string_view name) const {
 int MessageReader::count(std::string_view name) const {
     const gp::FieldDescriptor* f = field(name, true);
     return f ? message_->GetReflection()->FieldSize(*message_, f) : 0;
+}
+
+void MessageReader::wrongField(std::string_view name, const gp::FieldDescriptor* f, bool repeated) const {
+    if (f == nullptr) {
+        log(LogLevel::Warn, TAG, typeName() + " has no field " + std::string(name));
+    } else {
+        log(LogLevel::Warn, TAG, typeName() + "." + f->name() + (repeated ? " is not a list" : " is a list"));
+    }
+}
+
+void MessageReader::kindMismatch(const gp::FieldDescriptor* f) const {
+    log(LogLevel::Warn, TAG, typeName() + "." + f->name() + " is not of the kind asked for");
 }
 
 bool MessageReader::inRange(const gp::FieldDescriptor* f, Index index) const {
@@ -71,7 +116,7 @@ std::optional<T> MessageReader::read(std::string_view name, const Index* index, 
     }
     std::optional<T> value = reader(*message_->GetReflection(), f, index ? index->zeroBased : -1);
     if (!value) {
-        log(LogLevel::Warn, TAG, typeName() + "." + f->name() + " is not of the kind asked for");
+        kindMismatch(f);
     }
     return value;
 }
@@ -146,8 +191,40 @@ nlohmann::json valueOf(const gp::Message& m, const gp::FieldDescriptor* f, int i
 } // namespace
 
 std::optional<int64_t> MessageReader::getInt(std::string_view name) const {
-    return read<int64_t>(name, nullptr,
-                         [this](auto& r, auto* f, int i) { return intOf(*message_, r, f, i); });
+    // The most frequent read of all (every push's numbers): the steps of read() without its detours.
+    const gp::FieldDescriptor* f = field(name, false);
+    if (f == nullptr) {
+        return std::nullopt;
+    }
+    const gp::Reflection* r = message_->GetReflection();
+    if (!r->HasField(*message_, f)) {
+        return std::nullopt;
+    }
+    const auto value = intOf(*message_, *r, f, -1);
+    if (!value) {
+        kindMismatch(f);
+    }
+    return value;
+}
+
+std::vector<int64_t> MessageReader::getInts(std::string_view name) const {
+    std::vector<int64_t> out;
+    const gp::FieldDescriptor* f = field(name, true);
+    if (f == nullptr) {
+        return out;
+    }
+    const gp::Reflection& r = *message_->GetReflection();
+    const int n = r.FieldSize(*message_, f);
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const auto v = intOf(*message_, r, f, i);
+        if (!v) {
+            kindMismatch(f);
+            return {};
+        }
+        out.push_back(*v);
+    }
+    return out;
 }
 std::optional<int64_t> MessageReader::getInt(std::string_view name, Index index) const {
     return read<int64_t>(name, &index, [this](auto& r, auto* f, int i) { return intOf(*message_, r, f, i); });

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace google::protobuf {
 class FieldDescriptor;
@@ -50,6 +51,9 @@ public:
     std::optional<int64_t> getInt(std::string_view name) const;
     std::optional<int64_t> getInt(std::string_view name, Index index) const;
     // Any number (integer, enum and floating-point fields).
+    // Every element of a repeated whole-number field, in order; empty for an unknown field or one of
+    // another kind.
+    std::vector<int64_t> getInts(std::string_view name) const;
     std::optional<double> getNumber(std::string_view name) const;
     std::optional<double> getNumber(std::string_view name, Index index) const;
     std::optional<bool> getBool(std::string_view name) const;
@@ -71,6 +75,11 @@ private:
     // The field if it exists and is of the wanted shape; logs otherwise.
     const google::protobuf::FieldDescriptor* field(std::string_view name, bool repeated) const;
     bool inRange(const google::protobuf::FieldDescriptor* f, Index index) const;
+    // Log a name that is no field, or a field of another shape, and a read of another kind than asked
+    // for (kept out of line: the reads are hot).
+    [[gnu::noinline, gnu::cold]] void
+    wrongField(std::string_view name, const google::protobuf::FieldDescriptor* f, bool repeated) const;
+    [[gnu::noinline, gnu::cold]] void kindMismatch(const google::protobuf::FieldDescriptor* f) const;
     template <typename T, typename Read>
     std::optional<T> read(std::string_view name, const Index* index, Read&& reader) const;
 

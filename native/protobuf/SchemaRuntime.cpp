@@ -7,6 +7,7 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/stubs/logging.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace native::pb {
@@ -90,7 +91,21 @@ SchemaRuntime::SchemaRuntime(Passkey, std::vector<std::string> searchDirs) : imp
     }
 }
 
-SchemaRuntime::~SchemaRuntime() = default;
+namespace {
+std::atomic<uint64_t>& destroyedRuntimes() {
+    static std::atomic<uint64_t> count{0};
+    return count;
+}
+} // namespace
+
+SchemaRuntime::~SchemaRuntime() {
+    impl_.reset();
+    ++destroyedRuntimes();
+}
+
+uint64_t SchemaRuntime::generation() {
+    return destroyedRuntimes().load(std::memory_order_relaxed);
+}
 
 bool SchemaRuntime::import(const std::string& fileName) {
     std::lock_guard<std::mutex> lock(impl_->importMutex);

@@ -6,6 +6,7 @@
 // any thread. Protobuf's own log lines go to the native log (see NativeLog.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ public:
     ConstMessagePtr parse(std::string_view fullName, std::string_view bytes);
     // Parses into an existing message (cleared first); false when the bytes are not such a message.
     static bool parseInto(google::protobuf::Message& message, std::string_view bytes);
+
+    // Counts the runtimes destroyed in this process: a cache of descriptors made under one count is
+    // void under the next, since a destroyed runtime's descriptors are gone.
+    static uint64_t generation();
 
     // Serializes without the required-field check (which would throw on this platform's build).
     static bool serialize(const google::protobuf::Message& message, std::string& out);

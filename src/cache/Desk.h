@@ -105,8 +105,12 @@ public:
     void updateRecordInDeskRoundID(const Reader& reply);
 
     // --- fingerprint, end of a hand, emptying ---
+    // What the check text reads of a seated user.
+    struct CheckUser {
+        OptInt uin, seatid, status, chips;
+    };
     struct CheckContent {
-        std::vector<DeskUser> users; // seated, sorted by seat
+        std::vector<CheckUser> users; // seated, sorted by seat
         bool withUsers = false, withCards = false, withTotal = false;
     };
     // True when the push counts as matching (no fingerprint, a settlement on screen, a text that

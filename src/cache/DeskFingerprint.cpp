@@ -5,6 +5,7 @@
 #include "res/config/CMD.h"
 
 #include <algorithm>
+#include <charconv>
 
 using native::pb::MessageReader;
 
@@ -31,39 +32,60 @@ Desk::CheckContent Desk::getMD5CheckContent(int cmd, std::optional<int64_t> leav
             continue;
         }
         const auto it = _user.find(uin);
-        // A seated uin without a record: an empty record, so the text cannot be built.
-        content.users.push_back(it == _user.end() ? DeskUser{} : it->second);
+        // A seated uin without a record: an empty entry, so the text cannot be built.
+        if (it == _user.end()) {
+            content.users.push_back({});
+        } else {
+            const DeskUser& u = it->second;
+            content.users.push_back({u.uin, u.seatid, u.status, u.chips});
+        }
     }
     if (content.users.size() > 1) {
-        std::stable_sort(
-            content.users.begin(), content.users.end(),
-            [](const DeskUser& a, const DeskUser& b) { return a.seatid.value_or(0) < b.seatid.value_or(0); });
+        std::stable_sort(content.users.begin(), content.users.end(),
+                         [](const CheckUser& a, const CheckUser& b) {
+                             return a.seatid.value_or(0) < b.seatid.value_or(0);
+                         });
     }
     return content;
 }
 
 std::optional<std::string> Desk::getMD5CheckString(const CheckContent& content) const {
     std::string text;
+    text.reserve(32 * content.users.size() + 48);
+    const auto number = [&text](int64_t v) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        text.append(digits, end);
+    };
     if (content.withUsers) {
         bool first = true;
         for (const auto& u : content.users) {
             if (!u.uin || !u.status || !u.chips) {
                 return std::nullopt;
             }
-            text += (first ? "" : ",") + std::to_string(*u.uin) + "&" + std::to_string(*u.status) + "&" +
-                    std::to_string(*u.chips);
+            if (!first) {
+                text += ',';
+            }
+            number(*u.uin);
+            text += '&';
+            number(*u.status);
+            text += '&';
+            number(*u.chips);
             first = false;
         }
     }
-    text += "|";
+    text += '|';
     if (content.withCards) {
         for (size_t i = 0; i < _share_cards.size(); ++i) {
-            text += (i ? "&" : "") + std::to_string(_share_cards[i]);
+            if (i) {
+                text += '&';
+            }
+            number(_share_cards[i]);
         }
     }
-    text += "|";
+    text += '|';
     if (content.withTotal && total_chips) {
-        text += std::to_string(*total_chips);
+        number(*total_chips);
     }
     return text;
 }
@@ -77,9 +99,9 @@ bool Desk::judgeMD5Checksum(int cmd, const std::optional<std::string>& fingerpri
     if (isGameSettling) {
         return true;
     }
-    const size_t hash = fingerprint->find('#');
-    const std::string serverDigest = fingerprint->substr(0, hash);
-    const std::string serverText = hash == std::string::npos ? std::string() : fingerprint->substr(hash + 1);
+    const std::string_view whole = *fingerprint;
+    const size_t hash = whole.find('#');
+    const std::string_view serverDigest = whole.substr(0, hash);
     const auto text = getMD5CheckString(getMD5CheckContent(cmd, leaveOut));
     if (!text) {
         loge("the check text of push " + std::to_string(cmd) + " cannot be built: counted as matching", TAG);
@@ -89,8 +111,11 @@ bool Desk::judgeMD5Checksum(int cmd, const std::optional<std::string>& fingerpri
     if (digest == serverDigest) {
         return true;
     }
-    loge("fingerprint mismatch on push " + std::to_string(cmd) + ": server " + serverDigest + ", client " +
-             digest + ", client text " + *text + ", server text " + serverText + "\n" + Log::stackTrace(),
+    const std::string_view serverText =
+        hash == std::string_view::npos ? std::string_view() : whole.substr(hash + 1);
+    loge("fingerprint mismatch on push " + std::to_string(cmd) + ": server " + std::string(serverDigest) +
+             ", client " + digest + ", client text " + *text + ", server text " + std::string(serverText) +
+             "\n" + Log::stackTrace(),
          TAG);
     return false;
 }

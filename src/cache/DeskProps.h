@@ -9,15 +9,15 @@
 
 #include <array>
 #include <initializer_list>
-#include <map>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 namespace deskprops {
 
 template <class T> using Member = std::variant<OptInt T::*, OptText T::*>;
 
-template <class T> using Table = std::map<std::string_view, Member<T>>;
+template <class T> using Table = std::unordered_map<std::string_view, Member<T>>;
 
 // A text field; an invalid reader gives nothing (its text reader must not be called then).
 inline OptText text(const native::pb::MessageReader& from, std::string_view name) {
@@ -53,15 +53,7 @@ void copy(T& to, const native::pb::MessageReader& from, const Table<T>& table,
 
 // A repeated whole-number field as a list, in message order.
 inline std::vector<int64_t> ints(const native::pb::MessageReader& from, std::string_view name) {
-    std::vector<int64_t> out;
-    const int n = from.count(name);
-    out.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        if (const auto v = from.getInt(name, native::pb::MessageReader::at(i))) {
-            out.push_back(*v);
-        }
-    }
-    return out;
+    return from.getInts(name);
 }
 
 } // namespace deskprops

@@ -112,11 +112,16 @@ public:
 
     // --- start of a hand (GameControllerStart.cpp) ---
     void processGameStartEvt(const NetResponse& rsp);
+    // The model part of the first start push: the settlement flags off, the push applied, its
+    // fingerprint judged (false on a mismatch). The handler runs it between the view's steps.
+    bool applyGameStart(const NetResponse& rsp);
     void processGameStartWithRealyEvt(const NetResponse& rsp);
 
     // --- board, bets, folds, exits, result, turns (GameControllerHand.cpp) ---
     void processOpenSharedCardsEvt(const NetResponse& rsp);
     void processFllowEvt(const NetResponse& rsp);
+    // The model part of the bet push: applied and its fingerprint judged (false on a mismatch).
+    bool applyFollow(const NetResponse& rsp);
     void processGiveUpEvt(const NetResponse& rsp);
     void processExitGameEvt(const NetResponse& rsp);
     void processResultEvt(const NetResponse& rsp);

@@ -143,11 +143,10 @@ void GameController::processFllowEvt(const NetResponse& rsp) {
         return;
     }
     v->hideWaitStartGame();
-    Desk& d = desk();
-    d.updateCacheByBet(rsp.model);
-    if (!judge(CMD::FOLLOW_RESPONSE_EVT, rsp)) {
+    if (!applyFollow(rsp)) {
         return;
     }
+    Desk& d = desk();
     const auto op = rsp.model.getMessage("op_user");
     const auto uin = op.getInt("uin");
     const auto seat = seatOf(uin);
@@ -176,6 +175,11 @@ void GameController::processFllowEvt(const NetResponse& rsp) {
     default:
         break;
     }
+}
+
+bool GameController::applyFollow(const NetResponse& rsp) {
+    desk().updateCacheByBet(rsp.model);
+    return judge(CMD::FOLLOW_RESPONSE_EVT, rsp);
 }
 
 void GameController::processGiveUpEvt(const NetResponse& rsp) {

@@ -149,15 +149,14 @@ void GameController::processGameStartEvt(const NetResponse& rsp) {
     if (!v || !rsp.hasModel()) {
         return;
     }
-    Desk& d = desk();
-    d.isGameSettling = false;
-    d.isMyGameSettling = false;
+    desk().isGameSettling = false;
+    desk().isMyGameSettling = false;
     v->gameClearAll();
     v->hideWaitStartGame();
-    d.updateCacheByStart(rsp.model);
-    if (!judge(CMD::GAME_STAR_EVT, rsp)) {
+    if (!applyGameStart(rsp)) {
         return;
     }
+    Desk& d = desk();
     const DeskUser* mine = d.getUserByUin(me());
     v->updateCallTimeStatus();
     v->resetSomeVariable();
@@ -177,6 +176,14 @@ void GameController::processGameStartEvt(const NetResponse& rsp) {
     });
     StartChain::begin(stage);
     v->setTotalChips();
+}
+
+bool GameController::applyGameStart(const NetResponse& rsp) {
+    Desk& d = desk();
+    d.isGameSettling = false;
+    d.isMyGameSettling = false;
+    d.updateCacheByStart(rsp.model);
+    return judge(CMD::GAME_STAR_EVT, rsp);
 }
 
 void GameController::processGameStartWithRealyEvt(const NetResponse& rsp) {
