@@ -5,6 +5,7 @@
 //                [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]
 //                [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--straddle-time S]
 //                [--approval approve|refuse] [--approval-delay S] [--cut-update]
+//                [limits: see --help] [--help]
 // Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
 // "web host on 127.0.0.1:M"; the log goes to stderr.
 #include "native/protobuf/SchemaRuntime.h"
@@ -27,15 +28,16 @@ namespace {
 
 constexpr const char* TAG = "texas-server";
 
+const char* kUsage =
+    "usage: texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P]\n"
+    "       [--web-root DIR] [--think S] [--turn-time S] [--street-pause S] [--hand-pause S]\n"
+    "       [--scenario FILE] [--schema DIR] [--quiet] [--update DIR] [--update-status 1|2]\n"
+    "       [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n"
+    "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n"
+    "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S] [LIMIT VALUE]...\n";
+
 int usage(const std::string& why) {
-    std::cerr
-        << "texas-server: " << why << "\n"
-        << "usage: texas-server [--port P] [--bots N] [--seed S] [--settings FILE] [--web-port P]\n"
-           "       [--web-root DIR] [--think S] [--turn-time S] [--street-pause S] [--hand-pause S]\n"
-           "       [--scenario FILE] [--schema DIR] [--quiet] [--update DIR] [--update-status 1|2]\n"
-           "       [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n"
-           "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n"
-           "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S]\n";
+    std::cerr << "texas-server: " << why << "\n" << kUsage << "limits:\n" << srv::Limits::help();
     return 2;
 }
 
@@ -94,7 +96,10 @@ int main(int argc, char** argv) {
         };
         std::string v;
         try {
-            if (a == "--quiet") {
+            if (a == "--help") {
+                std::cout << kUsage << "limits:\n" << srv::Limits::help();
+                return 0;
+            } else if (a == "--quiet") {
                 quiet = true;
             } else if (a == "--corrupt-fingerprint") {
                 opts.corruptFingerprint = true;
@@ -149,6 +154,10 @@ int main(int argc, char** argv) {
                 opts.scenarioFile = v;
             } else if (a == "--schema") {
                 opts.schemaDir = v;
+            } else if (srv::Limits::isFlag(a)) {
+                if (std::string why; !opts.limits.set(a, v, why)) {
+                    return usage(why);
+                }
             } else if (a == "--drop-answer") {
                 if (!parseCommands(v, opts.dropAnswers)) {
                     return usage("bad command list " + v);
@@ -208,6 +217,7 @@ int main(int argc, char** argv) {
     settings.dropAnswers = opts.dropAnswers;
     settings.strictChips = opts.strictChips;
     settings.cutUpdate = opts.cutUpdate;
+    settings.limits = opts.limits;
     if (port) {
         settings.port = *port;
     }
@@ -232,7 +242,7 @@ int main(int argc, char** argv) {
 
     try {
         asio::io_context io;
-        srv::TcpServer tcp(io, settings.port);
+        srv::TcpServer tcp(io, settings.port, settings.limits);
         srv::WebHost web(settings.webRoot, settings.updateDir);
         web.setCutUpdateFiles(settings.cutUpdate);
         int boundWeb = web.start(settings.webPort);

@@ -4,6 +4,8 @@
 // plain value afterwards. The signing key and tokens are secrets: they are never logged.
 #pragma once
 
+#include "server/config/Limits.h"
+
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -44,6 +46,7 @@ struct Settings {
     int updateStatus = 1;       // patch_status of that update: 1 optional, 2 mandatory
     std::string scenarioFile;
     std::string schemaDir; // folder of texas_net.proto
+    Limits limits;
 
     // Test flags: the server misbehaves on purpose.
     bool corruptFingerprint = false;

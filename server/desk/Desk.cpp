@@ -149,8 +149,18 @@ bool Desk::buyIn(Member& m, std::int64_t amount) {
     return true;
 }
 
+bool Desk::hasHumans() const {
+    for (const auto& [uin, m] : members_) {
+        if (!m.profile.bot) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Desk::seat(Member& m, int seatid) {
     m.seat = seatid;
+    m.missedTurns = 0;
     pushSitDown(m.profile.uin);
     tryStartHand();
 }
@@ -283,7 +293,7 @@ void Desk::leaveHand(Member& m) {
     }
 }
 
-void Desk::leaveSeat(Member& m, bool lackMoney) {
+void Desk::leaveSeat(Member& m, StandUpReason reason) {
     leaveHand(m);
     readyNoLonger(m);
     m.keep = Member::Keep::None;
@@ -291,7 +301,7 @@ void Desk::leaveSeat(Member& m, bool lackMoney) {
     m.dealt = false;
     m.chips += m.pending;
     m.pending = 0;
-    pushStandUp(m.profile.uin, lackMoney);
+    pushStandUp(m.profile.uin, reason);
     afterChange();
 }
 
@@ -303,7 +313,7 @@ int Desk::standUp(std::int64_t uin) {
     if (m->seat < 0) {
         return kErrNotSeated;
     }
-    leaveSeat(*m, false);
+    leaveSeat(*m, StandUpReason::Other);
     return kOk;
 }
 

@@ -35,6 +35,13 @@
 
 namespace srv {
 
+// Why a seated player stood up, as the stand-up push's `reason` says it.
+enum class StandUpReason : int {
+    Other = 0,       // asked to, a kept seat ran out, a buy-in was refused
+    LackMoney = 1,   // no chips left for the next hand
+    MissedTurns = 2, // let too many turns in a row run out
+};
+
 struct ExchangeResult {
     int code = 0;
     std::int64_t totalBuyin = 0;
@@ -102,6 +109,8 @@ public:
     void advance(double dt);
 
     bool isMember(std::int64_t uin) const { return members_.count(uin) > 0; }
+    // Some member is a person (seated, watching or away), not a bot.
+    bool hasHumans() const;
     bool isSeated(std::int64_t uin) const;
     // A hand is dealt and not yet paid out (its last action's pushes still describe it).
     bool handRunning() const { return hand_ && !hand_->settled(); }
@@ -123,6 +132,7 @@ private:
         bool present = true;       // a human whose connection is at the desk
         std::size_t scriptPos = 0; // next scripted action of a bot in the current hand
         bool dealt = false;        // dealt into the running hand and still at its seat
+        int missedTurns = 0;       // turns in a row that ran out on the player
         bool awaitReady = false;   // the next hand waits for this player's ready notice
         bool showAlways = false;   // show the hand at every hand's end
         bool straddle = false;     // straddle whenever the seat allows
@@ -159,7 +169,7 @@ private:
     ExchangeResult applyExchange(Member& m, std::int64_t amount);
     void seat(Member& m, int seatid);
     void leaveHand(Member& m);
-    void leaveSeat(Member& m, bool lackMoney);
+    void leaveSeat(Member& m, StandUpReason reason);
     // Chips leave the desk with a player: a human's become gold again.
     void takeAway(const MemberProfile& who, std::int64_t chips);
     bool buyIn(Member& m, std::int64_t amount);
@@ -177,6 +187,10 @@ private:
     void scheduleTurn();
     void fire();
     void botAct(std::int64_t uin);
+    // A human's turn ran out: after too many in a row the player stands up (or leaves when away).
+    void missedTurn(std::int64_t uin);
+    // The player's own action ended with `rc`: one that counted starts the missed turns again.
+    int acted(std::int64_t uin, int rc);
     void finishHand();
     void recordHand(const HandOutcome& outcome);
     void checkChips();
@@ -221,7 +235,7 @@ private:
     std::vector<std::int64_t> audience() const;
     void pushAll(int cmd, const char* message, const std::function<nlohmann::json(std::int64_t)>& body);
     void pushSitDown(std::int64_t uin);
-    void pushStandUp(std::int64_t uin, bool lackMoney);
+    void pushStandUp(std::int64_t uin, StandUpReason reason);
     void pushStart();
     void pushBet(std::int64_t uin);
     void pushFold(std::int64_t uin);

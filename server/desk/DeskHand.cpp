@@ -139,7 +139,7 @@ void Desk::startHand() {
     }
     for (auto uin : broke) {
         if (Member* m = member(uin)) {
-            leaveSeat(*m, true);
+            leaveSeat(*m, StandUpReason::LackMoney);
         }
     }
     wait_ = Wait::None;
@@ -303,7 +303,7 @@ int Desk::follow(std::int64_t uin, std::int64_t chips) {
     if (wait_ == Wait::Straddle) {
         return kErrNotYourTurn; // nobody acts during the straddle window
     }
-    return act(uin, false, chips);
+    return acted(uin, act(uin, false, chips));
 }
 
 int Desk::giveUp(std::int64_t uin) {
@@ -317,7 +317,28 @@ int Desk::giveUp(std::int64_t uin) {
     if (wait_ == Wait::Straddle) {
         return kErrNotYourTurn;
     }
-    return act(uin, true, 0);
+    return acted(uin, act(uin, true, 0));
+}
+
+int Desk::acted(std::int64_t uin, int rc) {
+    if (Member* m = member(uin); m && rc == kOk) {
+        m->missedTurns = 0;
+    }
+    return rc;
+}
+
+void Desk::missedTurn(std::int64_t uin) {
+    Member* m = member(uin);
+    if (!m || m->seat < 0 || timing_.missedTurnsLimit <= 0 || ++m->missedTurns < timing_.missedTurnsLimit) {
+        return;
+    }
+    ServerLog::info(TAG, "desk " + std::to_string(options_.deskid) + ": uin " + std::to_string(uin) + " let " +
+                             std::to_string(m->missedTurns) + " turns in a row run out; stood up");
+    if (m->present) {
+        leaveSeat(*m, StandUpReason::MissedTurns);
+    } else {
+        exit(uin, 2); // away as well: the seat is not kept for the next hand
+    }
 }
 
 void Desk::botAct(std::int64_t uin) {
@@ -398,10 +419,10 @@ void Desk::fire() {
         const Member* m = member(uin);
         if (m && m->profile.bot) {
             botAct(uin);
-        } else if (hand_->actionState(uin).minBet == 0) {
-            act(uin, false, 0); // a turn that runs out checks when it can...
         } else {
-            act(uin, true, 0); // ...and folds otherwise
+            // A turn that runs out checks when it can and folds otherwise.
+            act(uin, hand_->actionState(uin).minBet != 0, 0);
+            missedTurn(uin);
         }
         return;
     }

@@ -62,6 +62,7 @@ struct DeskTiming {
     double approvalDelay = 2.0;
     bool approveBuyIns = true;
     double keepSeconds = 180; // how long a seat is kept for a player away
+    int missedTurnsLimit = 0; // turns in a row a seated player may miss before standing up; 0: any
 };
 
 } // namespace srv

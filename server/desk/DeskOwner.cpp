@@ -100,7 +100,7 @@ void Desk::decideBuyIns() {
         } else if (r.code == kOk && m->seat < 0 && p.seat && seatFree(*p.seat)) {
             seat(*m, *p.seat);
         } else if (held) {
-            leaveSeat(*m, false); // refused: the held seat is free again
+            leaveSeat(*m, StandUpReason::Other); // refused: the held seat is free again
         }
     }
     if (decided) {

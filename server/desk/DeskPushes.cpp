@@ -262,7 +262,7 @@ void Desk::pushSitDown(std::int64_t uin) {
     });
 }
 
-void Desk::pushStandUp(std::int64_t uin, bool lackMoney) {
+void Desk::pushStandUp(std::int64_t uin, StandUpReason reason) {
     pushAll(CMD::STAND_UP_RESPONSE_EVT, "EvtDeskUserStandUp", [&](std::int64_t r) {
         return json{{"deskid", options_.deskid},
                     {"roomid", options_.roomid},
@@ -276,8 +276,8 @@ void Desk::pushStandUp(std::int64_t uin, bool lackMoney) {
                     {"users", seatedUsers(r)},
                     {"play_info", playInfo(r)},
                     {"total_chips_detail", pots()},
-                    {"lack_money", lackMoney},
-                    {"reason", lackMoney ? 1 : 0},
+                    {"lack_money", reason == StandUpReason::LackMoney},
+                    {"reason", static_cast<int>(reason)},
                     {"fingerprint", fingerprint(Checked::Users)}};
     });
 }

@@ -183,7 +183,7 @@ void Desk::endKeptSeats() {
     }
     for (auto uin : ended) {
         if (Member* m = member(uin)) {
-            leaveSeat(*m, false);
+            leaveSeat(*m, StandUpReason::Other);
         }
     }
 }

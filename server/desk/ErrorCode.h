@@ -16,6 +16,7 @@ enum ErrorCode : int {
     kErrDeskNotFound = 1010,
     kErrNotAtDesk = 1011,
     kErrRoomUnknown = 1012,
+    kErrDeskLimit = 1013,
     kErrBuyInRange = 1020,
     kErrNotEnoughGold = 1021,
     kErrAlreadySeated = 1022,

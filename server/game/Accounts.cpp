@@ -48,4 +48,11 @@ Player& Accounts::addBot(const std::string& nick) {
     return players_[p.uin] = p;
 }
 
+void Accounts::removeBot(std::int64_t uin) {
+    auto it = players_.find(uin);
+    if (it != players_.end() && it->second.bot) {
+        players_.erase(it);
+    }
+}
+
 } // namespace srv

@@ -34,6 +34,8 @@ public:
     Player* byUin(std::int64_t uin);
     const Player* byUin(std::int64_t uin) const;
     Player& addBot(const std::string& nick);
+    // Forgets a bot (its desk was freed); nothing for a player of the settings.
+    void removeBot(std::int64_t uin);
 
 private:
     std::map<std::string, std::string> tokens_; // open id -> access token

@@ -24,6 +24,9 @@ std::string cmdName(int cmd) {
     return std::to_string(cmd) + "(" + (name.empty() ? std::string("?") : std::string(name)) + ")";
 }
 
+// The exit push's reason when a player's connection went away.
+constexpr int kExitOffLine = 2;
+
 std::int64_t intOr(const MessageReader& r, const char* name, std::int64_t fallback) {
     return r.getInt(name).value_or(fallback);
 }
@@ -33,7 +36,8 @@ std::int64_t intOr(const MessageReader& r, const char* name, std::int64_t fallba
 GameServer::GameServer(Settings settings, std::shared_ptr<native::pb::SchemaRuntime> schema,
                        Transport& transport, std::optional<Scenario> scenario)
     : settings_(std::move(settings)), schema_(std::move(schema)), transport_(transport),
-      scenario_(std::move(scenario)), accounts_(settings_.accounts), rng_(settings_.seed) {}
+      scenario_(std::move(scenario)), accounts_(settings_.accounts), rng_(settings_.seed),
+      desks_(accounts_, settings_.inviteCode) {}
 
 void GameServer::openStartupDesk() {
     int error = 0;
@@ -44,6 +48,10 @@ void GameServer::openStartupDesk() {
 }
 
 Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int& error) {
+    if (master && desks_.openedBy(master) >= settings_.limits.desksPerAccount) {
+        error = kErrDeskLimit;
+        return nullptr;
+    }
     DeskOptions o;
     // Without arguments: the desktop host's create arguments.
     std::int64_t roomid = 10008;
@@ -97,8 +105,7 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
         return nullptr;
     }
     o.deskid = nextDesk_++;
-    o.inviteCode =
-        !master && !deskByInvite_.count(settings_.inviteCode) ? settings_.inviteCode : newInviteCode();
+    o.inviteCode = !master && !desks_.byInvite(settings_.inviteCode) ? settings_.inviteCode : newInviteCode();
     o.masterUin = master;
     if (const Player* p = accounts_.byUin(master)) {
         o.masterName = p->nick;
@@ -115,39 +122,33 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     t.straddleTime = settings_.straddleTime;
     t.approveBuyIns = settings_.approveBuyIns;
     t.approvalDelay = settings_.approvalDelay;
+    t.missedTurnsLimit = settings_.limits.missedTurns;
     auto desk = std::make_unique<Desk>(o, t, *this, settings_.seed + static_cast<std::uint64_t>(o.deskid),
                                        scenario_ ? &*scenario_ : nullptr);
-    Desk* ref = desk.get();
-    deskByInvite_[o.inviteCode] = o.deskid;
-    desks_[o.deskid] = std::move(desk);
+    std::vector<std::int64_t> bots;
     for (int i = 0; i < settings_.bots; ++i) {
         Player& bot = accounts_.addBot("Bot " + std::to_string(++botCount_));
-        ref->addBot(profileOf(bot.uin));
+        desk->addBot(profileOf(bot.uin));
+        bots.push_back(bot.uin);
     }
-    return ref;
+    return &desks_.add(std::move(desk), std::move(bots));
 }
 
 std::string GameServer::newInviteCode() {
     for (;;) {
         std::string code = std::to_string(100000 + Deck::uniform(rng_, 900000));
-        if (!deskByInvite_.count(code) && code != settings_.inviteCode) {
+        if (!desks_.byInvite(code) && code != settings_.inviteCode) {
             return code;
         }
     }
 }
 
 Desk* GameServer::deskByInvite(const std::string& code) {
-    auto it = deskByInvite_.find(code);
-    return it == deskByInvite_.end() ? nullptr : desks_[it->second].get();
+    return desks_.byInvite(code);
 }
 
 Desk* GameServer::deskOf(std::int64_t uin) {
-    for (auto& [id, desk] : desks_) {
-        if (desk->isMember(uin)) {
-            return desk.get();
-        }
-    }
-    return nullptr;
+    return desks_.of(uin);
 }
 
 MemberProfile GameServer::profileOf(std::int64_t uin) const {
@@ -172,19 +173,26 @@ void GameServer::onOpen(ConnId conn) {
     ServerLog::info(TAG, "connection " + std::to_string(conn) + " opened");
 }
 
-void GameServer::onClose(ConnId conn) {
+void GameServer::onClose(ConnId conn, CloseCause cause) {
     auto it = sessions_.find(conn);
     if (it == sessions_.end()) {
         return;
     }
     const std::int64_t uin = it->second.uin;
     sessions_.erase(it);
-    ServerLog::info(TAG, "connection " + std::to_string(conn) + " closed (uin " + std::to_string(uin) + ")");
+    ServerLog::info(TAG, "connection " + std::to_string(conn) + " closed " + describe(cause) + " (uin " +
+                             std::to_string(uin) + ")");
     auto c = connOf_.find(uin);
     if (uin && c != connOf_.end() && c->second == conn) {
         connOf_.erase(c);
         if (Desk* desk = deskOf(uin)) {
-            desk->disconnect(uin);
+            const std::int64_t deskid = desk->options().deskid;
+            if (cause == CloseCause::OutputFull) {
+                desk->exit(uin, kExitOffLine); // closed by us: the seat is not kept for a return
+            } else {
+                desk->disconnect(uin);
+            }
+            desks_.freeIfDone(deskid);
         }
     }
 }
@@ -247,6 +255,8 @@ void GameServer::onFrame(ConnId conn, const ferry::Frame& frame) {
     ServerLog::info(TAG,
                     "box in  conn=" + std::to_string(conn) + " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
                         " seq=" + std::to_string(frame.seq) + " bytes=" + std::to_string(frame.body.size()));
+    const Desk* before = deskOf(sessions_[conn].uin);
+    const std::int64_t deskBefore = before ? before->options().deskid : 0;
     // Pushes caused by a request go out after its answer.
     holding_ = true;
     Answer a;
@@ -257,6 +267,8 @@ void GameServer::onFrame(ConnId conn, const ferry::Frame& frame) {
         ServerLog::error(TAG, std::string("request failed: ") + e.what());
         a = Answer(kErrBadBody);
     }
+    // The request may have taken the player away from a desk (exit, entering another).
+    desks_.freeIfDone(deskBefore);
     if (settings_.dropAnswers.count(static_cast<int>(frame.cmd))) {
         ServerLog::info(TAG, "answer of " + cmdName(static_cast<int>(frame.cmd)) + " dropped (test flag)");
         flushHeld();

@@ -13,6 +13,7 @@
 #include "server/desk/DeskHost.h"
 #include "server/desk/Scenario.h"
 #include "server/game/Accounts.h"
+#include "server/game/DeskRegistry.h"
 #include "server/game/Transport.h"
 
 #include <map>
@@ -39,7 +40,7 @@ public:
 
     void onOpen(ConnId conn);
     void onFrame(ConnId conn, const ferry::Frame& frame);
-    void onClose(ConnId conn);
+    void onClose(ConnId conn, CloseCause cause = CloseCause::Peer);
     void advance(double dt);
 
     Desk* deskByInvite(const std::string& code);
@@ -86,8 +87,7 @@ private:
     std::mt19937_64 rng_;
     std::map<ConnId, Session> sessions_;
     std::map<std::int64_t, ConnId> connOf_;
-    std::map<std::int64_t, std::unique_ptr<Desk>> desks_;
-    std::map<std::string, std::int64_t> deskByInvite_;
+    DeskRegistry desks_;
     std::int64_t nextDesk_ = 1000001;
     int botCount_ = 0;
     bool holding_ = false;

@@ -84,9 +84,7 @@ const char* requestMessage(int cmd) {
 } // namespace
 
 void GameServer::advance(double dt) {
-    for (auto& [id, desk] : desks_) {
-        desk->advance(dt);
-    }
+    desks_.advance(dt);
 }
 
 GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
@@ -224,12 +222,13 @@ GameServer::Answer GameServer::signIn(ConnId conn, const MessageReader& req) {
     const std::string token = req.getString("access_token").value_or("");
     const std::string sign = req.getString("sign").value_or("");
     if (sign != Digest::loginSign(settings_.signingKey, openid, token)) {
-        ServerLog::info(TAG, "sign-in of openid " + openid + " refused: bad sign");
+        ServerLog::info(TAG, "sign-in of openid " + ServerLog::quote(openid) + " refused: bad sign");
         return {kErrBadSign};
     }
     Player* player = accounts_.signIn(openid, token);
     if (!player) {
-        ServerLog::info(TAG, "sign-in of openid " + openid + " refused: unknown account or token");
+        ServerLog::info(TAG, "sign-in of openid " + ServerLog::quote(openid) +
+                                 " refused: unknown account or token");
         return {kErrUnknownAccount};
     }
     // One connection per account: an older one hears that the account signed in elsewhere.
@@ -238,9 +237,11 @@ GameServer::Answer GameServer::signIn(ConnId conn, const MessageReader& req) {
         notice.cmd = CMD::CMD_EVENT_USER_LOGIN_ELSEWHERE;
         send(old->second, notice);
         sessions_[old->second].uin = 0;
+        transport_.setSignedIn(old->second, false);
     }
     sessions_[conn].uin = player->uin;
     connOf_[player->uin] = conn;
+    transport_.setSignedIn(conn, true);
     ServerLog::info(TAG, "connection " + std::to_string(conn) + " signed in as uin " +
                              std::to_string(player->uin));
 
@@ -318,6 +319,7 @@ GameServer::Answer GameServer::enterDesk(std::int64_t uin, const MessageReader& 
         current->exit(uin, 0);
     }
     target->enter(profileOf(uin));
+    desks_.entered(uin, *target);
     const auto& o = target->options();
     return {kOk, "GameEnterDeskRsp",
             json{{"deskid", o.deskid}, {"roomid", o.roomid}, {"invite_code", o.inviteCode}}};

@@ -56,6 +56,7 @@ nlohmann::json Rooms::configTable() {
         {kErrDeskNotFound, "The desk does not exist"},
         {kErrNotAtDesk, "You are not at this desk"},
         {kErrRoomUnknown, "The room does not exist"},
+        {kErrDeskLimit, "You have opened as many desks as one account may"},
         {kErrBuyInRange, "The buy-in is outside the desk's limits"},
         {kErrNotEnoughGold, "Not enough gold"},
         {kErrAlreadySeated, "You are already seated"},

@@ -8,12 +8,56 @@ namespace srv {
 namespace {
 std::atomic<bool> g_quiet{false};
 
+// Appends `text` with control characters (and, when `quoting`, quotes and backslashes) escaped,
+// stopping before `limit` bytes of output; returns how many input bytes went in.
+std::size_t appendEscaped(std::string& out, std::string_view text, std::size_t limit, bool quoting) {
+    static const char* hex = "0123456789abcdef";
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::string piece;
+        if (c == '\n') {
+            piece = "\\n";
+        } else if (c == '\r') {
+            piece = "\\r";
+        } else if (c == '\t') {
+            piece = "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            piece = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+        } else if (quoting && (c == '"' || c == '\\')) {
+            piece = {'\\', static_cast<char>(c)};
+        } else {
+            piece = std::string(1, static_cast<char>(c));
+        }
+        if (out.size() + piece.size() > limit) {
+            break;
+        }
+        out += piece;
+    }
+    // Never end inside a UTF-8 sequence: drop a lead byte and continuation bytes left incomplete.
+    if (i < text.size()) {
+        std::size_t back = 0;
+        while (back < 4 && back < out.size() &&
+               (static_cast<unsigned char>(out[out.size() - 1 - back]) & 0xc0) == 0x80) {
+            ++back;
+        }
+        if (back < out.size()) {
+            const auto lead = static_cast<unsigned char>(out[out.size() - 1 - back]);
+            const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+            if (lead >= 0xc0 && back + 1 < length) {
+                out.resize(out.size() - back - 1);
+            }
+        }
+    }
+    return i;
+}
+
 void write(const char* level, const char* tag, const std::string& text) {
     if (g_quiet) {
         return;
     }
-    std::string line = std::string(level) + " [" + tag + "] " + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::string out = ServerLog::line(level, tag, text) + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
 }
 } // namespace
 
@@ -25,6 +69,25 @@ void ServerLog::info(const char* tag, const std::string& text) {
 }
 void ServerLog::error(const char* tag, const std::string& text) {
     write("ERROR", tag, text);
+}
+
+std::string ServerLog::quote(std::string_view text, std::size_t max) {
+    std::string inner;
+    const std::size_t taken = appendEscaped(inner, text, max, true);
+    if (taken == text.size()) {
+        return '"' + inner + '"';
+    }
+    return '"' + inner + "...\"(" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string ServerLog::line(const char* level, const char* tag, std::string_view text) {
+    std::string out = std::string(level) + " [" + tag + "] ";
+    static constexpr std::string_view kCut = " ...(cut)";
+    const std::size_t taken = appendEscaped(out, text, kMaxLine - kCut.size(), false);
+    if (taken < text.size()) {
+        out += kCut;
+    }
+    return out;
 }
 
 } // namespace srv

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +36,7 @@ int portOf(const std::string& line) {
 
 } // namespace
 
-ServerProcess::ServerProcess(std::vector<std::string> args) {
+ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& logFile) {
     int out[2];
     if (pipe(out) != 0) {
         return;
@@ -44,16 +46,28 @@ ServerProcess::ServerProcess(std::vector<std::string> args) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
+        if (!logFile.empty()) {
+            int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(log, STDERR_FILENO);
+            close(log);
+            const char* given = std::getenv("ASAN_OPTIONS");
+            std::string asan = given && *given ? std::string(given) + ":" : "";
+            asan += "quarantine_size_mb=1:thread_local_quarantine_size_kb=16:allocator_release_to_os_"
+                    "interval_ms=50";
+            setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        }
         std::vector<std::string> all = {TEXAS_SERVER_EXE,
                                         "--port",
                                         "0",
                                         "--web-port",
                                         "0",
-                                        "--quiet",
                                         "--settings",
                                         std::string(TEXAS_SOURCE_ROOT) + "/res/dev-settings.json",
                                         "--schema",
                                         std::string(TEXAS_SOURCE_ROOT) + "/res"};
+        if (logFile.empty()) {
+            all.push_back("--quiet");
+        }
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) {

@@ -1,0 +1,33 @@
+// The limits that keep texas-server standing under load and abuse: how much output may wait for a
+// connection that does not read, how long a connection may stay without signing in or with a frame
+// half sent, how much it may send before it signs in, how long accepting pauses when descriptors
+// run out, how many desks one account may hold open, and how many turns in a row a seated player
+// may let run out. Each is a command-line flag; the table in Limits.cpp gives its name, default
+// and help line once. Plain value, copied into the server's settings at start-up.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace srv {
+
+struct Limits {
+    static constexpr const char* TAG = "Limits";
+
+    std::size_t outputLimit = 1024 * 1024;    // bytes queued for one connection before it is closed
+    double signInDeadline = 30;               // seconds from connecting to signing in (0: none)
+    double frameDeadline = 20;                // seconds a frame may stay incomplete (0: none)
+    std::size_t signInInputLimit = 64 * 1024; // bytes held from a connection that has not signed in
+    double acceptPause = 0.5;                 // seconds accepting pauses after a failed accept
+    int desksPerAccount = 20;                 // desks one account may have open at once
+    int missedTurns = 3;                      // turns in a row a seated player may miss (0: any)
+
+    // Sets the limit of command-line flag `flag` from `value`. False, with `error` set, when the
+    // value is not a number in range; flags that are not limits are not for this (see isFlag).
+    bool set(const std::string& flag, const std::string& value, std::string& error);
+    static bool isFlag(const std::string& flag);
+    // One help line per flag with its default, as `texas-server --help` prints them.
+    static std::string help();
+};
+
+} // namespace srv
