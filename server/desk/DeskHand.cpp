@@ -332,8 +332,8 @@ void Desk::missedTurn(std::int64_t uin) {
     if (!m || m->seat < 0 || timing_.missedTurnsLimit <= 0 || ++m->missedTurns < timing_.missedTurnsLimit) {
         return;
     }
-    ServerLog::info(TAG, "desk " + std::to_string(options_.deskid) + ": uin " + std::to_string(uin) + " let " +
-                             std::to_string(m->missedTurns) + " turns in a row run out; stood up");
+    ServerLog::info(TAG, "desk " + std::to_string(options_.deskid) + ": uin " + std::to_string(uin) +
+                             " let " + std::to_string(m->missedTurns) + " turns in a row run out; stood up");
     if (m->present) {
         leaveSeat(*m, StandUpReason::MissedTurns);
     } else {

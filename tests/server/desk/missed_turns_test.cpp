@@ -42,10 +42,18 @@ struct Table {
     Table()
         : scenario(*Scenario::fromText(
               R"({"hands": [{"button": 1}, {"button": 1}, {"button": 1}, {"button": 1}]})", &error)),
-          desk(options(), DeskTiming{2.0, 0, 0.5, 3.0, false, 2}, host, 1, &scenario) {
+          desk(options(), timing(), host, 1, &scenario) {
         desk.addBot({900001, "Bot", 0, "", "", true});
         desk.enter({kMe, "Me", 1, "", "1001", false});
         EXPECT_EQ(desk.exchange(kMe, 10000, 1, 1).code, kOk);
+    }
+    static DeskTiming timing() {
+        DeskTiming t;
+        t.thinkTime = 2.0;
+        t.streetPause = 0.5;
+        t.handPause = 3.0;
+        t.missedTurnsLimit = 2;
+        return t;
     }
     static DeskOptions options() {
         DeskOptions o;
@@ -56,7 +64,10 @@ struct Table {
         o.opTime = 15;
         return o;
     }
-    void nextHand() { desk.advance(3.0); }
+    void nextHand() {
+        desk.notifyReady(kMe); // the table has played the settlement (nothing before the first hand)
+        desk.advance(3.0);
+    }
     void turnRunsOut() { desk.advance(15.1); }
     std::vector<json> standUps() const {
         std::vector<json> out;

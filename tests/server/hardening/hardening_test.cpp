@@ -216,8 +216,13 @@ int results(WireClient& c, int want, int timeoutMs) {
 
 // Bots at the settings' desk play a hand in a fraction of a second.
 std::vector<std::string> baseFlags() {
-    return {"--settings",     settingsFile(), "--bots",       "3",    "--think",     "0.01",
-            "--street-pause", "0.01",         "--hand-pause", "0.05", "--turn-time", "5"};
+    return {"--settings",      settingsFile(),
+            "--bots",          "3",
+            "--think",         "0.01",
+            "--street-pause",  "0.01",
+            "--straddle-time", "0.01",
+            "--hand-pause",    "0.05",
+            "--turn-time",     "5"};
 }
 
 struct Context {
@@ -394,7 +399,7 @@ void forgedLogLine(Context& ctx) {
     }
 }
 
-// A seated player who reads every push and never acts.
+// A seated player who reads every push and never acts (nor sends the ready notice after a hand).
 void silentSeatedPlayer(Context& ctx) {
     WireClient p(schema());
     ASSERT_TRUE(p.connect(ctx.port()));
@@ -446,7 +451,7 @@ const Attack kAttacks[] = {
     {"DeskFlood", {}, deskFlood, "freed: nobody is at it", 2000},
     {"ForgedLogLine", {"--signin-input-limit", "2000000"}, forgedLogLine, "refused: bad sign", 2},
     {"SilentSeatedPlayer",
-     {"--missed-turns", "2", "--turn-time", "0.2"},
+     {"--missed-turns", "2", "--turn-time", "0.2", "--ready-limit", "0.1"},
      silentSeatedPlayer,
      "turns in a row run out; stood up",
      1},
