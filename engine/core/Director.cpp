@@ -36,6 +36,8 @@ void Director::endScene() {
     if (scene_ == old) {
         scene_.reset();
     }
+    // Replaced from inside a running action: its nodes stay alive until the actions' frame ends.
+    actions_.keepAlive(std::move(old));
 }
 
 void Director::tick(float dt) {

@@ -101,6 +101,8 @@ void Node::detachChild(std::size_t index, bool cleanup) {
         child->parent_ = nullptr;
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(now));
     }
+    // Removed by one of the actions running now: alive until their frame ends.
+    Director::getInstance()->getActionManager().keepAlive(std::move(child));
 }
 
 void Node::removeChild(const std::shared_ptr<Node>& child, bool cleanup) {

@@ -21,16 +21,12 @@ std::shared_ptr<Action> ActionManager::addAction(const std::shared_ptr<Action>& 
     std::shared_ptr<Action> action = given->getTarget() != nullptr ? given->clone() : given;
     Element* e = find(target);
     if (e == nullptr) {
-        auto weak = target->weak_from_this();
-        if (weak.expired()) {
+        if (target->weak_from_this().expired()) {
             std::fprintf(stderr, "[%s] runAction on a node not made by create(): ignored\n", TAG);
             return nullptr;
         }
-        auto owned = std::make_unique<Element>();
-        owned->key = target;
-        owned->target = std::move(weak);
-        e = owned.get();
-        elements_.push_back(std::move(owned));
+        e = &elements_.emplace_back();
+        e->key = target;
         byTarget_[target] = e;
     }
     e->actions.push_back(action);
@@ -109,7 +105,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 
 void ActionManager::removeAllActions() {
     for (auto& e : elements_) {
-        dropElement(*e);
+        dropElement(e);
     }
 }
 
@@ -139,17 +135,31 @@ void ActionManager::update(float dt) {
     }
     updating_ = true;
     const std::size_t n = elements_.size();
+    // Each element leads through its node, its list of actions and the actions themselves, each a
+    // load that waits for the one before. Asking early for those of the elements ahead (their node
+    // and list first, then, once the list has arrived, the first action) lets the loads of many
+    // elements overlap instead of queueing one behind the other.
+    constexpr std::size_t kListAhead = 8;
+    constexpr std::size_t kActionAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
-        Element& e = *elements_[i];
+        if (i + kListAhead < n) {
+            const Element& ahead = elements_[i + kListAhead];
+            __builtin_prefetch(ahead.key);
+            __builtin_prefetch(ahead.actions.data());
+        }
+        if (i + kActionAhead < n) {
+            const Element& ahead = elements_[i + kActionAhead];
+            if (!ahead.actions.empty()) {
+                __builtin_prefetch(ahead.actions.front().get());
+            }
+        }
+        Element& e = elements_[i];
         if (e.dead) {
             continue;
         }
-        // Holding the node keeps it alive while its actions run, even if one of them removes it.
-        std::shared_ptr<Node> node = e.target.lock();
-        if (!node) {
-            dropElement(e);
-            continue;
-        }
+        // A live element has a live node: the node's destructor drops its element, and a node that
+        // leaves the tree during the frame is kept alive until the frame ends.
+        Node* node = const_cast<Node*>(e.key);
         if (node->isPaused()) {
             continue;
         }
@@ -180,23 +190,34 @@ void ActionManager::update(float dt) {
     if (needsCompact_) {
         compact();
     }
+    // Their destructors drop their elements, now outside the frame.
+    auto leaving = std::move(keptAlive_);
+    keptAlive_.clear();
+    leaving.clear();
+}
+
+void ActionManager::keepAlive(std::shared_ptr<Node> node) {
+    if (updating_ && node) {
+        keptAlive_.push_back(std::move(node));
+    }
 }
 
 void ActionManager::compact() {
     for (auto& e : elements_) {
-        if (!e->dead && e->hasHoles) {
-            std::erase_if(e->actions, [](const auto& a) { return a->isCancelled(); });
-            e->hasHoles = false;
-            if (e->actions.empty()) {
-                auto it = byTarget_.find(e->key);
-                if (it != byTarget_.end() && it->second == e.get()) {
-                    byTarget_.erase(it);
-                }
-                e->dead = true;
+        if (!e.dead && e.hasHoles) {
+            std::erase_if(e.actions, [](const auto& a) { return a->isCancelled(); });
+            e.hasHoles = false;
+            if (e.actions.empty()) {
+                e.dead = true;
             }
         }
     }
-    std::erase_if(elements_, [](const auto& e) { return e->dead; });
+    // Erasing moves the elements after each dead one: the index is made anew.
+    std::erase_if(elements_, [](const Element& e) { return e.dead; });
+    byTarget_.clear();
+    for (auto& e : elements_) {
+        byTarget_[e.key] = &e;
+    }
     needsCompact_ = false;
 }
 

@@ -1,13 +1,17 @@
 // ActionManager: runs the actions of every node, once per frame (Director::tick, after the timers).
 //
 // Actions are grouped by target node in order of first use and run in the order they were added.
-// A target is held weakly: when it is gone its actions are dropped silently; while it is paused or
-// not running its actions are held. A finished action is stopped and dropped. An action may stop any
+// A target is held weakly: when it is gone its actions are dropped silently (its destructor drops
+// them); while it is paused or not running its actions are held. A node removed from the tree during
+// the frame stays alive until the frame ends (keepAlive), so the frame takes no reference of its own
+// to each node: no atomic operation per node, whose barrier would queue the memory loads of one
+// node behind those of the one before. A finished action is stopped and dropped. An action may stop any
 // action (its own included) or remove its node; the rest of that action's frame is cancelled. An
 // action added during a frame first steps on the next frame. An action whose step throws is reported
 // through ErrorTrap and dropped; the other actions of the frame still run. Frame-loop thread only.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,12 +36,16 @@ public:
     std::shared_ptr<Action> getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
 
+    // Keeps a node that leaves the tree while the actions run alive until their frame ends, so a
+    // node is never destroyed under its own running action (the frame holds no reference of its
+    // own to each node).
+    void keepAlive(std::shared_ptr<Node> node);
+
     void update(float dt);
 
 private:
     struct Element {
         const Node* key = nullptr;
-        std::weak_ptr<Node> target;
         std::vector<std::shared_ptr<Action>> actions;
         bool dead = false;
         bool hasHoles = false;
@@ -47,8 +55,11 @@ private:
     void dropElement(Element& e);
     void compact();
 
-    std::vector<std::unique_ptr<Element>> elements_;
+    // A deque: elements keep their address when one is added during a frame, and neighbours share
+    // memory, so the frame walks them in order.
+    std::deque<Element> elements_;
     std::unordered_map<const Node*, Element*> byTarget_;
+    std::vector<std::shared_ptr<Node>> keptAlive_;
     bool updating_ = false;
     bool needsCompact_ = false;
 };

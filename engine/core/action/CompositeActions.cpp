@@ -59,6 +59,16 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+void Sequence::enter(int index) {
+    current_ = index;
+    const auto i = static_cast<std::size_t>(index);
+    running_ = actions_[i].get();
+    runningStart_ = starts_[i];
+    runningDuration_ = running_->getDuration();
+    running_->setOuter(this);
+    running_->startWithTarget(target_);
+}
+
 void Sequence::update(float t) {
     if (actions_.empty()) {
         return;
@@ -66,30 +76,25 @@ void Sequence::update(float t) {
     const double pos = static_cast<double>(clamp01(t)) * duration_;
     const int last = static_cast<int>(actions_.size()) - 1;
     if (current_ < 0) {
-        current_ = 0;
-        actions_[0]->setOuter(this);
-        actions_[0]->startWithTarget(target_);
+        enter(0);
         currentStopped_ = false;
     }
+    // The running step's action, start and duration are kept here, so a frame in the middle of a
+    // step reads nothing of the lists.
     for (;;) {
-        auto i = static_cast<std::size_t>(current_);
-        FiniteTimeAction& a = *actions_[i];
-        const double end = starts_[i] + a.getDuration();
-        if (current_ < last && pos + kSlack >= end) {
+        FiniteTimeAction& a = *running_;
+        const double d = runningDuration_;
+        if (current_ < last && pos + kSlack >= runningStart_ + d) {
             // This one is over: finish it exactly and hand the rest of the time to the next.
             a.update(1.f);
             if (isCancelled()) {
                 return;
             }
             a.stop();
-            ++current_;
-            FiniteTimeAction& next = *actions_[i + 1];
-            next.setOuter(this);
-            next.startWithTarget(target_);
+            enter(current_ + 1);
             continue;
         }
-        const double d = a.getDuration();
-        const double local = d > 0.0 ? std::clamp((pos - starts_[i]) / d, 0.0, 1.0) : 1.0;
+        const double local = d > 0.0 ? std::clamp((pos - runningStart_) / d, 0.0, 1.0) : 1.0;
         a.update(static_cast<float>(local));
         return;
     }

@@ -38,10 +38,15 @@ public:
     void update(float t) override;
 
 private:
+    void enter(int index);
+
     FiniteActionList actions_;
     std::vector<double> starts_;
     int current_ = -1;
     bool currentStopped_ = true;
+    FiniteTimeAction* running_ = nullptr; // actions_[current_]
+    double runningStart_ = 0.0;
+    double runningDuration_ = 0.0;
 };
 
 class Spawn : public ActionInterval {

@@ -108,3 +108,38 @@ TEST_F(DirectorTest, AnErrorInOneCallbackNeverStopsTheFrame) {
     EXPECT_EQ(reports.size(), 153u);
     ErrorTrap::setHandler(nullptr);
 }
+
+// The frame holds no reference of its own to each node: a node that an action removes (its own, a
+// later one's, or the whole scene replaced) stays alive until the frame ends and its actions stop.
+TEST_F(DirectorTest, NodesRemovedByARunningActionLiveUntilTheFrameEnds) {
+    auto a = addNode();
+    auto b = addNode();
+    std::weak_ptr<Node> weakB = b;
+    int bSteps = 0;
+    a->runAction(CallFunc::create([&] {
+        b->removeFromParent(true);
+        b.reset(); // the last owner outside the tree
+        EXPECT_FALSE(weakB.expired()) << "kept until the frame ends";
+    }));
+    b->runAction(Sequence::create(CallFunc::create([&] { ++bSteps; }), MoveBy::create(1.f, {10.f, 0.f})));
+    auto self = addNode();
+    std::weak_ptr<Node> weakSelf = self;
+    self->runAction(Sequence::create(RemoveSelf::create(), MoveBy::create(1.f, {10.f, 0.f})));
+    self.reset();
+    tick(0.1f);
+    EXPECT_TRUE(weakB.expired());
+    EXPECT_TRUE(weakSelf.expired());
+    EXPECT_EQ(bSteps, 0) << "removed with clean-up before its turn in the frame";
+
+    std::weak_ptr<Scene> oldScene = scene;
+    auto c = addNode();
+    c->runAction(CallFunc::create([&] { Director::getInstance()->runWithScene(Scene::create()); }));
+    auto d = addNode();
+    d->runAction(MoveBy::create(1.f, {10.f, 0.f}));
+    c.reset();
+    d.reset();
+    scene.reset();
+    tick(0.1f);
+    EXPECT_TRUE(oldScene.expired());
+    tick(0.1f);
+}
