@@ -3,7 +3,8 @@
 #   ./run.sh test                  install what is missing, Debug build with ASan+UBSan, run every test
 #   ./run.sh play [--seconds S] [--bots N] [--out DIR]   Release build, the client against the local server
 #   ./run.sh bench                 Release build, run the benchmarks
-#   ./run.sh fuzz [SECONDS]        build and run the frame-decoder fuzzer for a bounded time
+#   ./run.sh fuzz [SECONDS]        build and run every fuzz target (frame decoder, box unpacking,
+#                                  push handling) for SECONDS each
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -138,10 +139,10 @@ cmd_bench() {
 cmd_fuzz() {
     install_packages
     local seconds=${1:-60}
-    cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DTEXAS_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
-    cmake --build build/fuzz -j "$JOBS" --target frame_fuzz
+    cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEXAS_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_C_COMPILER=clang-16 >/dev/null
+    cmake --build build/fuzz -j "$JOBS" --target fuzzers
     local f out rc=0
-    for f in build/fuzz/native/fuzz/*_fuzz; do
+    for f in build/fuzz/native/fuzz/*_fuzz build/fuzz/fuzz/*_fuzz; do
         [[ -x "$f" ]] || continue
         log "$(basename "$f") for ${seconds}s"
         out="build/fuzz/$(basename "$f").log"

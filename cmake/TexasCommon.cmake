@@ -10,6 +10,17 @@ set(TEXAS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Werror
     -Wno-error=dangling-pointer -Wno-error=free-nonheap-object -Wno-error=format-truncation)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(TEXAS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Werror)
+    # The fuzz build is the one clang build of the whole tree: its warnings are for reading, not errors.
+    if(TEXAS_FUZZ)
+        set(TEXAS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
+    endif()
+endif()
+
+# A fuzz build instruments everything for coverage, so the client's fuzz targets are guided through it.
+if(TEXAS_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
 endif()
 
 if(TEXAS_SANITIZE)

@@ -38,7 +38,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
     }
     std::shared_ptr<Texture> tex = textures.addImage(image);
     for (auto& [name, r] : j["frames"].items()) {
-        auto num = [&](const char* k) { return r.contains(k) && r[k].is_number() ? r[k].get<float>() : 0.f; };
+        const auto& frame = r; // a lambda may not name a structured binding (clang before 16)
+        auto num = [&frame](const char* k) {
+            return frame.contains(k) && frame[k].is_number() ? frame[k].get<float>() : 0.f;
+        };
         Rect rect(num("x"), num("y"), num("w"), num("h"));
         if (rect.size.width <= 0 || rect.size.height <= 0 || rect.getMaxX() > tex->width() ||
             rect.getMaxY() > tex->height()) {
