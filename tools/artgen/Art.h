@@ -17,5 +17,6 @@ void drawDigitSheets(const std::filesystem::path& root);
 void drawSheetsAndFrames(const std::filesystem::path& root);
 void writeDataFiles(const std::filesystem::path& root);
 void drawUpdateScreen(const std::filesystem::path& root);
+void drawControls(const std::filesystem::path& root);
 
 } // namespace artgen

@@ -2,16 +2,11 @@
 // wait, the new-player guide, the rest-of-board notice, and the overlay drawn by the software
 // renderer against a checked-in picture (TEXAS_UPDATE_GOLDEN=1 rewrites it: look at it first).
 #include "OverlayFixture.h"
+#include "support/GoldenPicture.h"
 
 #include "engine/core/Actions.h"
 #include "engine/render/Label.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -268,47 +263,5 @@ TEST_F(OverlayTest, OverlayMatchesTheCheckedInPicture) {
     spinner->stopAllActions();
     spinner->setRotation(0);
 
-    auto r = eng::Renderer::create({375, 667, true, true});
-    ASSERT_NE(r, nullptr);
-    ASSERT_TRUE(r->isSoftware());
-    r->render(scene);
-    const fs::path actual = fs::path(std::getenv("TEXAS_BUILD_DIR")) / "golden_overlay_actual.png";
-    ASSERT_TRUE(r->saveScreenshot(actual.string()));
-    const fs::path golden = fs::path(std::getenv("TEXAS_SOURCE_DIR")) / "tests/src/global/golden/overlay.png";
-    if (std::getenv("TEXAS_UPDATE_GOLDEN")) {
-        fs::create_directories(golden.parent_path());
-        fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "golden picture rewritten: " << golden;
-    }
-    const auto load = [](const fs::path& p) {
-        SDL_Surface* raw = IMG_Load(p.c_str());
-        SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        SDL_FreeSurface(raw);
-        return s;
-    };
-    SDL_Surface* a = load(actual);
-    SDL_Surface* g = load(golden);
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(g, nullptr) << "no golden picture at " << golden;
-    ASSERT_EQ(a->w, g->w);
-    ASSERT_EQ(a->h, g->h);
-    // A pixel differs when a channel is off by more than 40; anti-aliasing may move a few.
-    long differing = 0;
-    for (int y = 0; y < a->h; ++y) {
-        for (int x = 0; x < a->w; ++x) {
-            const auto* pa = static_cast<std::uint8_t*>(a->pixels) + y * a->pitch + x * 4;
-            const auto* pg = static_cast<std::uint8_t*>(g->pixels) + y * g->pitch + x * 4;
-            for (int c = 0; c < 3; ++c) {
-                if (std::abs(pa[c] - pg[c]) > 40) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-    }
-    const long total = static_cast<long>(a->w) * a->h;
-    SDL_FreeSurface(a);
-    SDL_FreeSurface(g);
-    EXPECT_LE(differing, total / 200)
-        << differing << " of " << total << " pixels differ (actual: " << actual << ")";
+    expectMatchesGolden(scene, "tests/src/global/golden/overlay.png", "overlay");
 }
