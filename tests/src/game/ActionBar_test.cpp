@@ -8,7 +8,7 @@
 #include "modules/game/components/button/BetTipsBar.h"
 #include "modules/game/components/button/GameMyBtn.h"
 #include "modules/game/components/button/RaiseSliderScale.h"
-#include "support/GoldenPicture.h"
+#include "support/GoldenImage.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -539,9 +539,9 @@ TEST_F(ActionBarTest, TheBarAndItsSliderMatchTheirGoldenPictures) {
     felt->setAnchorPoint({0, 0});
     view->addChild(felt, -1);
     open(2000, 20, 40, 90);
-    expectMatchesGolden(scene, "tests/src/game/golden/action_bar.png", "action_bar");
+    golden::expectMatches(scene, "tests/src/game/golden/action_bar.png", "action_bar", 375, 667);
     dragRaise(200);
-    expectMatchesGolden(scene, "tests/src/game/golden/action_bar_slider.png", "action_bar_slider");
+    golden::expectMatches(scene, "tests/src/game/golden/action_bar_slider.png", "action_bar_slider", 375, 667);
 }
 
 } // namespace

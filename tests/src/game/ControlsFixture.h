@@ -2,7 +2,7 @@
 // pre-action boxes, the time-bank button, the menu, the small widgets, the self-check): the engine's
 // director with the game scene and its root layers, the framework's bus and log, the event names, the
 // resources as the client finds them (layouts and generated art), the English text table, the stores
-// with an empty desk model and the own uin, the desktop stub as platform (recording vibrations), and a
+// with an empty desk model and the own uin, the desktop stub as platform (sound off, vibrations recorded), and a
 // bare table view on the game layer with a recording host. The clock is stepped by hand (`run`);
 // `listen` records the payloads of an event; touches are injected at design points.
 #pragma once
@@ -13,7 +13,6 @@
 #include "core/GameScene.h"
 #include "core/LayerManager.h"
 #include "engine/core/Director.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/UserDefault.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
@@ -43,6 +42,8 @@ public:
     void playVibrate(std::optional<int> ms) override { vibrations.push_back(ms.value_or(0)); }
     int getBatteryLevel() override { return battery; }
     void setHeaderStatus(int headerSwitch) override { headerSwitches.push_back(headerSwitch); }
+    // No sound: the sound player made here outlives the test, and nothing here listens to sounds.
+    bool isOpenSound() override { return false; }
     std::vector<int> vibrations;
     std::vector<int> headerSwitches;
     int battery = 50;
@@ -83,7 +84,6 @@ protected:
     }
     void TearDown() override {
         ko::log().setSink({});
-        eng::AudioEngine::end();
         eng::Director::getInstance()->reset();
         ko::get().platform.reset();
         eng::UserDefault::destroyInstance();

@@ -2,7 +2,7 @@
 // wait, the new-player guide, the rest-of-board notice, and the overlay drawn by the software
 // renderer against a checked-in picture (TEXAS_UPDATE_GOLDEN=1 rewrites it: look at it first).
 #include "OverlayFixture.h"
-#include "support/GoldenPicture.h"
+#include "support/GoldenImage.h"
 
 #include "engine/core/Actions.h"
 #include "engine/render/Label.h"
@@ -263,5 +263,5 @@ TEST_F(OverlayTest, OverlayMatchesTheCheckedInPicture) {
     spinner->stopAllActions();
     spinner->setRotation(0);
 
-    expectMatchesGolden(scene, "tests/src/global/golden/overlay.png", "overlay");
+    golden::expectMatches(scene, "tests/src/global/golden/overlay.png", "overlay", 375, 667);
 }
