@@ -18,5 +18,6 @@ void drawSheetsAndFrames(const std::filesystem::path& root);
 void writeDataFiles(const std::filesystem::path& root);
 void drawUpdateScreen(const std::filesystem::path& root);
 void drawControls(const std::filesystem::path& root);
+void drawPopups(const std::filesystem::path& root);
 
 } // namespace artgen

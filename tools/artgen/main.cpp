@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         artgen::writeDataFiles(root);
         artgen::drawUpdateScreen(root);
         artgen::drawControls(root);
+        artgen::drawPopups(root);
         std::ofstream(root / "art_index.json") << nlohmann::json(artgen::outputs()).dump(1) << '\n';
         std::printf("artgen: %zu files in %s\n", artgen::outputs().size(), root.c_str());
     } catch (const std::exception& e) {

@@ -1,11 +1,22 @@
 #include "modules/dialog/DialogController.h"
 
 #include "modules/dialog/DialogNames.h"
+#include "modules/dialog/DialogSetting.h"
+#include "modules/dialog/DialogView.h"
+#include "modules/dialog/PlaceholderDialog.h"
+#include "modules/dialog/StraddleSetView.h"
+#include "modules/dialog/SupplyInDesk.h"
 
+#include "cache/Cache.h"
+#include "cache/Config.h"
+#include "cache/User.h"
 #include "core/ET.h"
 #include "core/LayerManager.h"
 #include "framework/Ko.h"
 #include "framework/event/Payload.h"
+#include "net/Net.h"
+#include "res/GameTxt.h"
+#include "res/config/CMD.h"
 #include "res/config/GameStatus.h"
 
 #include <algorithm>
@@ -15,10 +26,17 @@
 #include <optional>
 
 namespace {
+
 std::map<std::string, DialogController::Factory>& factories() {
-    static std::map<std::string, DialogController::Factory> f;
+    static std::map<std::string, DialogController::Factory> f = {
+        {DialogName::dialog, [] { return DialogView::create(); }},
+        {DialogName::setting, [] { return DialogSetting::create(); }},
+        {DialogName::straddle, [] { return StraddleSetView::create(); }},
+        {DialogName::supply, [] { return SupplyInDesk::create(); }},
+    };
     return f;
 }
+
 // The z-order a request asks for: a number not above the cap (fractions cut toward zero), and one an
 // int holds; anything else is not applied.
 std::optional<int> askedZOrder(const nlohmann::json& value) {
@@ -38,6 +56,18 @@ std::optional<int> askedZOrder(const nlohmann::json& value) {
         return std::nullopt;
     }
     return static_cast<int>(z);
+}
+
+void toast(const std::string& text) {
+    if (!text.empty()) {
+        ko::event().dispatchEvent(ET::GLOBAL_TOAST, nlohmann::json{{"txt", text}});
+    }
+}
+
+const std::vector<int>& registryEvents() {
+    static const std::vector<int> ids = {ET::OPEN_VIEW_DIALOG, ET::REMOVE_VIEW_DIALOG, ET::CHIPS_EXCHANGE_CFG,
+                                         ET::GET_SUPPLY_CHIPS_INFO, ET::REMOVE_ALL_POPUP_WINDOW};
+    return ids;
 }
 
 } // namespace
@@ -65,8 +95,10 @@ void DialogController::initEvent() {
         if (!d) {
             return {};
         }
-        auto popup = d->open(payload::table(p));
-        return popup ? std::any(popup) : std::any();
+        const auto* withAnswers = std::any_cast<DialogOpen>(&p);
+        const auto popup =
+            withAnswers ? d->open(withAnswers->request, withAnswers->callbacks) : d->open(payload::table(p));
+        return popup ? std::any(std::static_pointer_cast<eng::Node>(popup)) : std::any();
     });
     ko::event().addEvent(ET::REMOVE_VIEW_DIALOG, [self](const std::any& p) {
         const auto d = self.lock();
@@ -75,16 +107,21 @@ void DialogController::initEvent() {
             d->close(request["name"].get<std::string>());
         }
     });
-    // The buy-in information requests belong to the buy-in popup's module.
-    ko::event().addEvent(ET::CHIPS_EXCHANGE_CFG,
-                         [] { logd("CHIPS_EXCHANGE_CFG: no buy-in popup yet", TAG); });
-    ko::event().addEvent(ET::GET_SUPPLY_CHIPS_INFO,
-                         [] { logd("GET_SUPPLY_CHIPS_INFO: no buy-in popup yet", TAG); });
+    ko::event().addEvent(ET::CHIPS_EXCHANGE_CFG, [] { logd("CHIPS_EXCHANGE_CFG is not handled", TAG); });
+    ko::event().addEvent(ET::GET_SUPPLY_CHIPS_INFO, [self] {
+        if (const auto d = self.lock()) {
+            d->requestSupplyInfo();
+        }
+    });
+    ko::event().addEvent(ET::REMOVE_ALL_POPUP_WINDOW, [self] {
+        if (const auto d = self.lock()) {
+            d->close(DialogName::all);
+        }
+    });
 }
 
 void DialogController::removeAllEvent() {
-    for (int id :
-         {ET::OPEN_VIEW_DIALOG, ET::REMOVE_VIEW_DIALOG, ET::CHIPS_EXCHANGE_CFG, ET::GET_SUPPLY_CHIPS_INFO}) {
+    for (int id : registryEvents()) {
         ko::event().removeEvent(id);
     }
 }
@@ -94,16 +131,17 @@ void DialogController::remove() {
     removeAllEvent();
 }
 
-std::shared_ptr<eng::Node> DialogController::openPopup(const std::string& name) const {
-    const auto it = open_.find(name);
-    if (it == open_.end()) {
+std::shared_ptr<DialogPopup> DialogController::openPopup(const std::string& name) const {
+    const auto it = views_.find(name);
+    if (it == views_.end()) {
         return nullptr;
     }
     auto popup = it->second.lock();
-    return popup && popup->getParent() ? popup : nullptr;
+    return popup && popup->getParent() && !popup->isCleanedUp() ? popup : nullptr;
 }
 
-std::shared_ptr<eng::Node> DialogController::open(const nlohmann::json& request) {
+std::shared_ptr<DialogPopup> DialogController::open(const nlohmann::json& request,
+                                                    const DialogCallbacks& callbacks) {
     if (!request.is_object() || !request.contains("name") || !request["name"].is_string()) {
         logw("OPEN_VIEW_DIALOG without a name", TAG);
         return nullptr;
@@ -114,39 +152,121 @@ std::shared_ptr<eng::Node> DialogController::open(const nlohmann::json& request)
         logw("no popup named " + name, TAG);
         return nullptr;
     }
-    if (openPopup(name)) {
+    const nlohmann::json data = request.value("data", nlohmann::json());
+    if (name == DialogName::gamer) {
+        openGamerView(data);
         return nullptr;
     }
+    if (auto popup = openPopup(name)) {
+        return popup;
+    }
+    auto popup = create(name, request.value("zorder", nlohmann::json()));
+    if (popup) {
+        popup->initWithData(data, callbacks);
+    }
+    // The popup may have asked for its own close while it started.
+    return openPopup(name);
+}
+
+std::shared_ptr<DialogPopup> DialogController::create(const std::string& name, const nlohmann::json& zorder) {
     const auto layer = LayerManager::get().DialogLayer;
     if (!layer) {
         loge("no DialogLayer for popup " + name, TAG);
         return nullptr;
     }
-    const nlohmann::json data = request.value("data", nlohmann::json::object());
     const auto it = factories().find(name);
-    auto popup = it != factories().end() && it->second ? it->second(data) : eng::Node::create();
+    auto popup = it != factories().end() && it->second ? it->second() : PlaceholderDialog::create(name);
     if (!popup) {
         return nullptr;
     }
     popup->setName(name);
-    int z = popup->getLocalZOrder();
-    if (const auto asked = askedZOrder(request.value("zorder", nlohmann::json()))) {
-        z = *asked;
-    }
-    layer->addChild(popup, z);
-    open_[name] = popup;
+    layer->addChild(popup, askedZOrder(zorder).value_or(0));
+    views_[name] = popup;
     return popup;
 }
 
 void DialogController::close(const std::string& name) {
-    for (auto it = open_.begin(); it != open_.end();) {
+    // A copy first: a popup's remove may close or open another one.
+    std::vector<std::shared_ptr<DialogPopup>> closing;
+    for (auto it = views_.begin(); it != views_.end();) {
         if (name == DialogName::all || it->first == name) {
-            if (const auto popup = it->second.lock()) {
-                popup->removeFromParent(true);
+            if (auto popup = it->second.lock()) {
+                closing.push_back(std::move(popup));
             }
-            it = open_.erase(it);
+            it = views_.erase(it);
         } else {
             ++it;
         }
     }
+    for (const auto& popup : closing) {
+        popup->remove();
+    }
+}
+
+void DialogController::openGamerView(const nlohmann::json& data) {
+    const auto uin = data.is_object() ? payload::integer(data.value("uin", nlohmann::json())) : std::nullopt;
+    const auto net = GameNetPtr();
+    if (!uin || !net) {
+        logw("player card asked without a uin or a network client", TAG);
+        return;
+    }
+    std::optional<std::string> openid;
+    if (data.contains("openid") && data["openid"].is_string()) {
+        openid = data["openid"].get<std::string>();
+    }
+    std::weak_ptr<DialogController> self = weak_from_this();
+    NetRequest request;
+    request.cmd = CMD::USER_INFO;
+    request.body = nlohmann::json{{"other_uin", *uin}};
+    request.callback = [self, uin = *uin, openid](const NetResponse& rsp) {
+        const auto d = self.lock();
+        if (!d) {
+            return;
+        }
+        if (rsp.ret != 0) {
+            toast(GameTxt::text("tip_error_user_info"));
+            return;
+        }
+        auto& user = *Cache::instance().user;
+        if (rsp.hasModel() && user.uin() == uin) {
+            user.updateCacheByUseInfo(rsp.model, uin);
+        }
+        auto card = d->openPopup(DialogName::gamer);
+        if (!card) {
+            card = d->create(DialogName::gamer, nlohmann::json());
+        }
+        if (card) {
+            card->updateWithData(uin, rsp.model, openid);
+        }
+    };
+    net->send(std::move(request));
+}
+
+void DialogController::requestSupplyInfo() {
+    const auto net = GameNetPtr();
+    if (!net) {
+        return;
+    }
+    std::weak_ptr<DialogController> self = weak_from_this();
+    NetRequest request;
+    request.cmd = CMD::CMD_GET_SUPPLY_CHIPS_INFO;
+    request.body = nlohmann::json::object();
+    request.callback = [self](const NetResponse& rsp) {
+        const auto d = self.lock();
+        if (!d) {
+            return;
+        }
+        if (rsp.ret != 0) {
+            const auto& config = Cache::instance().Config;
+            toast(config ? config->getErrorMsg(rsp.ret).value_or("") : "");
+            return;
+        }
+        if (!rsp.hasModel()) {
+            return;
+        }
+        if (const auto popup = d->openPopup(DialogName::supply)) {
+            popup->updateWithData(rsp.model);
+        }
+    };
+    net->send(std::move(request));
 }

@@ -372,6 +372,8 @@ std::shared_ptr<View> GameController::initView(const Args& args) {
 
 void GameController::remove() {
     ko::event().dispatchEvent(ET::MODULE_HIDE, std::string("game"));
+    // No popup of this table may act on the next one.
+    ko::event().dispatchEvent(ET::REMOVE_ALL_POPUP_WINDOW);
     if (const auto& d = Cache::instance().desk) {
         d->roomid.reset();
         d->deskid.reset();

@@ -2,9 +2,15 @@
 // the board and the per-street reset.
 #include "modules/game/GameView.h"
 
+#include "modules/Authority/AuthorityController.h"
 #include "modules/game/components/Card.h"
 
-void GameView::initAuthority(int) {}
+void GameView::initAuthority(int flag) {
+    _Authority.reset();
+    if (flag == 1) {
+        _Authority = AuthorityController::create(std::static_pointer_cast<eng::Node>(shared_from_this()));
+    }
+}
 void GameView::initRiskControl() {}
 void GameView::initHouseHolder() {}
 void GameView::showAuthorityBtn() {}

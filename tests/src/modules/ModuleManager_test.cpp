@@ -142,7 +142,7 @@ TEST_F(ModulesTest, PopupsOpenOncePerNameOnTheDialogLayerWithACappedZOrder) {
     ASSERT_NE(supply, nullptr);
     EXPECT_EQ(supply->getParent(), LayerManager::get().DialogLayer.get());
     EXPECT_EQ(supply->getLocalZOrder(), GAME_LAYER_DIALOG_ZORDER_TOP);
-    EXPECT_EQ(open({{"name", "supply"}}), nullptr); // one per name
+    EXPECT_EQ(open({{"name", "supply"}}), supply); // one per name: the open one is returned
 
     const auto share = open({{"name", "share"}, {"zorder", 10001}});
     ASSERT_NE(share, nullptr);
