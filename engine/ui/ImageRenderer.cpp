@@ -9,6 +9,9 @@ namespace eng::ui {
 std::shared_ptr<ImageRenderer> ImageRenderer::create() {
     auto r = std::make_shared<ImageRenderer>();
     r->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    // The picture takes the widget's colour and opacity (a disabled button's tint, a fading popup).
+    r->setCascadeColorEnabled(true);
+    r->setCascadeOpacityEnabled(true);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "UiTestScene.h"
+#include "engine/render/RecordingContext.h"
 #include "engine/ui/Layout.h"
 
 using namespace eng;
@@ -123,6 +124,22 @@ TEST_F(ButtonTest, PressZoomsAndDisabledLookUsesImageOrTint) {
     EXPECT_EQ(button->getCurrentImage(), "ui/common/btn_gray.png");
     button->setBright(true);
     EXPECT_EQ(button->getCurrentImage(), "ui/common/btn_green.png");
+}
+
+// The tint of a disabled button and the opacity of a fading parent reach the picture that is drawn.
+TEST_F(ButtonTest, DisabledTintAndAParentsFadeReachThePicture) {
+    button->loadTextures("ui/common/btn_green.png", "");
+    const auto drawnColour = [&] {
+        RecordingContext ctx;
+        backdrop->visit(ctx, AffineTransform::IDENTITY, Color4B::WHITE);
+        return ctx.draws.empty() ? Color4B(0, 0, 0, 0) : ctx.draws.front().vertices.front().color;
+    };
+    EXPECT_EQ(drawnColour(), Color4B::WHITE);
+    button->setEnabled(false);
+    EXPECT_EQ(drawnColour(), Color4B(Button::DEFAULT_DISABLED_TINT, 255));
+    button->setEnabled(true);
+    backdrop->setOpacity(100);
+    EXPECT_EQ(drawnColour().a, 100);
 }
 
 TEST_F(ButtonTest, ClippingParentLimitsWhereChildrenHit) {

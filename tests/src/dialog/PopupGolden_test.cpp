@@ -1,0 +1,105 @@
+// Each popup drawn by the software renderer over the table felt, as a player sees it once it has
+// popped in, compared with its checked-in picture (tests/src/dialog/golden; TEXAS_UPDATE_GOLDEN=1
+// rewrites them: look at them first). The table view itself is hidden, so that only the popup is
+// judged.
+#include "PopupFixture.h"
+
+#include "support/GoldenImage.h"
+
+#include "engine/render/Sprite.h"
+#include "modules/Authority/AuthorityController.h"
+#include "modules/dialog/DialogSetting.h"
+#include "modules/dialog/SupplyInDesk.h"
+
+using nlohmann::json;
+
+namespace {
+
+class PopupPicture : public PopupFixture {
+protected:
+    void SetUp() override {
+        PopupFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        LayerManager::get().GameLayer->setVisible(false);
+        auto felt = eng::Sprite::create(GameRes::path("game_bg_portrait"));
+        felt->setAnchorPoint({0, 0});
+        scene->addChild(felt, -1);
+        auto& config = *Cache::instance().Config;
+        config._roomList[10009].big_blind = 20;
+        RoomInfo custom;
+        custom.id = 10009;
+        custom.service_rate = 0.05;
+        config._customize_roomlist.push_back(custom);
+        desk().roomid = 10009;
+        desk().carry_min = 2'000;
+        desk().carry_max = 10'000;
+        desk().carry_limit = 2'000;
+        Cache::instance().user->data["gold"] = 54'321;
+    }
+    std::shared_ptr<DialogPopup> show(const std::any& request) {
+        auto p = open(request);
+        step(0.15);
+        return p;
+    }
+    std::shared_ptr<SupplyInDesk> supply(const json& info, double fraction) {
+        answer(CMD::CMD_GET_SUPPLY_CHIPS_INFO, {0, "GetSupplyChipsInfoRsp", info});
+        auto p = std::dynamic_pointer_cast<SupplyInDesk>(show(json{{"name", "supply"}, {"zorder", 10000}}));
+        EXPECT_TRUE(pumpUntil([&] { return p && !p->waiting(); }));
+        p->select(fraction);
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(PopupPicture, Confirmation) {
+    show(DialogOpen{
+        json{{"name", "dialog"},
+             {"data", {{"content", "Leave the desk now? Your hand will be folded. 现在离开牌桌？"}}}},
+        {}});
+    golden::expectMatches(scene, "tests/src/dialog/golden/dialog.png", "popup_dialog", 375, 667);
+}
+
+TEST_F(PopupPicture, Settings) {
+    const auto s = std::dynamic_pointer_cast<DialogSetting>(show(json{{"name", "setting"}}));
+    ASSERT_NE(s, nullptr);
+    s->setSwitch(DialogSetting::SOUND_EFFECTS, 0);
+    golden::expectMatches(scene, "tests/src/dialog/golden/setting.png", "popup_setting", 375, 667);
+}
+
+TEST_F(PopupPicture, BuyIn) {
+    supply({{"user_gold", 1'000'000}, {"max_supplement", 10'000}}, 0.5);
+    golden::expectMatches(scene, "tests/src/dialog/golden/supply.png", "popup_supply", 375, 667);
+}
+
+TEST_F(PopupPicture, BuyInWithItsWarning) {
+    const auto p = supply({{"user_gold", 8'000}, {"max_supplement", 10'000}}, 0.75);
+    EXPECT_FALSE(find<eng::ui::Button>(p, "btn_ok")->isBright());
+    golden::expectMatches(scene, "tests/src/dialog/golden/supply_warning.png", "popup_supply_warning", 375, 667);
+}
+
+TEST_F(PopupPicture, StraddleOffer) {
+    show(json{{"name", "straddle"}, {"data", {{"available", 1}, {"amount", 40}, {"delayTime", 3}}}});
+    golden::expectMatches(scene, "tests/src/dialog/golden/straddle.png", "popup_straddle", 375, 667);
+}
+
+TEST_F(PopupPicture, PopupStillToCome) {
+    show(json{{"name", "share"}});
+    golden::expectMatches(scene, "tests/src/dialog/golden/placeholder.png", "popup_placeholder", 375, 667);
+}
+
+// The banner of a waiting buy-in once it slid down and counted a second, with a refusal image at full
+// size over the table.
+TEST_F(PopupPicture, AuthorizationPrompts) {
+    auto table = eng::Node::create();
+    table->setContentSize(eng::Director::getInstance()->getWinSize());
+    scene->addChild(table);
+    const auto prompts = AuthorityController::create(table);
+    ko::event().dispatchEvent(ET::SHOW_AUTHORITY_REQUEST_DIALOG, json{{"timer", 60}});
+    step(1.25);
+    ko::event().dispatchEvent(ET::SHOW_AUTHORITY_REFUSE_DIALOG);
+    step(0.25);
+    golden::expectMatches(scene, "tests/src/dialog/golden/authority.png", "popup_authority", 375, 667);
+}
