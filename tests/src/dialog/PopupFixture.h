@@ -35,6 +35,22 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
+    // The desk's room 10009 with a big blind of 20 and a fee rate of 5 %, the desk's buy-in range, and
+    // the account's gold.
+    void useBuyInRoom(int64_t carryMin, int64_t carryMax, int64_t step, int64_t gold) {
+        auto& config = *Cache::instance().Config;
+        config._roomList[10009].big_blind = 20;
+        RoomInfo custom;
+        custom.id = 10009;
+        custom.service_rate = 0.05;
+        config._customize_roomlist.push_back(custom);
+        desk().roomid = 10009;
+        desk().carry_min = carryMin;
+        desk().carry_max = carryMax;
+        desk().carry_limit = step;
+        Cache::instance().user->data["gold"] = gold;
+    }
+
     // OPEN_VIEW_DIALOG as the table raises it; the popup it returns.
     static std::shared_ptr<DialogPopup> open(const std::any& payload) {
         const auto r = ko::event().dispatchEvent(ET::OPEN_VIEW_DIALOG, payload);

@@ -26,17 +26,7 @@ protected:
         auto felt = eng::Sprite::create(GameRes::path("game_bg_portrait"));
         felt->setAnchorPoint({0, 0});
         scene->addChild(felt, -1);
-        auto& config = *Cache::instance().Config;
-        config._roomList[10009].big_blind = 20;
-        RoomInfo custom;
-        custom.id = 10009;
-        custom.service_rate = 0.05;
-        config._customize_roomlist.push_back(custom);
-        desk().roomid = 10009;
-        desk().carry_min = 2'000;
-        desk().carry_max = 10'000;
-        desk().carry_limit = 2'000;
-        Cache::instance().user->data["gold"] = 54'321;
+        useBuyInRoom(2'000, 10'000, 2'000, 54'321);
     }
     std::shared_ptr<DialogPopup> show(const std::any& request) {
         auto p = open(request);

@@ -19,14 +19,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        auto& config = *Cache::instance().Config;
-        config._roomList[10009].big_blind = 20;
-        RoomInfo custom;
-        custom.id = 10009;
-        custom.service_rate = 0.05;
-        config._customize_roomlist.push_back(custom);
-        setRange(2'000, 20'000, 2'000);
-        Cache::instance().user->data["gold"] = 54'321;
+        useBuyInRoom(2'000, 20'000, 2'000, 54'321);
         answer(CMD::EXCAHNGE_CHIPS,
                {0, "ExchangeChipsRsp", {{"total_buyin_chips", 8'000}, {"exchanged", 1}}});
     }
@@ -284,4 +277,19 @@ TEST_F(SupplyPopup, WithoutASeatTheRequestCarriesTheRememberedSeatOrNone) {
     const auto sent = requests(CMD::EXCAHNGE_CHIPS);
     EXPECT_FALSE(sent[0].contains("seat_id"));
     EXPECT_EQ(sent[1]["seat_id"], game->gameView()->getRightIndex(4));
+}
+
+// The server's refusal of the buy-in is shown with its configured text and changes nothing; the shop
+// button leaves the popup open.
+TEST_F(SupplyPopup, ARefusedBuyInIsShownWithItsTextAndChangesNothing) {
+    Cache::instance().Config->_errorMsg[1103] = "That amount is outside the desk's range";
+    desk().total_buyin_chips = 6'000;
+    answer(CMD::EXCAHNGE_CHIPS, {1103});
+    const auto popup = openWith(rich);
+    EXPECT_TRUE(tap(find<eng::ui::Button>(popup, "btn_add")));
+    EXPECT_NE(registry->openPopup("supply"), nullptr);
+    EXPECT_TRUE(tap(find<eng::ui::Button>(popup, "btn_ok")));
+    ASSERT_TRUE(pumpUntil([&] { return !toasts.empty(); }));
+    EXPECT_EQ(toasts, std::vector<std::string>{"That amount is outside the desk's range"});
+    EXPECT_EQ(desk().total_buyin_chips, 6'000);
 }

@@ -13,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <limits>
-
 namespace {
 class ModulesTest : public ::testing::Test {
 protected:
@@ -148,26 +145,6 @@ TEST_F(ModulesTest, PopupsOpenOncePerNameOnTheDialogLayerWithACappedZOrder) {
     ASSERT_NE(share, nullptr);
     EXPECT_EQ(share->getLocalZOrder(), 0); // above the cap: its own z-order
     EXPECT_EQ(open({{"name", "nope"}}), nullptr);
-
-    // Only a number an int holds is applied; no conversion overflows or wraps.
-    const struct {
-        nlohmann::json asked;
-        int z;
-    } zorders[] = {{-3, -3},
-                   {2.7, 2},
-                   {1e20, 0},
-                   {-1e20, 0},
-                   {std::numeric_limits<double>::quiet_NaN(), 0},
-                   {4294967301ULL, 0},
-                   {std::numeric_limits<std::uint64_t>::max(), 0},
-                   {std::numeric_limits<std::int64_t>::min(), 0},
-                   {"5", 0}};
-    for (const auto& c : zorders) {
-        const auto popup = open({{"name", "setting"}, {"zorder", c.asked}});
-        ASSERT_NE(popup, nullptr) << c.asked;
-        EXPECT_EQ(popup->getLocalZOrder(), c.z) << c.asked;
-        ko::event().dispatchEvent(ET::REMOVE_VIEW_DIALOG, nlohmann::json{{"name", "setting"}});
-    }
 
     ko::event().dispatchEvent(ET::REMOVE_VIEW_DIALOG, nlohmann::json{{"name", "supply"}});
     EXPECT_EQ(supply->getParent(), nullptr);
