@@ -494,6 +494,34 @@ void readLayoutParameter(Fields& f, Widget& w, const std::string& source, const 
     w.setLayoutParameter(lp);
 }
 
+// Includes nest at most this deep; deeper is a cycle or a mistake.
+constexpr int kMaxIncludeDepth = 8;
+int includeDepth = 0;
+
+// {"include": file, ...common fields}: the root of that file, with the include's own common fields
+// applied over it.
+std::shared_ptr<Widget> buildInclude(Fields& f, const std::string& source, const std::string& where) {
+    std::string file;
+    if (!f.str("include", file)) {
+        return nullptr;
+    }
+    if (includeDepth >= kMaxIncludeDepth) {
+        uiLog(TAG, "layout '" + source + "': widget '" + where + "': includes nested more than " +
+                       std::to_string(kMaxIncludeDepth) + " deep (a cycle?); '" + file + "' skipped");
+        return nullptr;
+    }
+    ++includeDepth;
+    auto w = LayoutLoader::load(file);
+    --includeDepth;
+    if (!w) {
+        return nullptr;
+    }
+    readCommon(f, *w);
+    readLayoutParameter(f, *w, source, where);
+    f.reportUnknown();
+    return w;
+}
+
 std::shared_ptr<Widget> buildWidget(const json& obj, const std::string& source, const std::string& parentPath,
                                     std::size_t index) {
     std::string where = parentPath.empty() ? "root" : parentPath + "/" + std::to_string(index);
@@ -504,6 +532,9 @@ std::shared_ptr<Widget> buildWidget(const json& obj, const std::string& source, 
     if (obj.contains("name") && obj["name"].is_string())
         where = (parentPath.empty() ? "" : parentPath + "/") + obj["name"].get<std::string>();
     Fields f(obj, source, where);
+    if (obj.contains("include")) {
+        return buildInclude(f, source, where);
+    }
     std::string type;
     if (!f.str("type", type)) {
         uiLog(TAG, "layout '" + source + "': widget '" + where + "' has no \"type\"; skipped");

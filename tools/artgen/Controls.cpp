@@ -1,6 +1,6 @@
 // The player's controls and the small widgets of the table: the action bar's buttons and label
-// images, the raise slider's marks and help bubble, the pre-action boxes, the time-bank button, the
-// in-game menu, the battery strip, the number node's signs, the desk lock dialog and the hand
+// images, the raise slider's marks and help bubble, the pre-action boxes, the time-bank button's
+// length images, the in-game menu, the number node's signs, the desk lock dialog and the hand
 // celebration effects.
 #include "Art.h"
 #include "Canvas.h"
@@ -133,18 +133,8 @@ void box(const std::filesystem::path& root, const std::string& name, const std::
 }
 
 void timeBank(const std::filesystem::path& root) {
-    Canvas c(150, 64);
-    c.roundRect(2, 2, 146, 60, 16);
-    c.linearV(0, 64, hex(0x3d6fd8), hex(0x173f8c));
-    cairo_fill(c.cr());
-    c.save(root, "game/calltime/bnt_calltime.png");
     label(root, "game/calltime/second20.png", "+20s", 22, 0xffffff);
     label(root, "game/calltime/second60.png", "+60s", 22, 0xffffff);
-    Canvas coin(26, 26);
-    coin.disc(13, 13, 11);
-    coin.radial(10, 9, 13, hex(0xfff1a8), hex(0xd49a00));
-    cairo_fill(coin.cr());
-    coin.save(root, "game/calltime/coin.png");
 }
 
 void menu(const std::filesystem::path& root) {
@@ -178,22 +168,6 @@ void menu(const std::filesystem::path& root) {
             }
         }
     }
-}
-
-void device(const std::filesystem::path& root) {
-    Canvas bg(48, 24);
-    bg.roundRect(2, 2, 40, 20, 4);
-    bg.set(hex(0xffffff, 0.9));
-    cairo_set_line_width(bg.cr(), 2);
-    cairo_stroke(bg.cr());
-    cairo_rectangle(bg.cr(), 43, 8, 4, 8);
-    cairo_fill(bg.cr());
-    bg.save(root, "game/device/battery_bg.png");
-    Canvas bar(36, 16);
-    cairo_rectangle(bar.cr(), 0, 0, 36, 16);
-    bar.set(hex(0xffffff));
-    cairo_fill(bar.cr());
-    bar.save(root, "game/device/battery_bar.png");
 }
 
 void numberSigns(const std::filesystem::path& root) {
@@ -332,7 +306,6 @@ void drawControls(const std::filesystem::path& root) {
     box(root, "btn_bet_8", "CHECK", 112);
     timeBank(root);
     menu(root);
-    device(root);
     numberSigns(root);
     lockDialog(root);
     celebrations(root);

@@ -8,6 +8,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 using namespace eng;
 using namespace eng::ui;
 
@@ -190,4 +194,40 @@ TEST_F(LayoutLoaderTest, LoadsTheShippedSamplePopup) {
          {"root", "img_bg", "lbl_title", "lbl_content", "btn_sure", "btn_cancel", "list_record"})
         EXPECT_TRUE(Widget::seekByName(root, name, false)) << name;
     EXPECT_TRUE(logs.empty()) << logs.front();
+}
+
+TEST_F(LayoutLoaderTest, IncludeBuildsAnotherFilesTreeInPlaceWithItsOwnCommonFields) {
+    const std::string dir = ::testing::TempDir() + "layout_include_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir + "/ui");
+    const auto write = [&](const std::string& rel, const std::string& text) {
+        std::ofstream(dir + "/" + rel) << text;
+    };
+    write("ui/part.json", R"({"version": 1, "root": {"type": "Panel", "name": "part", "position": [5, 6],
+        "size": [100, 50], "children": [{"type": "Button", "name": "btn_in_part", "position": [50, 25]}]}})");
+    write("ui/table.json", R"({"version": 1, "root": {"type": "Panel", "name": "table", "children": [
+        {"include": "ui/part.json", "position": [300, 400], "visible": false},
+        {"include": "ui/part.json", "name": "second"}]}})");
+    write("ui/loop.json", R"({"version": 1, "root": {"type": "Panel", "name": "loop", "children": [
+        {"include": "ui/loop.json"}]}})");
+    RenderPaths::addRoot(dir);
+    auto table = LayoutLoader::load("ui/table.json");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->getChildrenCount(), 2u);
+    auto first = Widget::seekByName(table, "part");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getPosition(), Vec2(300, 400)) << "the include's position wins";
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(first->getContentSize().width, 100) << "the included root keeps its own size";
+    EXPECT_TRUE(Widget::seekAs<Button>(first, "btn_in_part"));
+    auto second = Widget::seekByName(table, "second");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->getPosition(), Vec2(5, 6)) << "without its own position the part keeps its";
+    EXPECT_TRUE(logs.empty()) << logs.front();
+
+    // A file that includes itself stops after a few levels, logs it, and still builds.
+    auto loop = LayoutLoader::load("ui/loop.json");
+    RenderPaths::clearRoots();
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(loop);
+    EXPECT_TRUE(logged("nested more than 8 deep"));
 }

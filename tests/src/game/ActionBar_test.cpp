@@ -541,7 +541,8 @@ TEST_F(ActionBarTest, TheBarAndItsSliderMatchTheirGoldenPictures) {
     open(2000, 20, 40, 90);
     golden::expectMatches(scene, "tests/src/game/golden/action_bar.png", "action_bar", 375, 667);
     dragRaise(200);
-    golden::expectMatches(scene, "tests/src/game/golden/action_bar_slider.png", "action_bar_slider", 375, 667);
+    golden::expectMatches(scene, "tests/src/game/golden/action_bar_slider.png", "action_bar_slider", 375,
+                          667);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // pre-action boxes, the time-bank button, the menu, the small widgets, the self-check): the engine's
 // director with the game scene and its root layers, the framework's bus and log, the event names, the
 // resources as the client finds them (layouts and generated art), the English text table, the stores
-// with an empty desk model and the own uin, the desktop stub as platform (sound off, vibrations recorded), and a
-// bare table view on the game layer with a recording host. The clock is stepped by hand (`run`);
+// with an empty desk model and the own uin, the desktop stub as platform (sound off, vibrations recorded),
+// and a bare table view on the game layer with a recording host. The clock is stepped by hand (`run`);
 // `listen` records the payloads of an event; touches are injected at design points.
 #pragma once
 

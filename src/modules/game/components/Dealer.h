@@ -1,6 +1,7 @@
-// Dealer: the dealer marker. Made by the table view with no arguments, at the screen centre, hidden,
-// at z 0; the view positions it, writes `targetPos` (where it is going) and `startAnimal` (a move is
-// running) and moves it with timed actions. It registers no push events and never writes the model itself.
+// Dealer: the dealer marker, a plain node holding one sprite of `dealer` (the node is the sprite's
+// size). Made by the table view with no arguments, at the screen centre, hidden, at z 0; the view
+// positions it, writes `targetPos` (where it is going) and `startAnimal` (a move is running) and moves
+// it with timed actions. It registers no push events and never writes the model itself.
 // Frame-loop thread only.
 #pragma once
 
@@ -16,6 +17,8 @@ public:
 
     static std::shared_ptr<Dealer> create();
 
+    float width = 0;
+    float height = 0;
     eng::Vec2 targetPos;
     bool startAnimal = false;
 };

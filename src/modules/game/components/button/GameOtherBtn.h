@@ -2,8 +2,9 @@
 // layout child "other_button", with the table view as parent: box 1 check or fold; box 2 call, showing
 // the call amount, shown only when it is not 0 and unticked when it changes; box 3 check, shown only
 // when the call is free. It reads the view's `isMyselfOperator`, `isOperatedCurrentRound` and
-// `game_info_panel`, and the desk's `op_active`, `next_uin` and `play_info`; showing the boxes for
-// `op_active` 1 resets it to 0 through the view's host. It registers no push events and never writes the
+// `game_info_panel`, and the desk's `op_active` and `next_uin`; a refresh that finds `op_active` set
+// shows the boxes (for 1) and has it reset to 0 through the view's host. Hiding the widget for the own
+// turn keeps the tick until the controller reads it. It registers no push events and never writes the
 // model itself. Frame-loop thread only.
 #pragma once
 
@@ -36,6 +37,8 @@ public:
     void hideOtherTurnsButton();
     void mutexCboxButton(int index);
     const std::shared_ptr<eng::Node>& node() const { return node_; }
+    // Box 1, 2 or 3, or nothing.
+    std::shared_ptr<CBoxButton> box(int index) const;
 
 private:
     std::shared_ptr<eng::Node> node_;
