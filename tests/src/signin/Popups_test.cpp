@@ -3,6 +3,7 @@
 // waiting push shows the banner with its seconds, and the owner's decision (given by the server's
 // --approval) either brings the chips (a toast, the banner gone) or shows the refusal image. The room
 // owner is a second account on the wire; the server decides at once, so the test waits on nothing.
+// A resynchronisation of the desk then closes the popups of the old table.
 #include "ClientRun.h"
 #include "Protocol.h"
 #include "ServerProcess.h"
@@ -112,6 +113,15 @@ TEST(PopupsAgainstTheServer, ABuyInWaitsForTheOwnerAndItsDecisionReachesThePromp
         if (approve) {
             ASSERT_TRUE(run.pumpUntil([&] { return desk.total_buyin_chips == desk.carry_min; }, 5));
             EXPECT_EQ(prompts->refuseImage(), nullptr);
+            // A resynchronisation removes the table first: no popup of the old table stays open.
+            auto& game = *ModuleManager::get().game;
+            ko::event().dispatchEvent(ET::OPEN_VIEW_DIALOG, json{{"name", "setting"}});
+            ASSERT_NE(ModuleManager::get().dialog->openPopup("setting"), nullptr);
+            ko::event().dispatchEvent(ET::APPLICATION_ACTIONS_EVENT, json{{"type", "show"}});
+            EXPECT_EQ(ModuleManager::get().dialog->openPopup("setting"), nullptr);
+            EXPECT_EQ(LayerManager::get().DialogLayer->getChildrenCount(), 0u);
+            ASSERT_TRUE(run.pumpUntil([&] { return game.desk_init_success; }, 30)) << "back at the desk";
+            EXPECT_NE(game.gameView(), view);
         } else {
             EXPECT_EQ(prompts->refuseImage()->getParent(), view.get());
             run.pump(2.5);
