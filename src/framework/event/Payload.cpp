@@ -103,7 +103,8 @@ std::optional<long long> integer(const std::any& p) {
         }
     }
     const auto n = number(p);
-    if (!n) {
+    // Only a number that a long long holds converts (a NaN or 1e30 would be undefined behaviour).
+    if (!n || !(*n > -9.2e18 && *n < 9.2e18)) {
         return std::nullopt;
     }
     return static_cast<long long>(*n);

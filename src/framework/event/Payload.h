@@ -18,7 +18,8 @@ inline constexpr const char* TAG = "Payload";
 nlohmann::json table(const std::any& p);
 // A text payload (also a json string); nothing otherwise.
 std::optional<std::string> text(const std::any& p);
-// A whole-number payload (int, int64, double truncated, or a json number); nothing otherwise.
+// A whole-number payload (int, int64, double truncated, or a json number); nothing otherwise, and
+// nothing for a number no long long holds.
 std::optional<long long> integer(const std::any& p);
 // A number payload; nothing otherwise.
 std::optional<double> number(const std::any& p);

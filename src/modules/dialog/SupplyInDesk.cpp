@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/Ko.h"
+#include "framework/event/Payload.h"
 #include "framework/log/Log.h"
 #include "modules/dialog/DialogNames.h"
 #include "platform/Platform.h"
@@ -18,6 +19,7 @@
 #include "res/GameTxt.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -122,8 +124,12 @@ void SupplyInDesk::build() {
 }
 
 void SupplyInDesk::initWithData(const nlohmann::json& data, const DialogCallbacks&) {
-    if (data.is_object() && data.contains("seatId") && data["seatId"].is_number()) {
-        seatId_ = static_cast<int>(data["seatId"].get<double>());
+    if (data.is_object() && data.contains("seatId")) {
+        // A screen index: a whole number an int holds, else no seat.
+        const auto seat = payload::integer(data["seatId"]);
+        if (seat && *seat >= std::numeric_limits<int>::min() && *seat <= std::numeric_limits<int>::max()) {
+            seatId_ = static_cast<int>(*seat);
+        }
     }
     ko::event().dispatchEvent(ET::GET_SUPPLY_CHIPS_INFO);
 }

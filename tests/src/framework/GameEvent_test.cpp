@@ -3,6 +3,8 @@
 #include "framework/event/Payload.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -78,6 +80,10 @@ TEST(Payload, WrongKindReadsAsEmpty) {
     EXPECT_EQ(payload::text(std::any(nlohmann::json("preload"))), "preload");
     EXPECT_FALSE(payload::text(std::any(3)).has_value());
     EXPECT_EQ(payload::integer(std::any(12.7)), 12);
+    for (const double wild : {1e30, -1e30, std::nan(""), HUGE_VAL}) {
+        EXPECT_FALSE(payload::integer(std::any(wild)).has_value()) << wild;
+        EXPECT_FALSE(payload::integer(std::any(nlohmann::json(wild))).has_value()) << wild;
+    }
     EXPECT_EQ(payload::number(std::any(nlohmann::json(2.5))), 2.5);
     EXPECT_FALSE(payload::number(std::any(table)).has_value());
 }
