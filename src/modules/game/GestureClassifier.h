@@ -5,8 +5,9 @@
 // start, y upward. While it moves, the table follows a pull up within 0..HEIGHT_BOTTOM_B and a pull
 // left within 0..-WIDTH_RIGHT_S once the panel is open; at the end a pull up longer than 120 opens the
 // emoticon panel, a pull left longer than 90 the quick menu (or the records), shorter ones close them,
-// and a pull right always opens the statistics. The classifier decides; the table view raises the
-// events. No engine nodes, no events, no model.
+// and a pull right always opens the statistics. In record mode a left pull asks for the hand records
+// at most once per touch (its first move, or its end when no move asked). The classifier decides; the
+// table view raises the events. No engine nodes, no events, no model.
 #pragma once
 
 #include "engine/core/math/Vec2.h"
@@ -48,8 +49,8 @@ public:
 
     static Gesture classify(float dx, float dy);
 
-    // A new touch: the gesture is cleared (except a left pull that opened the records, which the next
-    // touch clears).
+    // A new touch: the gesture of the last one is cleared (a left pull that asked for the records at
+    // its end keeps its gesture until then).
     void began(const eng::Vec2& pos);
     MoveAction moved(const eng::Vec2& pos, const TableState& table);
     EndAction ended(const eng::Vec2& pos, const TableState& table);
@@ -58,4 +59,5 @@ public:
 private:
     eng::Vec2 start_;
     Gesture gesture_ = Gesture::None;
+    bool recordsAsked_ = false; // this touch asked for the hand records
 };

@@ -54,8 +54,16 @@ public:
         Placement placement;
     };
 
-    // An open request; `animation` is the payload's flag (right and face).
+    // An open request through the entry (the controller's path): the entry's gates (a running slide,
+    // "invite" and "profit" while any panel is open, a second records answer: Refresh), then openPanel.
+    // `animation` is the payload's flag (right and face).
     Decision open(std::string_view name, bool animation) const;
+    // The panel's own open rules, without the entry's gates: Open with the placement, Refresh for an
+    // open "record", "profit" or "chat" (they take their data), Ignore for an open "invite" or
+    // "cardType" and for a name the host does not know.
+    Decision openPanel(std::string_view name, bool animation) const;
+    // A close request through the entry: Drop while a slide runs, Ignore for a panel that is not open,
+    // else Close with the view target (0, 0).
     Decision remove(std::string_view name) const;
 
     void setLoading(bool on) { loading_ = on; }
