@@ -72,7 +72,8 @@ namespace eng {
 class Sprite;
 namespace ui {
 class Widget;
-}
+enum class TouchEventType;
+} // namespace ui
 } // namespace eng
 
 class AuthorityController;
@@ -168,10 +169,12 @@ public:
         std::function<void()> callback;
         ChainStep step;
     };
-    // _biling's and showWinAnimation's arguments.
+    // _biling's and showWinAnimation's arguments. `boards`: with a result run several times, the
+    // winners of each board (Desk::getMultiWinnerList); _biling shows those of the board being settled.
     struct BillOptions {
         std::vector<std::optional<DeskUser>> wlist;
         bool is_multi_card = false;
+        std::vector<std::vector<std::optional<DeskUser>>> boards;
     };
     // A marker point beside a seat and the seat's screen index.
     struct MarkerPoint {
@@ -493,22 +496,42 @@ private:
     };
     TouchData _touchData;
     GestureClassifier gestures_;
-    std::shared_ptr<eng::Node> btnChatAudio, bnt_chat_text;
+    std::shared_ptr<eng::ui::Widget> btnChatAudio, bnt_chat_text;
     float bnt_chat_text_srcx = 0;
+    // The layout widget of that name under `gui`, or nothing.
+    std::shared_ptr<eng::ui::Widget> layoutWidget(const std::string& name) const;
+    GestureClassifier::TableState gestureTable() const;
+    // What the table does for one move of a pull (follows it, asks for a panel).
+    void applyPull(const GestureClassifier::MoveAction& action);
 
     // --- voice, show-card offer, emoticons, spotlight (GameViewEffects.cpp) ---
     eng::Vec2 posAudioBegan;
     std::shared_ptr<eng::Node> m_voiceNodeRecord, m_voiceNodeCancel, m_voiceNodeShort;
     int m_voiceTime = 0;
     std::shared_ptr<eng::Node> _forcusLight;
+    // A release of the voice button that came before the recorder answered, done when it answers.
+    enum class VoiceRelease { None, Send, Cancel };
+    VoiceRelease voiceRelease_ = VoiceRelease::None;
+    // The voice button's four touch phases.
+    void onVoiceButton(eng::ui::Widget* sender, eng::ui::TouchEventType type);
+    // A release: `send` (on the button, or away with the record look) stops and sends the clip, else
+    // the recording is cancelled.
+    void releaseVoiceButton(bool send);
 
     // --- markers, time bank, insurance claims (GameViewMarkers.cpp) ---
     std::shared_ptr<eng::Sprite> smallBlindWidget, bigBlindWidget;
+    // The claims already shown and paid: the same list asked again only keeps its timing.
+    std::vector<DeskClaim> shownClaims_;
 
     // --- sub-controllers, multi-run boards, rest of board (GameViewBoards.cpp) ---
     int batch_num = 0;
     int cur_batch_index = 0;
     std::vector<DeskMultiBoard> multi_cards;
+    // A forgotten all-in controller that no newer one replaced: it keeps its registrations and answers
+    // its events until one is made again, and dies with the view.
+    std::shared_ptr<RiskController> keptRiskControl_;
+    // The result notice and the payout of the board just dealt (1 s after its last card turned).
+    void billBoard(int board);
 
     // --- seat keeping, self-check, record mode, own hand type (GameViewChecks.cpp) ---
 };

@@ -2,31 +2,201 @@
 // layer.
 #include "modules/game/GameView.h"
 
+#include "cache/Cache.h"
+#include "cache/Desk.h"
+#include "cache/GlobalInfo.h"
+#include "core/ET.h"
+#include "framework/Ko.h"
+#include "framework/log/Log.h"
+#include "modules/dialog/DialogNames.h"
+#include "modules/game/GameViewHost.h"
+#include "modules/game/components/DeskCards.h"
+#include "modules/game/components/GameUICheck.h"
 #include "modules/game/components/user/MySelfUser.h"
+#include "modules/game/components/user/User.h"
+#include "res/GameTxt.h"
+#include "res/config/GameStatus.h"
 
-void GameView::notifyOccupySeat(const Reader&) {}
+#include <exception>
+#include <string>
+
+namespace {
+
+Desk* deskModel() {
+    return Cache::instance().desk.get();
+}
+
+// The hand in which the self-check last asked for a resynchronisation. It outlives the view: the
+// resynchronisation makes a new table, which would find the same mismatch again.
+struct ResyncMark {
+    std::optional<int64_t> deskid, round_id;
+    bool asked = false;
+};
+ResyncMark& lastResync() {
+    static ResyncMark mark;
+    return mark;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Seat keeping
+
+void GameView::notifyOccupySeat(const Reader& push) {
+    Desk* desk = deskModel();
+    if (!desk || !push.valid()) {
+        return;
+    }
+    const auto opUin = push.getInt("op_uin");
+    if (push.getInt("action").value_or(0) == 1) {
+        const int64_t occupy = push.getInt("occupy_status").value_or(0);
+        const int64_t reason = push.getInt("reason").value_or(0);
+        std::optional<std::string> notice;
+        if (occupy == OCCUPY_STATUS::OCCUPY_ING && reason >= 0 && reason <= 2) {
+            notice = GameTxt::text("occupy_seat_suc_tip" + std::to_string(reason));
+        } else if (occupy == OCCUPY_STATUS::OCCUPY_APPLYING) {
+            notice = GameTxt::text("occupy_seat_fail_tip");
+        }
+        if (opUin && opUin == Desk::myUin()) {
+            if (reason == 1) {
+                ko::event().dispatchEvent(ET::OPEN_VIEW_DIALOG,
+                                          nlohmann::json{{"name", DialogName::supply},
+                                                         {"data", nlohmann::json::object()},
+                                                         {"zorder", GAME_LAYER_DIALOG_ZORDER_TOP}});
+            }
+            if (notice) {
+                ko::event().dispatchEvent(ET::GLOBAL_TOAST, nlohmann::json{{"txt", *notice}});
+            }
+        }
+    }
+    const auto seat = getUser(push.getInt("seat_id"));
+    if (opUin && desk->getUserByUin(opUin)) {
+        const auto status = push.getInt("status");
+        const auto occupyTime = push.getInt("occupy_time");
+        const auto occupyStatus = push.getInt("occupy_status");
+        if (const auto h = host()) {
+            h->setOccupyState(*opUin, status, occupyTime, occupyStatus);
+        }
+        if (seat) {
+            seat->status = status.value_or(0);
+            seat->occupy_time = occupyTime;
+            seat->occupy_status = occupyStatus;
+            seat->show();
+            seat->ready();
+            seat->hide();
+        }
+        if (const DeskUser* rec = desk->getUserByUin(opUin)) {
+            updateUser(*rec);
+        }
+    }
+    showSeatDownBtn();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board counters
 
 int GameView::getDeskCardsFanPaiIndex() const {
-    return 0;
+    return _deskCards ? _deskCards->getfanpaiIndex() : 0;
 }
 
 int GameView::getDeskCardNum() const {
-    return 1;
+    return _deskCards ? _deskCards->getCardNumber() : 1;
 }
 
-void GameView::initUICheck() {}
-void GameView::doUICheck(const std::vector<int>&, std::string_view) {}
-void GameView::setGameReBackFlag(bool) {}
+// ---------------------------------------------------------------------------------------------
+// The self-check
+
+void GameView::initUICheck() {
+    ui_check = std::make_shared<GameUICheck>(
+        std::static_pointer_cast<GameView>(shared_from_this()),
+        std::vector<std::string>{"totalTipsL", "_deskChipHeaps", "_rightUsers", "myself", "_deskCards"});
+}
+
+void GameView::doUICheck(const std::vector<int>& kinds, std::string_view note) {
+    if (!UICHECK_OPEN || !ui_check) {
+        return;
+    }
+    bool fatal = false;
+    for (int kind : kinds) {
+        try {
+            fatal = ui_check->checkUI(kind);
+        } catch (const std::exception& e) {
+            loge(std::string("the self-check failed (counted as no finding): ") + e.what() + "\n" +
+                     Log::stackTrace(),
+                 TAG);
+            fatal = false;
+        }
+        if (fatal) {
+            break;
+        }
+    }
+    if (!fatal) {
+        return;
+    }
+    // One resynchronisation a hand: a mismatch the new table finds again must not loop.
+    const Desk* desk = deskModel();
+    ResyncMark& mark = lastResync();
+    const auto deskid = desk ? desk->deskid : std::nullopt;
+    const auto round = desk ? desk->round_id : std::nullopt;
+    if (mark.asked && mark.deskid == deskid && mark.round_id == round) {
+        logw(std::string("the self-check found the table wrong again (") + std::string(note) +
+                 "): no second resynchronisation in this hand",
+             TAG);
+        return;
+    }
+    mark = {deskid, round, true};
+    logi(std::string("the self-check found the table wrong (") + std::string(note) + "): resynchronising",
+         TAG);
+    ko::event().dispatchEvent(ET::APPLICATION_ACTIONS_EVENT, nlohmann::json{{"type", "show"}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record mode
+
+void GameView::setGameReBackFlag(bool on) {
+    if (const auto h = host()) {
+        h->setGameReBackFlag(on);
+    }
+}
 
 bool GameView::getGameReBackFlag() const {
-    return false;
+    const auto& info = Cache::instance().GlobalInfo;
+    return info && info->getGameReBackFlag();
 }
 
-void GameView::updateDeskCardFormation(int) {}
+// ---------------------------------------------------------------------------------------------
+// The own hand type as a community card turns
+
+void GameView::updateDeskCardFormation(int index) {
+    Desk* desk = deskModel();
+    if (!myself || !desk || index < 3) {
+        return;
+    }
+    const DeskUser* own = desk->getUserByUin(Desk::myUin());
+    const int64_t status = own ? own->status.value_or(0) : 0;
+    if (status != UserStatus::USER_STATE_INGAME && status != UserStatus::USER_STATE_ALLIN &&
+        status != UserStatus::USER_STATE_GIVEUP) {
+        return;
+    }
+    const int latest = getDeskCardNum() - 1;
+    if (index >= latest && desk->reverse_show_cards_order.value_or(0) == 1 &&
+        !desk->getSelfCardTypeByKey(index)) {
+        // The hands are turned up and none was kept for this many cards: the own best hand.
+        if (desk->play_info.max_cards_formation) {
+            myself->updateMaxCardTypeByMc(desk->play_info.max_cards_formation);
+        }
+        return;
+    }
+    myself->showSelfCardTypeByKey(index);
+}
 
 std::shared_ptr<table::MySelfUser> GameView::getMySelf() const {
-    return nullptr;
+    const auto seat = getUserWidgetByUin(Desk::myUin());
+    return seat && seat == myself ? myself : nullptr;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The older chat layer: nothing in the system makes or reaches it.
 
 void GameView::initChat() {}
 void GameView::showChat() {}

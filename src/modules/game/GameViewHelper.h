@@ -7,7 +7,10 @@
 // geometry, the loading flag) are PanelHostState's; this class makes the panels and runs the slides
 // as actions on the view and the panels, which die with the view. The table controller calls only
 // openViewInDesk and removeViewInDesk (on the panels' open and remove events); it and the view read
-// m_handlerInDesk to reach an open panel. Frame-loop thread only.
+// m_handlerInDesk to reach an open panel. A name whose panel class has not registered its maker gets
+// a labelled empty stand-in (PlaceholderPanel). The emoticon button asks for "face" without a payload:
+// the panel then comes up at rest as after a full pull up (the table rises and FACE_APPEAR_ANIMATION
+// {distance 10000} is raised). Frame-loop thread only.
 #pragma once
 
 #include "engine/core/math/Vec2.h"
@@ -77,4 +80,13 @@ protected:
 
 private:
     GameView& view();
+    std::shared_ptr<InDeskPanel> panelOf(std::string_view name) const;
+    // Opens with a placement of PanelHostState; the panels it names are closed without a slide when
+    // this one arrives.
+    std::shared_ptr<InDeskPanel> openWith(std::string_view name, const PanelHostState::Placement& where);
+    // The per-panel close: nothing when it is not open, else the view slides back to (0, 0).
+    void closePanel(std::string_view name);
+    // The end of a close: the loading flag cleared, the panel removed and forgotten, and for "right"
+    // the quick-menu button back to its remembered visibility.
+    void finishRemove(const std::string& name);
 };

@@ -13,6 +13,17 @@ GestureClassifier::Gesture GestureClassifier::classify(float dx, float dy) {
     return Gesture::None;
 }
 
+GestureClassifier::MoveAction GestureClassifier::pullUp(float dy, bool faceOpen) {
+    MoveAction action;
+    if (!faceOpen) {
+        action.openFace = true;
+    } else if (dy > 0 && dy <= HEIGHT_BOTTOM_B) {
+        action.viewY = dy;
+    }
+    action.faceDistance = dy;
+    return action;
+}
+
 void GestureClassifier::began(const eng::Vec2& pos) {
     start_ = pos;
     gesture_ = Gesture::None;
@@ -31,14 +42,7 @@ GestureClassifier::MoveAction GestureClassifier::moved(const eng::Vec2& pos, con
     }
     switch (gesture_) {
     case Gesture::PullUp:
-        if (table.faceOpen) {
-            if (dy > 0 && dy <= HEIGHT_BOTTOM_B) {
-                action.viewY = dy;
-            }
-        } else {
-            action.openFace = true;
-        }
-        action.faceDistance = dy;
+        action = pullUp(dy, table.faceOpen);
         break;
     case Gesture::PullLeft:
         if (table.rightOpen) {

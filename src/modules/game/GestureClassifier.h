@@ -48,6 +48,9 @@ public:
     };
 
     static Gesture classify(float dx, float dy);
+    // One move of a pull up by dy: the open emoticon panel follows within 0..HEIGHT_BOTTOM_B, a closed
+    // one is asked for; the panel always hears the distance.
+    static MoveAction pullUp(float dy, bool faceOpen);
 
     // A new touch: the gesture of the last one is cleared (a left pull that asked for the records at
     // its end keeps its gesture until then).
