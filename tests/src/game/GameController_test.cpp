@@ -324,12 +324,17 @@ TEST_F(GameControllerTest, DeskClockCountsDownFromTheOwnEntry) {
     v->_countDownNode = eng::Node::create();
     v->addChild(v->_countDownNode);
     std::vector<std::string> shown;
-    ko::event().addEvent(ET::HOUSEHOLDER_SET_GAME_LEFTTIME, [&](const std::any& p) {
-        if (const auto* t = std::any_cast<std::string>(&p)) {
-            shown.push_back(*t);
-        }
-    });
+    const auto record = [&] {
+        ko::event().addEvent(ET::HOUSEHOLDER_SET_GAME_LEFTTIME, [&](const std::any& p) {
+            if (const auto* t = std::any_cast<std::string>(&p)) {
+                shown.push_back(*t);
+            }
+        });
+    };
+    record();
     enterOwn({{"cm_data", {{"remain_time", 2}}}});
+    // The entry made the room owner's controller, which now hears the clock: listen in its place.
+    record();
     step(3.05);
     EXPECT_EQ(shown, (std::vector<std::string>{"00:00:02", "00:00:01", "00:00:00"})) << "and no further tick";
 

@@ -61,7 +61,8 @@ TEST_F(GameViewSitDownTest, BigBlindPlusAnteSitsDownAndAChipLessOpensTheBuyIn) {
         desk().previous_bet = row.ante;
         desk().roomid = row.roomid;
         desk().iSelectedToSetDown = row.chosen;
-        v->checkChipToSetDown(row.answer ? message("CheckChipRsp", *row.answer) : native::pb::MessageReader());
+        v->checkChipToSetDown(row.answer ? message("CheckChipRsp", *row.answer)
+                                         : native::pb::MessageReader());
         std::vector<json> seen = raised;
         for (const auto& d : dialogs) {
             seen.push_back({{"popup", d}});

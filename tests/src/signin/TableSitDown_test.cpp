@@ -54,8 +54,9 @@ TEST(TableSitDown, NoChipsOpensTheBuyInForTheSeatAndBoughtChipsSitDown) {
     ASSERT_TRUE(room && room->big_blind && room->carry_min);
     ASSERT_GE(*room->carry_min, *room->big_blind + desk.previous_bet.value_or(0));
     const size_t toasts = run.toasts.size();
-    ko::event().dispatchEvent(ET::NET_EXCAHNGE_CHIPS_REQ,
-                              nlohmann::json{{"immediately", 1}, {"exchange_chips", *room->carry_min}, {"action", 1}});
+    ko::event().dispatchEvent(
+        ET::NET_EXCAHNGE_CHIPS_REQ,
+        nlohmann::json{{"immediately", 1}, {"exchange_chips", *room->carry_min}, {"action", 1}});
     ASSERT_TRUE(run.pumpUntil([&] { return run.toasts.size() > toasts; }, 10));
     EXPECT_EQ(run.toasts.back(), GameTxt::text("tip_new_desc_7")) << "the chips were bought at once";
 
