@@ -16,6 +16,7 @@ void drawIcons(const std::filesystem::path& root);
 void drawDigitSheets(const std::filesystem::path& root);
 void drawSheetsAndFrames(const std::filesystem::path& root);
 void writeDataFiles(const std::filesystem::path& root);
+void drawSeatMarks(const std::filesystem::path& root);
 void drawUpdateScreen(const std::filesystem::path& root);
 void drawControls(const std::filesystem::path& root);
 void drawPopups(const std::filesystem::path& root);

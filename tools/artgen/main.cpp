@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
         artgen::drawDigitSheets(root);
         artgen::drawSheetsAndFrames(root);
         artgen::writeDataFiles(root);
+        artgen::drawSeatMarks(root);
         artgen::drawUpdateScreen(root);
         artgen::drawControls(root);
         artgen::drawPopups(root);

@@ -1,20 +1,163 @@
 #include "modules/game/components/chip/UserChipHeap.h"
 
+#include "engine/core/Actions.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
+#include "modules/game/components/Card.h"
 #include "modules/game/components/user/User.h"
+#include "res/GameRes.h"
 
 namespace table {
 
-UserChipHeap::UserChipHeap(const Options& options) : options_(options) {}
+UserChipHeap::UserChipHeap(const Options& options) : options_(options) {
+    if (const auto money = options.money.lock()) {
+        moneyPlace_ = money->getPosition();
+    }
+    if (const auto bg = options.imgmoneybg.lock()) {
+        moneyBgPlace_ = bg->getPosition();
+    }
+}
 
-void UserChipHeap::readyChipHeap() {}
-void UserChipHeap::removeMyselfChipHeap() {}
-void UserChipHeap::pushUpMyself() {}
-void UserChipHeap::pullDownMyself() {}
-void UserChipHeap::stopActionPushAndPull() {}
-void UserChipHeap::setMySelfChipHeapVisible(bool) {}
+std::array<std::shared_ptr<eng::Node>, UserChipHeap::ELEMENTS> UserChipHeap::elements() const {
+    const auto seat = options_.parent.lock();
+    return {heapImage_, options_.money.lock(), options_.imgmoneybg.lock(), seat ? seat->getCard(1) : nullptr,
+            seat ? seat->getCard(2) : nullptr};
+}
+
+void UserChipHeap::computePlaces() {
+    const auto seat = options_.parent.lock();
+    if (!seat) {
+        return;
+    }
+    const eng::Size size = seat->getContentSize();
+    const auto c1 = options_.c1.lock(), c2 = options_.c2.lock();
+    const eng::Vec2 p1 = c1 ? c1->getPosition() : eng::Vec2{}, p2 = c2 ? c2->getPosition() : eng::Vec2{};
+    posPushUpArray = {eng::Vec2{size.width / 2, size.height / 2 + 110},
+                      {moneyPlace_.x, moneyPlace_.y + size.height + 30},
+                      {moneyBgPlace_.x, moneyBgPlace_.y + size.height + 30},
+                      {p1.x + 15, p1.y + 30},
+                      {p2.x + 65, p2.y + 30}};
+    posPullDownArray = {eng::Vec2{size.width / 2, size.height / 2 + 60},
+                        {moneyPlace_.x, moneyPlace_.y + size.height - 20},
+                        {moneyBgPlace_.x, moneyBgPlace_.y + size.height - 20},
+                        seat->c1p,
+                        seat->c2p};
+}
+
+void UserChipHeap::readyChipHeap() {
+    const auto seat = options_.parent.lock();
+    if (heapImage_ || !seat) {
+        return;
+    }
+    computePlaces();
+    auto image = eng::Sprite::create(GameRes::path("img_chip_heap"));
+    image->setAnchorPoint({0.5f, 0});
+    image->setPosition(posPullDownArray[HEAP]);
+    seat->getSeatNode()->addChild(image, HEAP_Z);
+    heapImage_ = image;
+    if (const auto money = options_.money.lock()) {
+        money->setPosition(posPullDownArray[LABEL]);
+    }
+    if (const auto bg = options_.imgmoneybg.lock()) {
+        bg->setPosition(posPullDownArray[LABEL_BG]);
+    }
+}
+
+void UserChipHeap::removeMyselfChipHeap() {
+    if (heapImage_) {
+        heapImage_->removeFromParent();
+        heapImage_.reset();
+    }
+    if (const auto money = options_.money.lock()) {
+        money->setPosition(moneyPlace_);
+    }
+    if (const auto bg = options_.imgmoneybg.lock()) {
+        bg->setPosition(moneyBgPlace_);
+    }
+}
+
+void UserChipHeap::stopActionPushAndPull() {
+    for (auto& [node, action] : actionPushAndPull) {
+        const auto n = node.lock();
+        const auto a = action.lock();
+        if (n && a) {
+            n->stopAction(a);
+        }
+        node.reset();
+        action.reset();
+    }
+}
+
+void UserChipHeap::moveTo(const std::array<eng::Vec2, ELEMENTS>& places, float heapTime, float cardTime,
+                          float cardScaleTime, float cardScale) {
+    stopActionPushAndPull();
+    const auto nodes = elements();
+    for (int e = HEAP; e <= LABEL_BG; ++e) {
+        if (nodes[e]) {
+            actionPushAndPull[e] = {nodes[e], nodes[e]->runAction(eng::MoveTo::create(heapTime, places[e]))};
+        }
+    }
+    for (int e = CARD1; e <= CARD2; ++e) {
+        const float rotation = e == CARD1 ? -5.f : 5.f;
+        actionPushAndPull[e] = {
+            nodes[e], nodes[e]->runAction(eng::Spawn::create(
+                          eng::MoveTo::create(cardTime, places[e]), eng::RotateTo::create(cardTime, rotation),
+                          eng::ScaleTo::create(cardScaleTime, cardScale)))};
+    }
+}
+
+void UserChipHeap::pushUpMyself() {
+    if (!heapImage_) {
+        readyChipHeap();
+    }
+    const auto seat = options_.parent.lock();
+    if (!seat || !seat->getCard(1) || !seat->getCard(2)) {
+        return;
+    }
+    seat->isPushUpMyself = true;
+    moveTo(posPushUpArray, PUSH_TIME, CARD_PUSH_TIME, CARD_PUSH_TIME, options_.scalemy + 0.05f);
+    seat->setFoldTipVisible(true);
+}
+
+void UserChipHeap::pullDownMyself() {
+    const auto seat = options_.parent.lock();
+    if (!heapImage_ || !seat || !seat->getCard(1) || !seat->getCard(2) || !seat->isPushUpMyself) {
+        return;
+    }
+    seat->isPushUpMyself = false;
+    moveTo(posPullDownArray, PULL_TIME, CARD_PULL_TIME, PULL_TIME, options_.scalemy);
+    seat->setFoldTipVisible(false);
+}
+
+void UserChipHeap::setMySelfChipHeapVisible(bool on) {
+    const auto seat = options_.parent.lock();
+    if (!seat) {
+        return;
+    }
+    seat->isMoneyVisible = on;
+    if (heapImage_) {
+        heapImage_->setVisible(on);
+    }
+    if (const auto bg = options_.imgmoneybg.lock()) {
+        bg->setVisible(on);
+    }
+    if (const auto money = options_.money.lock()) {
+        const bool handType = seat->lblCardType && seat->lblCardType->isVisible();
+        money->setVisible(on && !handType);
+    }
+}
 
 eng::Vec2 UserChipHeap::getChiHeapPos() const {
-    return {};
+    if (heapImage_) {
+        return heapImage_->getPosition();
+    }
+    const auto seat = options_.parent.lock();
+    const eng::Size size = seat ? seat->getContentSize() : eng::Size{};
+    return {size.width / 2, size.height / 2 + 60};
+}
+
+eng::Vec2 UserChipHeap::liftedCardPlace(int slot) const {
+    return posPushUpArray[slot == 1 ? CARD1 : CARD2];
 }
 
 } // namespace table

@@ -8,7 +8,13 @@
 
 #include "engine/core/Node.h"
 
+namespace eng {
+class Action;
+}
+
+#include <array>
 #include <memory>
+#include <utility>
 
 namespace table {
 
@@ -37,12 +43,33 @@ public:
     void pullDownMyself();
     void stopActionPushAndPull();
     void setMySelfChipHeapVisible(bool on);
-    // The heap image's place on the seat: where the own seat's chip flights start and end.
+    // The heap image's place on the seat: where the own seat's chip flights start and end (its
+    // resting place while there is no image).
     eng::Vec2 getChiHeapPos() const;
+    // The lifted place of own card 1 or 2 (the drag starts from it).
+    eng::Vec2 liftedCardPlace(int slot) const;
+    bool hasHeapImage() const { return heapImage_ != nullptr; }
+    static constexpr int HEAP_Z = 2;
+    static constexpr float PUSH_TIME = 0.3f;
+    static constexpr float PULL_TIME = 0.2f;
+    static constexpr float CARD_PUSH_TIME = 0.2f;
+    static constexpr float CARD_PULL_TIME = 0.3f;
 
 private:
+    // The five elements: the heap image, the stack label, its background, card 1 and card 2.
+    enum Element { HEAP, LABEL, LABEL_BG, CARD1, CARD2, ELEMENTS };
+    std::array<std::shared_ptr<eng::Node>, ELEMENTS> elements() const;
+    void computePlaces();
+    // Stops the movements last started and moves the five elements to their places.
+    void moveTo(const std::array<eng::Vec2, ELEMENTS>& places, float heapTime, float cardTime,
+                float cardScaleTime, float cardScale);
+
     Options options_;
     std::shared_ptr<eng::Node> heapImage_;
+    eng::Vec2 moneyPlace_, moneyBgPlace_;
+    std::array<eng::Vec2, ELEMENTS> posPushUpArray{}, posPullDownArray{};
+    // The movements last started, so that a new lift or lowering stops them first.
+    std::array<std::pair<std::weak_ptr<eng::Node>, std::weak_ptr<eng::Action>>, ELEMENTS> actionPushAndPull{};
 };
 
 } // namespace table

@@ -20,7 +20,7 @@ public:
 
     void giveCard(const GiveCard& give) override;
     void dropCard() override;
-    void updateMaxCardInfo(int board) override;
+    void updateMaxCardInfo(int board = 0) override;
     void ready() override;
     void showCard(const ShowCard& card) override;
     void initFoldTipAndMaster() override;
@@ -29,8 +29,18 @@ public:
     void setMoveFoldWidgetVisible(bool on) override;
     void myselfReady() override;
     void moveChipToPosition(int place) override;
+    void setFoldTipVisible(bool on) override;
 
     bool isTouchCardMoved = false;
+    // The touch on an own card: where it began (in the card's parent) and whether it counts as moved.
+    struct TouchDataCard {
+        eng::Vec2 pos;
+        bool isMoved = false;
+    };
+    TouchDataCard touchDataCard;
+    static constexpr float MOVE_THRESHOLD = 10;
+    static constexpr int FOLD_TIP_Z = 7;
+    static constexpr int FOLD_MASTER_Z = 6;
 
 protected:
     void initChip() override;
@@ -38,6 +48,9 @@ protected:
     void _giveCardAnimation(int slot, double delay) override;
 
 private:
+    void onCardMoved(const eng::Vec2& p);
+    void onCardEnded(int slot, const eng::Vec2& p);
+    void onCardCancelled();
     std::shared_ptr<eng::Node> lblFoldTip, imgMoveToFoldMaster;
 };
 

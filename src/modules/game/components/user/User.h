@@ -14,7 +14,13 @@
 // come-back button OCCUPY_SEAT_REQ {action 0}, the eye marks SHOW_CARDS_REQ, the fold flick
 // NET_GIVEUP_REQ and GAME_HIDE_MY_TURNS_BNT, and a deal that finds the own cards missing
 // APPLICATION_ACTIONS_EVENT {type "show"}. It registers no push events. Timed effects run as actions
-// on the seat's own nodes and die with the seat. Frame-loop thread only.
+// on the seat's own nodes and die with the seat. Values from the server are untrusted: a missing
+// layout child is logged and skipped, negative or huge stacks draw an empty label and log one line,
+// card values without an image draw the back. Frame-loop thread only.
+//
+// The seat's own nodes (avatar, cards, pile, marks, rings, pops) are children of the template clone,
+// so that their z-orders interleave with the layout children; the seat raises the status line, the
+// away badge, its button and its ring holder above the avatar.
 //
 // Implementation by concern: User.cpp (the seat, its record, labels and look), UserCards.cpp (hole
 // cards, bets, the pile, hand names and results), UserTimer.cpp (turn countdown, kept seat, chat and
@@ -26,12 +32,23 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 struct DeskUser;
+
+class CountDown;
+namespace eng {
+class Label;
+class Sprite;
+namespace ui {
+class Text;
+class Widget;
+} // namespace ui
+} // namespace eng
 
 namespace table {
 
@@ -46,7 +63,20 @@ class User : public eng::Node {
 public:
     static constexpr const char* TAG = "User";
     static constexpr float SCALE_CARD_OTHER = 0.3f;
+    static constexpr float SCALE_SHOW_CARD = 0.8f;
     static constexpr int FADED_OPACITY = 70;
+    static constexpr float HEAD_WIDTH = 90;
+    static constexpr int AVATAR_Z = 1;
+    static constexpr int RING_Z = 2;
+    static constexpr int CARD_Z = 3;
+    static constexpr int LAYOUT_OVER_AVATAR_Z = 4;
+    static constexpr int MARK_Z = 5;
+    static constexpr int WIN_POP_Z = 6;
+    static constexpr int PARTICLE_Z = 7;
+    static constexpr int FLY_Z = 10;
+    static constexpr int EXPRESSION_Z = 20;
+    static constexpr double giveCardAnimationTime = 0.2;
+    static constexpr double dropCardAnimationTime = 0.6;
 
     struct Options {
         std::shared_ptr<eng::Node> node; // a clone of the seat template
@@ -123,7 +153,7 @@ public:
     // Own seat, at once when a bet is sent: at most five chips fly; seconds until the last has landed.
     double flyChipAnimation(int64_t amount);
     // The own bet was refused: the chips still flying from flyChipAnimation stop and the pile shows
-    // what it showed before that flight.
+    // what it showed before that flight (nothing when no flight was made since the pile was last set).
     void restoreBetBeforeFly();
     int64_t getBetNumber() const;
     void updateChipToNumber(std::optional<int64_t> amount);
@@ -133,12 +163,19 @@ public:
     void checkAllIn();
     virtual void showCard(const ShowCard& card);
     void showMyCard(const ShowCard& card);
+    void darkCard();
+    // Lights the first card (1, then 2) that holds the value; its slot, or nothing.
+    std::optional<int> lightCard(int value);
     void showCardType(std::optional<int64_t> formation);
     void hideCardType();
     void updateFinalCardType(std::optional<int64_t> formation);
     void updateMaxCardTypeByMc(std::optional<int64_t> formation);
     void showSelfCardTypeByKey(int openCards);
-    virtual void updateMaxCardInfo(int board);
+    // The own best hand, of run board `board` when it is 1 or more.
+    virtual void updateMaxCardInfo(int board = 0);
+    void removeMaxCardInfo();
+    // The waiting-for-approval look: the approval text in the hand-name label, the stack hidden.
+    void showAuthorityIn();
     void showVictory(const DeskUser& winner);
     void showVictoryPartical(int64_t amount);
     // The amount won (lost) rising over the seat; gives 1.3.
@@ -168,6 +205,8 @@ public:
     virtual void setMoveFoldWidgetVisible(bool on);
     virtual void myselfReady();
     virtual void moveChipToPosition(int place);
+    // The fold tip that the lift of the own cards shows.
+    virtual void setFoldTipVisible(bool on);
 
     // --- fields the table core reads or writes ---
     int64_t uin = -1;
@@ -183,20 +222,64 @@ public:
     std::shared_ptr<UserLightCards> lightCardEyes;
     std::shared_ptr<UserChipHeap> myChipHeap;
     bool isMoneyVisible = true;
+    bool isPushUpMyself = false; // the own cards are lifted (written by the chip heap's lift)
     bool noEffect = false;
 
+    // The seat's content: the template clone, parent of every node of the seat.
+    const std::shared_ptr<eng::Node>& getSeatNode() const { return node_; }
+    // The seat shows the player on this phone.
+    bool isMine() const;
+    std::shared_ptr<Card> getCard(int slot) const { return slot == 1 ? card1 : slot == 2 ? card2 : nullptr; }
+    bool isLabelsLocked() const { return lockStatus; }
+    double getDefaultCountTimer() const { return defaultCountTimer; }
+
 protected:
+    friend class UserAllIn;
+    friend class UserChipHeap;
+    friend class UserDisplay;
+    friend class UserLightCards;
+
     void init(const Options& options);
     virtual void initChip();
     virtual void adjustElements();
     virtual void _giveCardAnimation(int slot, double delay);
+    // The flight of a dealt card from the top centre to its rest place; `atDrop` runs as it drops to
+    // its dealt z, `atEnd` when it rests.
+    void runDealFlight(int slot, double delay, std::function<void(Card&)> atDrop,
+                       std::function<void()> atEnd);
+    // A face-down card at a placeholder's scale and rotation.
+    std::shared_ptr<Card> makeHoleCard(int slot, const eng::Vec2& at,
+                                       std::optional<int> value = std::nullopt);
+    void removeCards();
+    void showCardByIndex(std::optional<int> value, int slot, bool noAnimation);
+    // The hand stays open when the record says so (the eye marks then go), and is dimmed unless not.
+    void keepOpenAndDim(const ShowCard& shown);
+    // The seat's record among the seated users, or null.
+    const DeskUser* seatedRecord() const;
+    // The window's top centre in the seat's space, where dealt cards come from and folded ones go.
+    eng::Vec2 topCentre() const;
+    eng::Vec2 chipFlightStart() const;
+    std::string handName(std::optional<int64_t> formation) const;
+    // A flight of chip sprites into the pile; seconds of the longest.
+    double flyIntoPile(int64_t amount, double step, double fly, std::optional<int64_t> limit, int tag);
+    bool isDirectionRight() const;
+    void initTouch();
+    void initAllIn();
+    void initHead();
+    void updateHead();
 
     // --- seat nodes (User.cpp) ---
     std::shared_ptr<eng::Node> node_;
     std::shared_ptr<UserStatusNode> name;
+    std::shared_ptr<eng::ui::Text> money, lblCardType, lblMyCardType;
+    std::shared_ptr<eng::Node> imgMoneyBg, imgHeadBg, imgOccupyLeave, lblOccupyTime, c1, c2;
+    std::shared_ptr<eng::ui::Widget> btnOccupyLeave;
+    std::shared_ptr<eng::Sprite> _headImg, imgDoubleSmallPoker;
+    std::shared_ptr<eng::Node> nodeChipFly;
     bool _onDesk = true;
     bool isShowWaiting = false;
     bool lockStatus = false;
+    bool tapGuard_ = false;
     double defaultCountTimer = 0;
 
     // --- cards and pile (UserCards.cpp) ---
@@ -204,11 +287,17 @@ protected:
     eng::Vec2 c1p, c2p;
     bool isFaceDown = false;
     bool is_reverse = false;
+    bool is_reverse_one = false;
+    bool is_reverse_two = false;
+    double giveCardSt_ = 0;
     std::optional<int64_t> leftCardMC;
     std::shared_ptr<UserAllIn> imgAllInMy, imgAllInOther;
+    // What the pile showed before the own bet flights since it was last set, for their refusal.
+    std::optional<int64_t> pileBeforeFly_;
 
     // --- timers and pops (UserTimer.cpp) ---
-    std::shared_ptr<eng::Node> timerHandler, occupyTimerHandler;
+    std::shared_ptr<CountDown> timerHandler, occupyTimerHandler;
+    double turnLength() const;
 };
 
 } // namespace table

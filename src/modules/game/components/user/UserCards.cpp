@@ -1,71 +1,711 @@
 // User: hole cards, bets, the bet pile, hand names and results.
 #include "modules/game/components/user/User.h"
 
+#include "cache/Cache.h"
+#include "cache/Desk.h"
 #include "cache/DeskRecords.h"
+#include "engine/core/Actions.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
+#include "framework/Ko.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/chip/Chip.h"
+#include "modules/game/components/chip/UserChipHeap.h"
+#include "modules/game/components/user/UserAllIn.h"
+#include "modules/game/components/user/UserLightCards.h"
+#include "music/MusicPlayer.h"
+#include "res/GameRes.h"
+#include "res/GameTxt.h"
+#include "res/config/CardValue.h"
+#include "res/config/GameStatus.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace table {
 
-std::optional<double> User::mustSpendBet(const SpendBet&) {
+namespace {
+constexpr int SPEND_TAG = 7101;
+constexpr int BET_TAG = 7102;
+constexpr double SPEND_STEP = 0.08, SPEND_FLY = 0.3;
+constexpr double BET_STEP = 0.04, BET_FLY = 0.2;
+constexpr float FLY_IN_SCALE = 0.1f;
+constexpr float TURN_TIME = 0.3f;
+constexpr float OWN_CARD_RAISE = 10;
+constexpr float WIN_WORD_DELAY = 0.8f, WIN_WORD_RISE = 0.5f, WIN_WORD_STAY = 1.5f;
+constexpr double WIN_WORD_TIME = 1.3;
+const eng::Color3B WIN_WORD_COLOUR{255, 202, 14};
+
+std::optional<int> cardOf(const std::vector<int64_t>& cards, std::size_t i) {
+    if (i >= cards.size()) {
+        return std::nullopt;
+    }
+    return CardValue::fromWire(cards[i]);
+}
+
+bool alive(const std::shared_ptr<Card>& card) {
+    return card && card->getParent() != nullptr && !card->isCleanedUp();
+}
+} // namespace
+
+std::shared_ptr<Card> User::makeHoleCard(int slot, const eng::Vec2& at, std::optional<int> value) {
+    auto card = Card::create({value, Card::Method::Sprite});
+    const auto& placeholder = c1 ? c1 : c2;
+    card->setScale(placeholder ? placeholder->getScale() : SCALE_CARD_OTHER);
+    const auto& own = slot == 1 ? c1 : c2;
+    card->setRotation(own ? own->getRotation() : 0);
+    card->setPosition(at);
+    node_->addChild(card, CARD_Z);
+    return card;
+}
+
+void User::removeCards() {
+    for (auto* card : {&card1, &card2}) {
+        if (*card) {
+            (*card)->removeFromParent();
+            card->reset();
+        }
+    }
+}
+
+eng::Vec2 User::chipFlightStart() const {
+    if (isMine()) {
+        return myChipHeap->getChiHeapPos();
+    }
+    const eng::Size size = getContentSize();
+    return {size.width / 2, size.height / 3};
+}
+
+void User::giveCard(const GiveCard& give) {
+    removeCards();
+    is_reverse = is_reverse_one = is_reverse_two = false;
+    giveCardSt_ = give.st;
+    card1 = makeHoleCard(1, c1p);
+    card2 = makeHoleCard(2, c2p);
+    if (give.dark) {
+        darkCard();
+    }
+    if (give.noanimation) {
+        if (give.isAllIn) {
+            giveCardWhenAllIn();
+        } else {
+            card1->setVisible(false);
+            card2->setVisible(false);
+            imgDoubleSmallPoker->setVisible(true);
+        }
+        return;
+    }
+    _giveCardAnimation(1, 0.06);
+    _giveCardAnimation(2, give.st + 0.03);
+}
+
+void User::runDealFlight(int slot, double delay, std::function<void(Card&)> atDrop,
+                         std::function<void()> atEnd) {
+    const auto card = getCard(slot);
+    if (!card) {
+        return;
+    }
+    const auto& placeholder = slot == 1 ? c1 : c2;
+    const float scale = card->getScale();
+    const float rotation = placeholder ? placeholder->getRotation() : 0;
+    const eng::Vec2 rest = slot == 1 ? c1p : c2p;
+    card->setPosition(topCentre());
+    card->setScale(FLY_IN_SCALE);
+    card->setRotation(0);
+    card->setVisible(false);
+    card->setLocalZOrder(FLY_Z);
+    std::weak_ptr<Card> weak = card;
+    const double wait = slot == 1 ? 0.4 + giveCardSt_ - 0.05 : 0.4;
+    card->runAction(eng::Sequence::create(
+        eng::DelayTime::create(static_cast<float>(delay)),
+        eng::CallFunc::create([] { MusicPlayer::get().playMyEffect("FAPAI3"); }), eng::Show::create(),
+        eng::EaseSineIn::create(
+            eng::Spawn::create(eng::ScaleTo::create(static_cast<float>(giveCardAnimationTime), scale),
+                               eng::MoveTo::create(static_cast<float>(giveCardAnimationTime), c1p))),
+        eng::DelayTime::create(static_cast<float>(std::max(0.0, wait))),
+        eng::CallFunc::create([weak, atDrop] {
+            if (const auto c = weak.lock()) {
+                c->setLocalZOrder(CARD_Z);
+                if (atDrop) {
+                    atDrop(*c);
+                }
+            }
+        }),
+        eng::DelayTime::create(0.1f),
+        eng::EaseSineIn::create(eng::Spawn::create(eng::RotateTo::create(TURN_TIME, rotation),
+                                                   eng::MoveTo::create(TURN_TIME, rest))),
+        eng::CallFunc::create([atEnd] {
+            if (atEnd) {
+                atEnd();
+            }
+        })));
+}
+
+void User::_giveCardAnimation(int slot, double delay) {
+    std::weak_ptr<User> weak = sharedAs<User>();
+    runDealFlight(slot, delay, {}, [weak] {
+        if (const auto self = weak.lock()) {
+            for (const auto& card : {self->card1, self->card2}) {
+                if (card) {
+                    card->setVisible(false);
+                }
+            }
+            self->imgDoubleSmallPoker->setVisible(true);
+        }
+    });
+}
+
+void User::giveCardWhenAllIn() {
+    imgDoubleSmallPoker->setVisible(false);
+    is_reverse = true;
+    const DeskUser* record = seatedRecord();
+    for (int slot = 1; slot <= 2; ++slot) {
+        const auto value = record ? cardOf(record->cards, static_cast<std::size_t>(slot - 1)) : std::nullopt;
+        if (getCard(slot) && value) {
+            (slot == 1 ? is_reverse_one : is_reverse_two) = false;
+            showCardByIndex(value, slot, true);
+        }
+    }
+}
+
+void User::showCardByIndex(std::optional<int> value, int slot, bool noAnimation) {
+    const auto card = getCard(slot);
+    if (!card) {
+        return;
+    }
+    const eng::Size size = getContentSize();
+    const float ax = card->getAnchorPoint().x;
+    eng::Vec2 target = slot == 1 ? eng::Vec2{0.4f * size.width * ax / 0.5f - 11, 0.5f * size.height}
+                                 : eng::Vec2{0.8f * size.width * ax / 0.5f - 20, 0.5f * size.height};
+    if (isMine()) {
+        target.y += OWN_CARD_RAISE;
+    }
+    card->setVisible(true);
+    card->setPosition(target);
+    bool& turned = slot == 1 ? is_reverse_one : is_reverse_two;
+    if (!turned) {
+        card->stopAllActions();
+    }
+    auto turn = [] {
+        return eng::Spawn::create(eng::RotateTo::create(TURN_TIME, 0),
+                                  eng::ScaleTo::create(TURN_TIME, SCALE_SHOW_CARD));
+    };
+    if (value && !turned) {
+        if (is_reverse) {
+            card->setScale(SCALE_SHOW_CARD);
+            card->setRotation(0);
+            if (noAnimation) {
+                card->reverseSelfNoAction(value);
+            } else {
+                card->reverseSelf({}, value);
+            }
+        } else if (isMine()) {
+            card->reverseSelfForShowCard({}, value, turn());
+        } else {
+            card->reverseSelf({}, value, turn());
+        }
+        turned = true;
+    } else if (!turned) {
+        card->runAction(turn());
+    } else {
+        card->setScale(SCALE_SHOW_CARD);
+        card->setRotation(0);
+    }
+    card->setNormal(SCALE_SHOW_CARD, value);
+}
+
+void User::showCard(const ShowCard& shown) {
+    if (!card1 || !card2) {
+        return;
+    }
+    std::optional<int> v1 = shown.card1, v2 = shown.card2;
+    if (v2 && card1->getValue() == *v2) {
+        std::swap(v1, v2);
+    }
+    card1->setVisible(true);
+    card2->setVisible(true);
+    imgDoubleSmallPoker->setVisible(false);
+    const bool wasOpen = isFaceDown;
+    if (!wasOpen) {
+        showCardByIndex(v1, 1, false);
+        showCardByIndex(v2, 2, false);
+        is_reverse = true;
+    }
+    if (shown.is_must && wasOpen) {
+        imgDoubleSmallPoker->setVisible(false);
+        is_reverse = true;
+        for (int slot = 1; slot <= 2; ++slot) {
+            const auto value = slot == 1 ? v1 : v2;
+            if (value) {
+                (slot == 1 ? is_reverse_one : is_reverse_two) = false;
+                showCardByIndex(value, slot, true);
+            }
+        }
+    }
+    keepOpenAndDim(shown);
+    if (!shown.noCardType && (shown.card1 || shown.card2)) {
+        const Desk* desk = Cache::instance().desk.get();
+        if (shown.mc) {
+            showCardType(shown.mc);
+            leftCardMC = desk && desk->isShowLeftCard ? shown.mc : std::nullopt;
+        } else if (const DeskUser* record = seatedRecord()) {
+            showCardType(record->max_cards_formation);
+        }
+    }
+}
+
+void User::keepOpenAndDim(const ShowCard& shown) {
+    isFaceDown = shown.isFaceDown;
+    if (isFaceDown) {
+        lightCardEyes->hideAllShowCardEye();
+    }
+    if (!shown.nodark) {
+        darkCard();
+    }
+}
+
+void User::showMyCard(const ShowCard& shown) {
+    if (isFaceDown) {
+        return;
+    }
+    setNormalStatus();
+    if (!card1) {
+        card1 = makeHoleCard(1, {c1p.x, c1p.y + 10});
+    }
+    if (card2 && card2->getValue() == card1->getValue()) {
+        card2->removeFromParent();
+        card2.reset();
+    }
+    if (!card2) {
+        card2 = makeHoleCard(2, {c2p.x, c2p.y + 10});
+        if (card1->getValue() == card2->getValue()) {
+            card1->removeFromParent();
+            card1 = makeHoleCard(1, c1p);
+        }
+    }
+    ShowCard record = shown;
+    if (record.card2 && card1->getValue() == *record.card2) {
+        std::swap(record.card1, record.card2);
+    }
+    if (record.card1 && card2->getValue() == *record.card1) {
+        std::swap(record.card1, record.card2);
+    }
+    showCard(record);
+    auto holding = [this](int v) -> std::shared_ptr<Card> {
+        return card1->getValue() == v ? card1 : card2->getValue() == v ? card2 : nullptr;
+    };
+    if (record.card1) {
+        if (const auto c = holding(*record.card1)) {
+            c->light();
+            c->setListenerEnabled(false);
+        }
+        lightCardEyes->setOtherShowLeftEye(card1, true);
+    }
+    if (record.card2) {
+        if (const auto c = holding(*record.card2)) {
+            c->light();
+            c->setListenerEnabled(false);
+        }
+        lightCardEyes->setOtherShowRightEye(card2, true);
+    }
+    setStatus(GameUserStatus::STATUS_SHOWCARDS);
+    lockStatus = true;
+}
+
+void User::darkCard() {
+    for (const auto& card : {card1, card2}) {
+        if (card) {
+            card->dark();
+        }
+    }
+}
+
+std::optional<int> User::lightCard(int value) {
+    for (int slot = 1; slot <= 2; ++slot) {
+        if (const auto card = getCard(slot); card && card->getValue() == value) {
+            card->light();
+            return slot;
+        }
+    }
     return std::nullopt;
 }
 
-void User::giveCard(const GiveCard&) {}
-void User::giveCardWhenAllIn() {}
-void User::_giveCardAnimation(int, double) {}
+void User::dropCard() {
+    setStatus(GameUserStatus::STATUS_GIVEUP);
+    setStopStatus();
+    const eng::Vec2 away = topCentre();
+    for (const auto& card : {card1, card2}) {
+        if (!card) {
+            continue;
+        }
+        card->setVisible(true);
+        std::weak_ptr<Card> weak = card;
+        card->runAction(eng::Sequence::create(
+            eng::Spawn::create(eng::MoveTo::create(static_cast<float>(dropCardAnimationTime), away),
+                               eng::ScaleTo::create(static_cast<float>(dropCardAnimationTime), 0)),
+            eng::CallFunc::create([weak] {
+                if (const auto c = weak.lock()) {
+                    c->dark();
+                    c->setScale(SCALE_CARD_OTHER);
+                    c->setVisible(false);
+                }
+            })));
+    }
+    imgDoubleSmallPoker->setVisible(false);
+    removeTimer();
+}
 
 bool User::checkMyselfHasCard() const {
     return card1 && card2;
 }
 
 bool User::repairCards() {
+    if (!alive(card1) || !alive(card2)) {
+        giveCard({0, true, false, false});
+    }
     return true;
 }
 
 std::optional<std::pair<int, int>> User::getHandCardsValue() const {
-    return std::nullopt;
+    if (!card1 || !card2) {
+        return std::nullopt;
+    }
+    return std::make_pair(card1->getValue(), card2->getValue());
 }
 
-void User::bet(const Bet&) {}
-
-double User::flyChipAnimation(int64_t) {
-    return 0;
+double User::flyIntoPile(int64_t amount, double step, double fly, std::optional<int64_t> limit, int tag) {
+    const auto split = _chip->getHeapTable(amount);
+    const eng::Vec2 start = chipFlightStart();
+    std::weak_ptr<User> weak = sharedAs<User>();
+    double longest = 0;
+    for (std::size_t i = 0; i < split.chips.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        const auto& sprite = split.chips[i].sprite;
+        sprite->setPosition(start);
+        sprite->setTag(tag);
+        nodeChipFly->addChild(sprite);
+        const double wait = k * step;
+        longest = std::max(longest, wait + fly);
+        sprite->runAction(
+            eng::Sequence::create(eng::DelayTime::create(static_cast<float>(wait)),
+                                  eng::MoveTo::create(static_cast<float>(fly), _chip->getNCenterPosition(k)),
+                                  eng::CallFunc::create([weak, k, v = split.chips[i].value, limit] {
+                                      const auto self = weak.lock();
+                                      if (!self) {
+                                          return;
+                                      }
+                                      if (!limit || self->_chip->getNumber() + v <= *limit) {
+                                          self->_chip->update(v);
+                                      }
+                                      if (k == 1) {
+                                          self->_chip->showContent();
+                                      }
+                                  }),
+                                  eng::RemoveSelf::create()));
+    }
+    return longest;
 }
 
-void User::restoreBetBeforeFly() {}
+std::optional<double> User::mustSpendBet(const SpendBet& spend) {
+    if (!spend.chips || *spend.chips == 0) {
+        return 0.0;
+    }
+    if (!_onDesk) {
+        return std::nullopt;
+    }
+    if (*spend.chips < 0 || *spend.chips > Chip::MAX_AMOUNT) {
+        logw("seat " + std::to_string(index) + " asked to spend " + std::to_string(*spend.chips) +
+                 ": nothing flies",
+             TAG);
+        return 0.0;
+    }
+    MusicPlayer::get().playMyEffect("ADD_CHIPS");
+    const DeskUser* record = seatedRecord();
+    const int64_t limit = spend.maxChips ? *spend.maxChips : record ? record->round_chips.value_or(0) : 0;
+    const double longest = flyIntoPile(*spend.chips, SPEND_STEP, SPEND_FLY, limit, SPEND_TAG);
+    if (isMine()) {
+        checkAllIn();
+    }
+    if (record && record->status.value_or(0) == UserStatus::USER_STATE_ALLIN) {
+        if (isMine()) {
+            myChipHeap->setMySelfChipHeapVisible(false);
+        }
+        setStatus(GameUserStatus::STATUS_ALLIN);
+    }
+    return longest;
+}
+
+double User::flyChipAnimation(int64_t amount) {
+    if (amount <= 0 || amount > Chip::MAX_AMOUNT) {
+        if (amount != 0) {
+            logw("seat " + std::to_string(index) + " asked to fly " + std::to_string(amount) +
+                     ": nothing flies",
+                 TAG);
+        }
+        return 0;
+    }
+    if (!pileBeforeFly_) {
+        pileBeforeFly_ = _chip->getNumber();
+    }
+    return flyIntoPile(amount, BET_STEP, BET_FLY, std::nullopt, BET_TAG);
+}
+
+void User::restoreBetBeforeFly() {
+    if (!pileBeforeFly_) {
+        return;
+    }
+    while (const auto sprite = nodeChipFly->getChildByTag(BET_TAG)) {
+        sprite->removeFromParent();
+    }
+    _chip->updateTo(*pileBeforeFly_);
+    pileBeforeFly_.reset();
+}
+
+void User::bet(const Bet& opUser) {
+    if (!_onDesk) {
+        return;
+    }
+    removeTimer();
+    updateBaseInfo(opUser.bet_type);
+    updateMoneyLable(opUser.chips);
+    const int64_t chips = opUser.bet_chips.value_or(0);
+    if (chips == 0) {
+        return;
+    }
+    if (isMine()) {
+        pileBeforeFly_.reset(); // the server took the bet
+        checkAllIn();
+    } else {
+        flyChipAnimation(chips);
+        pileBeforeFly_.reset();
+    }
+}
 
 int64_t User::getBetNumber() const {
-    return 0;
+    return _chip->getNumber();
 }
 
-void User::updateChipToNumber(std::optional<int64_t>) {}
-void User::dropCard() {}
+void User::updateChipToNumber(std::optional<int64_t> amount) {
+    pileBeforeFly_.reset();
+    _chip->updateTo(std::max<int64_t>(0, amount.value_or(0)));
+}
 
 std::optional<User::CollectedBet> User::collectBet() {
-    return std::nullopt;
+    const int64_t amount = _chip->getNumber();
+    if (amount <= 0) {
+        return std::nullopt;
+    }
+    pileBeforeFly_.reset();
+    auto stack = Chip::create({false, false, 1});
+    stack->update(amount);
+    stack->setPosition(node_->convertToWorldSpace(_chip->getPosition()));
+    return CollectedBet{stack, amount};
 }
 
-void User::checkAllIn() {}
-void User::showCard(const ShowCard&) {}
-void User::showMyCard(const ShowCard&) {}
-void User::showCardType(std::optional<int64_t>) {}
-void User::hideCardType() {}
-void User::updateFinalCardType(std::optional<int64_t>) {}
-void User::updateMaxCardTypeByMc(std::optional<int64_t>) {}
-void User::showSelfCardTypeByKey(int) {}
+void User::checkAllIn() {
+    const DeskUser* record = seatedRecord();
+    if (!record || record->status.value_or(0) != UserStatus::USER_STATE_ALLIN) {
+        imgAllInMy->hide();
+        imgAllInOther->hide();
+        return;
+    }
+    if (!isMine()) {
+        imgAllInOther->show();
+        imgAllInMy->hide();
+        return;
+    }
+    imgAllInOther->hide();
+    if (record->chips.value_or(0) > 0) {
+        imgAllInMy->hide();
+    } else if (!imgAllInMy->isVisible()) {
+        imgAllInMy->stopAllActions();
+        imgAllInMy->setPosition(imgAllInMy->basePosition());
+        imgAllInMy->show();
+        imgAllInMy->runAction(eng::MoveBy::create(0.3f, {0, 100}));
+    }
+}
+
+std::string User::handName(std::optional<int64_t> formation) const {
+    if (!formation || *formation < -1 || *formation > 9) {
+        return {};
+    }
+    return GameTxt::item("string008", static_cast<int>(*formation) + 1);
+}
+
+void User::showCardType(std::optional<int64_t> formation) {
+    const std::string text = handName(formation);
+    if (text.empty() || !lblCardType) {
+        return;
+    }
+    lblCardType->setString(text);
+    lblCardType->setOpacity(255);
+    lblCardType->setVisible(true);
+    if (money) {
+        money->setVisible(false);
+    }
+}
+
+void User::hideCardType() {
+    if (lblCardType) {
+        lblCardType->setString("");
+        lblCardType->setVisible(false);
+    }
+    if (money && isMoneyVisible) {
+        money->setVisible(true);
+    }
+}
+
+void User::updateFinalCardType(std::optional<int64_t> formation) {
+    if (!formation) {
+        return;
+    }
+    if (lblCardType && lblCardType->isVisible()) {
+        const std::string text = handName(leftCardMC ? leftCardMC : formation);
+        lblCardType->setString(text);
+        lblCardType->setOpacity(255);
+    } else {
+        updateMaxCardTypeByMc(formation);
+    }
+}
+
+void User::updateMaxCardTypeByMc(std::optional<int64_t> formation) {
+    if (!isMine() || !card1 || !card2 || !card1->isVisible() || !card2->isVisible()) {
+        return;
+    }
+    if (!lblMyCardType) {
+        lblMyCardType =
+            std::dynamic_pointer_cast<eng::ui::Text>(eng::ui::Widget::seekByName(node_, "lbl_my_card_type"));
+    }
+    const std::string text = handName(formation);
+    if (lblMyCardType && !text.empty()) {
+        lblMyCardType->setString(text);
+        lblMyCardType->setVisible(true);
+    }
+}
+
+void User::showSelfCardTypeByKey(int openCards) {
+    const Desk* desk = Cache::instance().desk.get();
+    if (!isMine() || !desk) {
+        return;
+    }
+    if (const auto formation = desk->getSelfCardTypeByKey(openCards)) {
+        updateMaxCardTypeByMc(formation);
+    }
+}
+
+void User::removeMaxCardInfo() {
+    if (!lblMyCardType) {
+        lblMyCardType = std::dynamic_pointer_cast<eng::ui::Text>(
+            eng::ui::Widget::seekByName(node_, "lbl_my_card_type", false));
+    }
+    if (lblMyCardType) {
+        lblMyCardType->setVisible(false);
+    }
+}
+
 void User::updateMaxCardInfo(int) {}
-void User::showVictory(const DeskUser&) {}
-void User::showVictoryPartical(int64_t) {}
 
-double User::showWinWord(std::optional<int64_t>) {
-    return 1.3;
+void User::showVictory(const DeskUser& winner) {
+    if (!_onDesk) {
+        return;
+    }
+    if (isMine()) {
+        MusicPlayer::get().playMyEffect("GAME_WIN");
+    }
+    const eng::Size size = getContentSize();
+    auto pop = eng::Sprite::create(GameRes::path("pop_win"));
+    pop->setPosition(0.5f * size.width, 0.3f * size.height);
+    pop->setScale(0.5f);
+    pop->setOpacity(100);
+    node_->addChild(pop, WIN_POP_Z);
+    pop->runAction(eng::Sequence::create(
+        eng::EaseSineIn::create(eng::Spawn::create(eng::ScaleTo::create(0.4f, 1), eng::FadeIn::create(0.4f))),
+        eng::EaseSineOut::create(
+            eng::Spawn::create(eng::ScaleTo::create(0.4f, 0.8f), eng::FadeOut::create(0.4f))),
+        eng::Spawn::create(eng::ScaleTo::create(0.4f, 1), eng::FadeIn::create(0.4f)),
+        eng::DelayTime::create(2), eng::RemoveSelf::create()));
+    if (!winner.max_cards.empty()) {
+        darkCard();
+        for (const auto& card : {card1, card2}) {
+            if (card && std::find(winner.max_cards.begin(), winner.max_cards.end(), card->getValue()) !=
+                            winner.max_cards.end()) {
+                card->light();
+            }
+        }
+    }
 }
 
-double User::showFailWord(std::optional<int64_t>) {
-    return 1.3;
+void User::showVictoryPartical(int64_t amount) {
+    const eng::Size size = getContentSize();
+    auto burst = eng::ParticleSystem::create(GameRes::path("particle_win"));
+    const auto par = Chip::getMaxParValueImage(amount);
+    burst->setTexture(par.image);
+    burst->setTotalParticles(par.particles);
+    burst->setSpeed(par.speed);
+    burst->setSpeedVar(200);
+    burst->setDuration(0.5f);
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(0.5f * size.width, 0.7f * size.height);
+    node_->addChild(burst, PARTICLE_Z);
 }
 
-void User::setCardListnerEnabled(bool, std::optional<int>) {}
+namespace {
+// The rising amount of a won or lost hand.
+double riseWord(User& seat, eng::Node& parent, const std::string& font, int64_t shown, bool coloured,
+                float rise) {
+    const eng::Size size = seat.getContentSize();
+    auto label = eng::Label::createWithCharMap(GameRes::path(font), 17, 25, '.');
+    label->setString("." + std::to_string(shown));
+    if (coloured) {
+        label->setColor(WIN_WORD_COLOUR);
+    }
+    label->setAnchorPoint({0.5f, 0});
+    label->setPosition(0.5f * size.width, 0.25f * size.height);
+    label->setOpacity(0);
+    parent.addChild(label, User::FLY_Z);
+    std::weak_ptr<eng::Label> weak = label;
+    label->runAction(eng::Sequence::create(eng::DelayTime::create(WIN_WORD_DELAY),
+                                           eng::CallFunc::create([weak] {
+                                               if (const auto l = weak.lock()) {
+                                                   l->setOpacity(255);
+                                               }
+                                           }),
+                                           eng::MoveBy::create(WIN_WORD_RISE, {0, rise * size.height}),
+                                           eng::DelayTime::create(WIN_WORD_STAY), eng::RemoveSelf::create()));
+    return WIN_WORD_TIME;
+}
+} // namespace
+
+double User::showWinWord(std::optional<int64_t> chips) {
+    if (!chips) {
+        return WIN_WORD_TIME;
+    }
+    return riseWord(*this, *node_, "game_win_font", *chips, true, isMine() ? 1.2f : 0.85f);
+}
+
+double User::showFailWord(std::optional<int64_t> chips) {
+    if (!chips) {
+        return WIN_WORD_TIME;
+    }
+    float rise = isMine() ? 1.2f : 0.85f;
+    if (isMine() && imgAllInMy->isVisible()) {
+        rise = 1.4f;
+    }
+    return riseWord(*this, *node_, "game_fail_font", -*chips, false, rise);
+}
+
+void User::setCardListnerEnabled(bool on, std::optional<int> slot) {
+    if (!card1 || !card2) {
+        return;
+    }
+    if (slot == 1 || slot == 2) {
+        getCard(*slot)->setListenerEnabled(on);
+        return;
+    }
+    card1->setListenerEnabled(on);
+    card2->setListenerEnabled(on);
+}
 
 } // namespace table

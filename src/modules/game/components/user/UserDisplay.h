@@ -47,9 +47,14 @@ public:
     std::shared_ptr<eng::Node> getNobleFaceNode(const std::string& content,
                                                 const std::vector<std::string>& keys);
     // The bubble and its text holder for a seat (size and centre in the table view; seat point 1 to 9;
-    // seat limit 2, 6 or 9).
+    // seat limit 2, 6 or 9). `actionBarOpen`: the table view's isMyselfOperator (a long text at the
+    // bottom seat then moves 40 points left).
     ChatNode getChatNode(const std::string& text, const eng::Size& seatSize, const eng::Vec2& seatCentre,
-                         int seatPoint, int seatTotal);
+                         int seatPoint, int seatTotal, bool actionBarOpen = false);
+    // The width of ten "喔" at the bubble's font size: the widest line.
+    float lineMaxWidth();
+    static constexpr float fontSize = 22;
+    static constexpr int CHAT_ANIMATIONS = 14;
     Direction getDirectionByIndex(int seatPoint, int seatTotal) const;
 
     // Builders nothing in the system calls.
@@ -64,6 +69,9 @@ public:
                                                     const eng::Vec2& offset);
     std::shared_ptr<eng::Action>
     getVictoryPopAction(std::function<void(const std::shared_ptr<eng::Node>&)> cb);
+
+private:
+    float line_max_width = 0;
 };
 
 } // namespace table

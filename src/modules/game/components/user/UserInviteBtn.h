@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace eng::ui {
+class Button;
+}
+
 namespace table {
 
 class UserInviteBtn : public eng::Node {
@@ -17,9 +21,11 @@ public:
     static std::shared_ptr<UserInviteBtn> create(std::weak_ptr<eng::Node> parent);
 
     int _index = -1;
+    const std::shared_ptr<eng::ui::Button>& getButton() const { return button_; }
 
 private:
     std::weak_ptr<eng::Node> parent_;
+    std::shared_ptr<eng::ui::Button> button_;
 };
 
 } // namespace table

@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace eng {
+class Sprite;
+}
+
 namespace table {
 
 class Card;
@@ -31,10 +35,21 @@ public:
 
     bool isShowLeftCard = false;
     bool isShowRightCard = false;
+    const std::shared_ptr<eng::Sprite>& leftEye() const { return imgShowCardEyeLeft; }
+    const std::shared_ptr<eng::Sprite>& rightEye() const { return imgShowCardEyeRight; }
+    static constexpr int EYE_Z = 10;
 
 private:
+    // Hangs the eye on the card at that point (taken off its earlier card first).
+    static void hang(const std::shared_ptr<eng::Sprite>& eye, std::weak_ptr<Card>& on,
+                     const std::shared_ptr<Card>& card, float x, float y);
+    bool setOtherShowEye(const std::shared_ptr<eng::Sprite>& eye, std::weak_ptr<Card>& on,
+                         const std::shared_ptr<Card>& card, bool visible);
+
     std::weak_ptr<User> parent_;
     int kind_ = -1;
+    std::shared_ptr<eng::Sprite> imgShowCardEyeLeft, imgShowCardEyeRight;
+    std::weak_ptr<Card> leftOn_, rightOn_; // the cards the eyes hang on
 };
 
 } // namespace table

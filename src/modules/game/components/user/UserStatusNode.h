@@ -34,9 +34,28 @@ public:
     void addVoice(double duration, bool direction);
     void removeVoice();
     const std::shared_ptr<eng::Node>& node() const { return node_; }
+    // The action label, the nick label and the voice bubble, when shown.
+    std::shared_ptr<eng::Node> statusLabel() const { return status; }
+    std::shared_ptr<eng::Node> nickLabel() const { return lblNick; }
+    std::shared_ptr<eng::Node> voiceBubble() const {
+        return nodeVoice && nodeVoice->getParent() ? nodeVoice : nullptr;
+    }
+    // The images of an action label kind (the plain one and the one opening to the left); "" for a
+    // kind without images.
+    static std::string imageOf(int status, bool direction);
+
+    static constexpr int STATUS_TAG = 1000;
+    static constexpr int NICK_TAG = 1001;
+    static constexpr int VOICE_TAG = 1002;
+    static constexpr int LABEL_Z = 10;
+    static constexpr float NICK_WIDTH = 100;
+    static constexpr float NICK_FONT_SIZE = 20;
+    static constexpr float VOICE_FRAME_TIME = 0.4f;
 
 private:
     std::shared_ptr<eng::Node> node_;
+    std::shared_ptr<eng::Node> normalPanel_, clippingPanel_;
+    std::shared_ptr<eng::Node> status, lblNick, nodeVoice;
     bool isNick_ = true;
 };
 

@@ -1,0 +1,237 @@
+// The own seat, the clock stepped by hand and touches injected: the face-up deal and its
+// resynchronisation request, the lift and lowering of the cards and the chip heap, the fold flick and
+// the taps that choose the cards to show, the fold that leaves the cards dimmed, the best-hand label
+// and the rising all-in mark.
+#include "modules/game/components/user/MySelfUser.h"
+
+#include "engine/ui/Text.h"
+#include "modules/game/components/Card.h"
+#include "modules/game/components/chip/Chip.h"
+#include "modules/game/components/chip/UserChipHeap.h"
+#include "modules/game/components/user/UserAllIn.h"
+#include "modules/game/components/user/UserLightCards.h"
+#include "src/game/SeatFixture.h"
+
+namespace {
+
+class MySelfUserTest : public SeatFixture {
+protected:
+    void SetUp() override {
+        SeatFixture::SetUp();
+        desk().play_info.cards = {20, 33};
+        record = &sit(OWN, UserStatus::USER_STATE_INGAME, 3000);
+        me = own();
+        me->update(*record);
+        listen(ET::APPLICATION_ACTIONS_EVENT);
+        listen(ET::NET_GIVEUP_REQ);
+        listen(ET::GAME_HIDE_MY_TURNS_BNT);
+        listen(ET::SHOW_CARDS_REQ);
+    }
+    // A point on the card away from the other, which overlaps it.
+    eng::Vec2 world(int slot) {
+        const auto c = me->getCard(slot);
+        const eng::Vec2 centre = c->getParent()->convertToWorldSpace(c->getPosition());
+        return {centre.x + (slot == 1 ? -40.f : 40.f), centre.y};
+    }
+    // A touch on card 1 from its centre by (dx, dy) in steps.
+    void drag(float dx, float dy) {
+        auto& touches = eng::Director::getInstance()->getTouchDispatcher();
+        const eng::Vec2 from = world(1);
+        ASSERT_TRUE(touches.touchBegan(1, from));
+        for (int k = 1; k <= 4; ++k) {
+            touches.touchMoved(1, {from.x + dx * k / 4, from.y + dy * k / 4});
+        }
+        touches.touchEnded(1, {from.x + dx, from.y + dy});
+    }
+    std::string text(const char* name) {
+        const auto t =
+            std::dynamic_pointer_cast<eng::ui::Text>(eng::ui::Widget::seekByName(me->getSeatNode(), name));
+        return t && t->isVisible() ? t->getString() : std::string("(hidden)");
+    }
+    eng::Vec2 placeholder(int tag) {
+        return eng::ui::Widget::seekByTag(me->getSeatNode(), tag)->getPosition();
+    }
+
+    DeskUser* record = nullptr;
+    std::shared_ptr<table::MySelfUser> me;
+};
+
+} // namespace
+
+TEST_F(MySelfUserTest, DealShowsTheOwnCardsFaceUpOnLandingAndReadiesTheChipHeap) {
+    me->giveCard({0.3, false, false, false});
+    const auto c1 = me->getCard(1);
+    EXPECT_EQ(shownImage(*c1), GameRes::path("res002"));
+    run(0.85);
+    EXPECT_EQ(shownImage(*c1), GameRes::path("res002"));
+    run(0.1); // card 1 drops at 0.06 + 0.2 + 0.4 + 0.3 - 0.05 = 0.91 s
+    EXPECT_EQ(shownImage(*c1), GameRes::path("poker_r06"));
+    run(1);
+    const eng::Vec2 p1 = placeholder(303), p2 = placeholder(304);
+    EXPECT_EQ(c1->getPosition(), (eng::Vec2{p1.x + 15, p1.y - 20}));
+    EXPECT_EQ(me->getCard(2)->getPosition(), (eng::Vec2{p2.x + 45, p2.y - 20}));
+    EXPECT_FLOAT_EQ(c1->getRotation(), -5);
+    EXPECT_FLOAT_EQ(c1->getScale(), 1);
+    EXPECT_TRUE(c1->isVisible()) << "the own cards stay face up";
+    EXPECT_TRUE(me->myChipHeap->hasHeapImage());
+    EXPECT_FALSE(me->isHeadIconVisible()) << "the heap takes the avatar's place";
+    EXPECT_EQ(me->lightCardEyes->getShowCardType(), 1);
+    EXPECT_TRUE(heard[ET::APPLICATION_ACTIONS_EVENT].empty());
+
+    desk().play_info.cards = {20};
+    me->giveCard({0, true, false, false});
+    run(0.1);
+    EXPECT_TRUE(heard[ET::APPLICATION_ACTIONS_EVENT].empty()) << "a deal without animation asks nothing";
+    me->giveCard({0, false, false, false});
+    run(0.02);
+    EXPECT_TRUE(heard[ET::APPLICATION_ACTIONS_EVENT].empty());
+    run(0.02);
+    EXPECT_EQ(heard[ET::APPLICATION_ACTIONS_EVENT].size(), 1u) << "0.03 s later the desk is asked for again";
+    run(2);
+    EXPECT_EQ(heard[ET::APPLICATION_ACTIONS_EVENT].size(), 1u);
+    EXPECT_EQ(shownImage(*me->getCard(2)), GameRes::path("res002")) << "the deal still plays";
+}
+
+TEST_F(MySelfUserTest, LiftRaisesCardsHeapAndStackAndLoweringBringsThemBack) {
+    me->myChipHeap->pushUpMyself();
+    EXPECT_FALSE(me->isPushUpMyself) << "no cards: nothing moves";
+    EXPECT_TRUE(me->myChipHeap->hasHeapImage()) << "but the image is readied";
+    me->giveCard({0, true, false, false});
+    me->myChipHeap->pullDownMyself();
+    EXPECT_FALSE(me->isPushUpMyself);
+
+    const eng::Size size = me->getContentSize();
+    const eng::Vec2 p1 = placeholder(303), p2 = placeholder(304);
+    const auto money = eng::ui::Widget::seekByTag(me->getSeatNode(), 301);
+    const float moneyY = 20; // its layout place
+    EXPECT_FLOAT_EQ(money->getPositionY(), moneyY + size.height - 20)
+        << "the readied heap lowers the stack label";
+    me->myChipHeap->pushUpMyself();
+    EXPECT_TRUE(me->isPushUpMyself);
+    run(0.21);
+    EXPECT_EQ(me->getCard(1)->getPosition(), (eng::Vec2{p1.x + 15, p1.y + 30}));
+    EXPECT_EQ(me->getCard(2)->getPosition(), (eng::Vec2{p2.x + 65, p2.y + 30}));
+    EXPECT_FLOAT_EQ(me->getCard(2)->getRotation(), 5);
+    EXPECT_FLOAT_EQ(me->getCard(1)->getScale(), 1.05f);
+    run(0.1);
+    EXPECT_EQ(me->myChipHeap->getChiHeapPos(), (eng::Vec2{size.width / 2, size.height / 2 + 110}));
+    EXPECT_FLOAT_EQ(money->getPositionY(), moneyY + size.height + 30);
+
+    me->myChipHeap->pullDownMyself();
+    run(0.1);
+    me->myChipHeap->pushUpMyself(); // a lift during the lowering starts from where they are
+    run(0.35);
+    EXPECT_EQ(me->getCard(1)->getPosition(), (eng::Vec2{p1.x + 15, p1.y + 30}));
+    me->myChipHeap->pullDownMyself();
+    run(0.35);
+    EXPECT_EQ(me->getCard(1)->getPosition(), (eng::Vec2{p1.x + 15, p1.y - 20}));
+    EXPECT_FLOAT_EQ(me->getCard(1)->getScale(), 1);
+    EXPECT_FLOAT_EQ(money->getPositionY(), moneyY + size.height - 20);
+
+    me->myChipHeap->removeMyselfChipHeap();
+    EXPECT_FALSE(me->myChipHeap->hasHeapImage());
+    EXPECT_FLOAT_EQ(money->getPositionY(), moneyY);
+}
+
+TEST_F(MySelfUserTest, AnUpwardFlickOfTheLiftedCardsFoldsAndShorterDragsComeBack) {
+    me->giveCard({0, true, false, false});
+    me->myChipHeap->pushUpMyself();
+    me->setCardMovedEnabled(true);
+    run(0.35);
+    const eng::Vec2 lifted = me->getCard(1)->getPosition();
+    const struct {
+        float dx, dy;
+        bool folds;
+    } rows[] = {
+        {71, 71, false},   // 100 points diagonally up: back to the lifted place
+        {5, 200, false},   // straight up: never counts as moved
+        {80, -160, false}, // downward: never folds
+        {113, 113, true},  // 160 points diagonally up
+    };
+    for (const auto& r : rows) {
+        heard.clear();
+        drag(r.dx, r.dy);
+        EXPECT_EQ(heard[ET::NET_GIVEUP_REQ].size(), r.folds ? 1u : 0u) << r.dx << ", " << r.dy;
+        EXPECT_EQ(heard[ET::GAME_HIDE_MY_TURNS_BNT].size(), r.folds ? 1u : 0u);
+        EXPECT_TRUE(heard[ET::SHOW_CARDS_REQ].empty()) << "a drag is no tap";
+        run(0.25);
+        EXPECT_EQ(me->getCard(1)->getPosition(), lifted) << "the lift runs again";
+    }
+}
+
+TEST_F(MySelfUserTest, TapsOnTheOwnCardsChooseTheCardsToShow) {
+    me->giveCard({0, true, false, false});
+    auto& touches = eng::Director::getInstance()->getTouchDispatcher();
+    auto tap = [&](int slot) {
+        touches.touchBegan(1, world(slot));
+        touches.touchEnded(1, {world(slot).x + 3, world(slot).y + 2});
+    };
+    tap(1);
+    tap(1);
+    ASSERT_EQ(heard[ET::SHOW_CARDS_REQ].size(), 2u);
+    EXPECT_EQ(heardTables(ET::SHOW_CARDS_REQ)[0], (nlohmann::json{{"card1", 20}}));
+    EXPECT_EQ(heardTables(ET::SHOW_CARDS_REQ)[1], nlohmann::json::object()) << "the whole choice, now empty";
+    tap(2);
+    EXPECT_EQ(heardTables(ET::SHOW_CARDS_REQ)[2], (nlohmann::json{{"card2", 33}}));
+    EXPECT_TRUE(me->lightCardEyes->rightEye()->isVisible());
+    EXPECT_EQ(me->lightCardEyes->rightEye()->getParent(), me->getCard(2).get());
+
+    me->lightCardEyes->hideAllShowCardEye();
+    tap(1);
+    EXPECT_EQ(heard[ET::SHOW_CARDS_REQ].size(), 3u) << "choosing forbidden: nothing is sent";
+    EXPECT_FALSE(me->lightCardEyes->leftEye()->isVisible());
+}
+
+TEST_F(MySelfUserTest, FoldLeavesTheOwnCardsDimmedInPlace) {
+    me->giveCard({0, true, false, false});
+    const eng::Vec2 at = me->getCard(1)->getPosition();
+    me->dropCard();
+    run(0.35);
+    EXPECT_TRUE(me->getCard(1)->isVisible());
+    EXPECT_EQ(me->getCard(1)->getPosition(), at);
+    EXPECT_EQ(me->getCard(1)->getColor(), table::Card::DARK_COLOR);
+    EXPECT_FLOAT_EQ(me->getCard(1)->getScale(), 1);
+    int cards = 0;
+    for (const auto& c : me->getSeatNode()->getChildren()) {
+        cards += std::dynamic_pointer_cast<table::Card>(c) ? 1 : 0;
+    }
+    EXPECT_EQ(cards, 2) << "the flying copies are gone";
+}
+
+TEST_F(MySelfUserTest, BestHandLabelOnlyWhileThePlayerIsInTheHand) {
+    desk().play_info.max_cards_formation = 1;
+    record->multi_cards = {{{}, 2}, {{}, 5}};
+    me->giveCard({0, true, false, false});
+    me->updateMaxCardInfo();
+    EXPECT_EQ(text("lbl_my_card_type"), "One Pair");
+    me->updateMaxCardInfo(2);
+    EXPECT_EQ(text("lbl_my_card_type"), "Flush") << "of run board 2";
+    me->removeMaxCardInfo();
+    record->status = UserStatus::USER_STATE_READY;
+    me->updateMaxCardInfo();
+    EXPECT_EQ(text("lbl_my_card_type"), "(hidden)");
+}
+
+TEST_F(MySelfUserTest, OwnAllInMarkRisesOnceWhenTheStackIsGone) {
+    record->status = UserStatus::USER_STATE_ALLIN;
+    record->chips = 0;
+    me->checkAllIn();
+    std::shared_ptr<table::UserAllIn> mark;
+    for (const auto& c : me->getSeatNode()->getChildren()) {
+        if (auto m = std::dynamic_pointer_cast<table::UserAllIn>(c); m && m->isVisible()) {
+            mark = m;
+        }
+    }
+    ASSERT_NE(mark, nullptr);
+    const eng::Vec2 pile = me->_chip->getPosition();
+    EXPECT_EQ(mark->basePosition(), (eng::Vec2{pile.x, pile.y - 200}))
+        << "200 below the pile at seat point 1";
+    run(0.35);
+    EXPECT_FLOAT_EQ(mark->getPositionY(), pile.y - 100);
+    me->checkAllIn();
+    run(0.35);
+    EXPECT_FLOAT_EQ(mark->getPositionY(), pile.y - 100) << "it rises only once";
+    record->chips = 50;
+    me->checkAllIn();
+    EXPECT_FALSE(mark->isVisible()) << "chips remain";
+}
