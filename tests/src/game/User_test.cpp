@@ -14,6 +14,7 @@
 #include "modules/game/components/chip/Chip.h"
 #include "modules/game/components/chip/UserChipHeap.h"
 #include "modules/game/components/user/UserAllIn.h"
+#include "modules/game/components/user/UserInviteBtn.h"
 #include "src/game/SeatFixture.h"
 #include "support/GoldenImage.h"
 
@@ -537,4 +538,86 @@ TEST_F(UserTest, SeatsInEachStateMatchTheirGoldenPicture) {
     mine->myChipHeap->pushUpMyself();
     run(1.3); // the turns, the setNormal look and the win pop-up's first pulse
     golden::expectMatches(scene, "tests/src/game/golden/seats.png", "seats", 375, 667);
+}
+
+TEST_F(UserTest, HandNamesOfTheRestOfTheBoardAndTheOwnBestHand) {
+    DeskUser& u = sit(7, UserStatus::USER_STATE_INGAME);
+    u.cards = {20, 33};
+    const auto s = seat(2, 2);
+    s->update(u);
+    s->giveCard({0, true, false, true});
+    desk().isShowLeftCard = true;
+    s->showCard({20, 33, true, false, true, false, 2});
+    EXPECT_EQ(text(s, "lbl_card_type"), "Two Pairs");
+    s->updateFinalCardType(6);
+    EXPECT_EQ(text(s, "lbl_card_type"), "Two Pairs") << "the hand type remembered while the rest was shown";
+    s->hideCardType();
+    EXPECT_EQ(text(s, "lbl_card_type"), "(hidden)");
+    EXPECT_EQ(text(s, "lbl_money"), "800");
+    s->updateFinalCardType(6);
+    EXPECT_EQ(text(s, "lbl_my_card_type"), "(hidden)") << "another player's seat has no best-hand label";
+
+    DeskUser& me = sit(OWN, UserStatus::USER_STATE_INGAME);
+    desk().cardsFormation[OWN][4] = 4;
+    const auto mine = seat(1, 1);
+    mine->update(me);
+    mine->showSelfCardTypeByKey(4);
+    EXPECT_EQ(text(mine, "lbl_my_card_type"), "(hidden)") << "needs both cards shown";
+    mine->giveCard({0, true, false, true});
+    mine->showSelfCardTypeByKey(4);
+    EXPECT_EQ(text(mine, "lbl_my_card_type"), " Straight ");
+    mine->updateMaxCardTypeByMc(8);
+    EXPECT_EQ(text(mine, "lbl_my_card_type"), "Straight Flush");
+}
+
+TEST_F(UserTest, NickComesBackAfterTheStreetExceptForAllInAndFoldedPlayers) {
+    DeskUser& u = sit(7, UserStatus::USER_STATE_INGAME);
+    const auto s = seat(2, 2);
+    s->update(u);
+    const auto line = eng::ui::Widget::seekByTag(s->getSeatNode(), 300);
+    const auto nick = [&] {
+        const auto label = std::dynamic_pointer_cast<eng::Label>(
+            eng::ui::Widget::seekByName(line, "normal_panel")->getChildByTag(1001));
+        return label ? label->getString() : std::string();
+    };
+    EXPECT_EQ(nick(), "player7");
+    u.status = UserStatus::USER_STATE_ALLIN;
+    s->bet({7, 0, 800, 2});
+    s->removeStatus("other");
+    s->resetNameString();
+    EXPECT_EQ(action(s), "");
+    u.nick = "renamed";
+    s->resetNameString();
+    EXPECT_EQ(nick(), "player7") << "an all-in player keeps his label";
+    u.status = UserStatus::USER_STATE_INGAME;
+    s->resetNameString();
+    EXPECT_EQ(nick(), "player7") << "the seat's nick, copied at its last drawing";
+    s->update(u);
+    EXPECT_EQ(nick(), "renamed");
+    EXPECT_EQ(s->getCenPos(), (eng::Vec2{300 + 65, 500 + 90}));
+}
+
+TEST_F(UserTest, KeptOwnSeatOffersTheComeBackButtonAndTheInviteButtonAsksForFriends) {
+    listen(ET::OCCUPY_SEAT_REQ);
+    listen(ET::OPEN_VIEW_INVITE_IN_DESK);
+    DeskUser& me = sit(OWN, UserStatus::USER_STATE_OCCUPY_LEAVE);
+    me.occupy_status = OCCUPY_STATUS::OCCUPY_ING;
+    me.occupy_time = 60;
+    const auto mine = seat(1, 1, 9, {310, 30});
+    mine->update(me);
+    const auto button = layoutChild(mine, "btn_occupy_leave");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_FALSE(layoutChild(mine, "img_occupy_leave")->isVisible());
+    const eng::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+    eng::Director::getInstance()->injectTap(at);
+    ASSERT_EQ(heard[ET::OCCUPY_SEAT_REQ].size(), 1u);
+    EXPECT_EQ(heardTables(ET::OCCUPY_SEAT_REQ)[0], (nlohmann::json{{"action", 0}}));
+
+    const auto invite = table::UserInviteBtn::create(view);
+    invite->setPosition(600, 700);
+    view->addChild(invite, 10);
+    EXPECT_EQ(invite->_index, -1);
+    EXPECT_EQ(invite->getAnchorPoint(), (eng::Vec2{0.5f, 0.5f}));
+    eng::Director::getInstance()->injectTap({600, 700});
+    EXPECT_EQ(heard[ET::OPEN_VIEW_INVITE_IN_DESK].size(), 1u);
 }
