@@ -72,10 +72,11 @@ protected:
         InDeskPanel::setFactory(name, [panel] { return panel; });
         return panel;
     }
-    // A visible seat widget at a screen index (its position is its centre here).
+    // A visible seat widget at a screen index, placed at `at`.
     std::shared_ptr<table::User> seat(int index, eng::Vec2 at, int hashIndex = 1) {
         auto s = table::User::create({nullptr, index, hashIndex, 9});
         s->setPosition(at);
+        s->setVisible(true);
         view->addChild(s);
         view->_rightUsers[index] = s;
         return s;
