@@ -220,13 +220,17 @@ std::shared_ptr<eng::Node> Display::loadingAni(std::optional<int> settleStatus, 
     return waitingNode(settleStatus, noSprite, loadingFrames(), LOADING_FRAME_TIME);
 }
 
-std::shared_ptr<eng::Sprite> Display::getCircleHead(const std::optional<std::string>& file) {
-    if (!file || file->empty()) {
-        return nullptr;
+std::string Display::circleImage(const std::string& file) {
+    if (file.empty()) {
+        return {};
     }
     const auto& files = eng::FileUtils::getInstance();
-    const std::string cut = native::KoNative::getInstance().getCirleImg(
-        files.fullPathForFilename(GameRes::path("mask_png")), files.fullPathForFilename(*file));
+    return native::KoNative::getInstance().getCirleImg(files.fullPathForFilename(GameRes::path("mask_png")),
+                                                       files.fullPathForFilename(file));
+}
+
+std::shared_ptr<eng::Sprite> Display::getCircleHead(const std::optional<std::string>& file) {
+    const std::string cut = file ? circleImage(*file) : std::string();
     if (cut.empty()) {
         return nullptr;
     }

@@ -96,6 +96,9 @@ public:
     // The image cut to the circle of the resource `mask_png` by the native bridge; nothing without a
     // file or when the bridge cannot cut it.
     static std::shared_ptr<eng::Sprite> getCircleHead(const std::optional<std::string>& file);
+    // The path of that circular image (the mask and the image found through the resource lookup, so
+    // a resource path and a full path both serve); "" when it cannot be made.
+    static std::string circleImage(const std::string& file);
 
     // Every touch that begins while the node is on the scene is claimed and swallowed.
     static void closeTouch(const std::shared_ptr<eng::Node>& node);

@@ -1,6 +1,7 @@
 // Util: head images and voice clips.
 #include "common/Util.h"
 
+#include "common/Display.h"
 #include "common/Downloader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -123,13 +124,13 @@ std::optional<int> Util::updateUserHead(const std::shared_ptr<eng::Node>& node,
         }
         std::string image = path;
         if (options.circle) {
-            image = native::KoNative::getInstance().getCirleImg(GameRes::path("mask_png"), path);
+            image = Display::circleImage(path);
             if (image.empty()) {
                 return;
             }
         }
-        if (!eng::TextureCache::getInstance().addImage(image)) {
-            return; // not an image
+        if (!eng::TextureCache::getInstance().hasImage(image)) {
+            return; // not an image: the default head stays
         }
         showImage(t, image, width);
         if (options.scb) {

@@ -7,10 +7,14 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "framework/Ko.h"
+#include "native/konative/KoNative.h"
 #include "res/GameRes.h"
 #include "src/res/TestRes.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 class UtilDisplayTest : public ::testing::Test {
@@ -22,10 +26,25 @@ protected:
         scene = GameScene::create();
         LayerManager::get().init(scene);
         eng::Director::getInstance()->runWithScene(scene);
-        ko::get().downloader = std::make_shared<Downloader>("/tmp", 500, 10);
+        dir = useTestResources("utilhead");
+        native::KoNative::getInstance().setWritablePath(dir.string());
+        cache = (dir / "image").string() + "/";
+        ko::get().downloader = std::make_shared<Downloader>(cache, 500, 10);
     }
-    void TearDown() override { eng::Director::getInstance()->reset(); }
+    void TearDown() override {
+        ko::get().downloader.reset();
+        eng::Director::getInstance()->reset();
+        native::KoNative::getInstance().setWritablePath(keptWritable);
+        std::filesystem::remove_all(dir);
+    }
+    // Puts `bytes` where the head downloader keeps the file of `url`, as an earlier download would.
+    void cached(const std::string& url, const std::string& bytes) const {
+        std::ofstream(cache + native::KoNative::md5(url), std::ios::binary) << bytes;
+    }
     std::shared_ptr<GameScene> scene;
+    std::filesystem::path dir;
+    std::string cache;
+    const std::string keptWritable = native::KoNative::getInstance().getWritablePath();
 };
 } // namespace
 
@@ -73,6 +92,45 @@ TEST_F(UtilDisplayTest, AHeadAskedAgainReplacesTheEarlierOne) {
     eng::Director::getInstance()->tick(0.1f);
     eng::Director::getInstance()->tick(0.1f);
     EXPECT_EQ(ended, std::vector<std::string>{"44"});
+}
+
+// A portrait already downloaded: cut to a circle with the mask of the resource table (found through
+// the resource lookup, wherever the client runs from); a body that is no image leaves the default.
+TEST_F(UtilDisplayTest, DownloadedHeadIsCutToACircleAndABodyThatIsNoImageKeepsTheDefault) {
+    const std::string image = eng::FileUtils::getInstance().fullPathForFilename("game/head/avatar_01.png");
+    ASSERT_FALSE(image.empty());
+    std::ifstream in(image, std::ios::binary);
+    cached("http://127.0.0.1:9/head.png", std::string(std::istreambuf_iterator<char>(in), {}));
+    cached("http://127.0.0.1:9/page.html", "<html>not found</html>");
+
+    const struct {
+        const char* url;
+        bool circle;
+        bool lands;
+    } rows[] = {
+        {"http://127.0.0.1:9/head.png", true, true},
+        {"http://127.0.0.1:9/head.png", false, true},
+        {"http://127.0.0.1:9/page.html", false, false},
+        {"http://127.0.0.1:9/page.html", true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.url) + (row.circle ? " circle" : ""));
+        auto seat = eng::Sprite::create();
+        LayerManager::get().GameLayer->addChild(seat);
+        std::vector<std::string> heard;
+        Util::HeadOptions o;
+        o.url = true;
+        o.circle = row.circle;
+        o.scb = [&heard](const std::string& what) { heard.push_back(what); };
+        ASSERT_TRUE(Util::updateUserHead(seat, std::string(row.url), 0, o).has_value());
+        const auto before = seat->getTexture();
+        eng::Director::getInstance()->tick(0.1f);
+        EXPECT_EQ(heard, row.lands ? std::vector<std::string>{"success"} : std::vector<std::string>{});
+        EXPECT_EQ(seat->getTexture() != before, row.lands);
+        if (row.lands && row.circle) {
+            EXPECT_TRUE(std::filesystem::is_directory(dir / "circle")) << "the bridge cut it";
+        }
+    }
 }
 
 TEST_F(UtilDisplayTest, ThreeLineChatScrollsAtOneAndTwoSeconds) {
