@@ -17,7 +17,6 @@
 #include "res/config/GameStatus.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -206,12 +205,16 @@ std::shared_ptr<eng::Node> Display::shuffleAni(std::optional<int> settleStatus, 
 }
 
 std::vector<std::string> Display::loadingFrames() {
-    const std::string format = GameRes::path("loadingPng");
+    // The pattern comes from the resource table, which an update may replace: it is data, never a
+    // format string; only its "%02d" takes the frame's number.
+    const std::string pattern = GameRes::path("loadingPng");
     std::vector<std::string> frames;
-    for (int i = 1; i <= 11; ++i) {
-        char name[256];
-        std::snprintf(name, sizeof name, format.c_str(), i);
-        frames.emplace_back(name);
+    for (int i = 1; i <= LOADING_FRAMES; ++i) {
+        std::string name = pattern;
+        if (const size_t at = name.find("%02d"); at != std::string::npos) {
+            name.replace(at, 4, (i < 10 ? "0" : "") + std::to_string(i));
+        }
+        frames.push_back(std::move(name));
     }
     return frames;
 }

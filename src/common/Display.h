@@ -89,8 +89,10 @@ public:
     static std::shared_ptr<eng::Node> shuffleAni(std::optional<int> settleStatus, bool noSprite = false);
     // The same label over the eleven-image loading animation instead.
     static std::shared_ptr<eng::Node> loadingAni(std::optional<int> settleStatus, bool noSprite = false);
-    // The images of the loading animation: the resource format `loadingPng` numbered 01 to 11.
+    // The images of the loading animation: the resource pattern `loadingPng` with its "%02d" numbered
+    // 01 to 11 (the rest of the pattern taken as it stands).
     static std::vector<std::string> loadingFrames();
+    static constexpr int LOADING_FRAMES = 11;
     static constexpr float LOADING_FRAME_TIME = 0.15f;
 
     // The image cut to the circle of the resource `mask_png` by the native bridge; nothing without a

@@ -1,5 +1,6 @@
 #include "update/UpdateLayer.h"
 
+#include "common/Display.h"
 #include "common/Util.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -25,17 +26,6 @@ eng::Size winSize() {
 
 std::string font() {
     return GameRes::path("font1");
-}
-
-// The frame's path: the pattern's "%02d" replaced by the two-digit number (the pattern is data, never
-// a format string).
-std::string loadingFrame(int n) {
-    std::string name = GameRes::path("loadingPng");
-    const std::string digits = (n < 10 ? "0" : "") + std::to_string(n);
-    if (const size_t at = name.find("%02d"); at != std::string::npos) {
-        name.replace(at, 4, digits);
-    }
-    return name;
 }
 
 } // namespace
@@ -77,14 +67,11 @@ void UpdateLayer::build() {
     progress_ = container;
     label_ = label;
 
-    std::vector<std::string> frames;
-    for (int n = 1; n <= LOADING_FRAMES; ++n) {
-        frames.push_back(loadingFrame(n));
-    }
+    const auto frames = Display::loadingFrames();
     auto loading = eng::Sprite::create(frames.front());
     loading->setPosition(win.width / 2, win.height / 2);
     loading->runAction(eng::RepeatForever::create(
-        eng::Animate::create(eng::Animation::create(frames, LOADING_FRAME_SECONDS))));
+        eng::Animate::create(eng::Animation::create(frames, Display::LOADING_FRAME_TIME))));
     addChild(loading);
     loading_ = loading;
 }

@@ -26,8 +26,6 @@ public:
     static constexpr const char* TAG = "UpdateLayer";
     static constexpr float PROGRESS_BELOW_CENTRE = 180.f;
     static constexpr float LABEL_ABOVE_BAR = 50.f;
-    static constexpr int LOADING_FRAMES = 11;
-    static constexpr float LOADING_FRAME_SECONDS = 0.15f;
 
     static std::shared_ptr<UpdateLayer> create();
 

@@ -248,6 +248,27 @@ TEST_F(DisplayTest, CloseTouchSwallowsEveryTouchWhileTheNodeIsShown) {
     EXPECT_EQ(below, 1);
 }
 
+// The frames' pattern comes from the resource table, which an update may replace: only its "%02d" is
+// filled in, the rest stays as it is (never read as a format).
+TEST_F(DisplayTest, LoadingFramesFillOnlyTheNumberOfTheirPattern) {
+    const auto patched = [](const std::string& path) -> std::optional<std::string> {
+        auto text = readSourceRes(path);
+        if (!text || path != GameRes::PATH) {
+            return text;
+        }
+        auto table = nlohmann::json::parse(*text);
+        table["loadingPng"] = "ui/100%%s/loading_%02d.png";
+        return table.dump();
+    };
+    ASSERT_TRUE(GameRes::load(patched));
+    const auto frames = Display::loadingFrames();
+    ASSERT_EQ(frames.size(), 11u);
+    EXPECT_EQ(frames.front(), "ui/100%%s/loading_01.png");
+    EXPECT_EQ(frames.back(), "ui/100%%s/loading_11.png");
+    ASSERT_TRUE(GameRes::load(readSourceRes));
+    EXPECT_EQ(Display::loadingFrames()[9], "ui/global/loading/loading_10.png");
+}
+
 // The head is cut by the native bridge with the mask found through the resource lookup, as the image.
 TEST_F(DisplayTest, CircleHeadIsCutWithTheMaskOfTheResourceTable) {
     const auto dir = useTestResources("display");
