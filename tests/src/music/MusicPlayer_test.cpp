@@ -115,9 +115,12 @@ TEST_F(MusicPlayerTest, SwitchesAreStoredAndObeyed) {
 TEST_F(MusicPlayerTest, MuteStopsWhatPlaysAndReleasingSilencesEverything) {
     MusicPlayer::load();
     auto& m = MusicPlayer::get();
-    const auto id = m.playMyEffect("STYLE_ROYALFLUSH"); // about 1.3 s long
+    // Looped, so that it still plays when the mute comes however slowly the machine runs (the audio
+    // device plays on real time).
+    const auto id = m._playEffect(GameRes::music("STYLE_ROYALFLUSH"), true);
     ASSERT_TRUE(id);
     EXPECT_TRUE(eng::AudioEngine::isPlaying(*id));
+    ASSERT_TRUE(m.playMyEffect("BTN"));
     m.setEffectMute(true);
     EXPECT_FALSE(eng::AudioEngine::isPlaying(*id));
     EXPECT_FALSE(m.playMyEffect("BTN"));
