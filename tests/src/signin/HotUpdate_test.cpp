@@ -168,7 +168,18 @@ TEST(HotUpdate, RefusedUpdatesLeaveThePreviousFilesInUse) {
         std::ofstream(updateRoot() / "md5.txt", std::ios::binary) << manifestOf({previous});
         ASSERT_TRUE(run.start());
         const uint64_t firstRun = TexasGame::get().runId();
-        ASSERT_TRUE(run.pumpUntil(deskEntered, 60)) << "the desk is entered without the update";
+        std::set<int> percents;
+        ASSERT_TRUE(run.pumpUntil(
+            [&] {
+                if (const auto p = UpdateManager::progressPercent()) {
+                    percents.insert(*p);
+                }
+                return deskEntered();
+            },
+            60))
+            << "the desk is entered without the update";
+        EXPECT_TRUE(percents.empty() || percents == std::set<int>{0})
+            << "a file that is not in place never counts: " << testing::PrintToString(percents);
         EXPECT_TRUE(UpdateManager::gaveUp());
         EXPECT_EQ(TexasGame::get().runId(), firstRun) << "no restart";
         EXPECT_EQ(GameTxt::text("login007"), "Preparing the previous game");
