@@ -137,6 +137,13 @@ public:
     static AddressList reorderAddressList(const AddressList& list, const std::string& ip, int port);
 
 protected:
+    // The login record of a phone from the host's registration fields `host` (a record; fields it
+    // lacks take their defaults: `defaultChannel`, version "1", package "com.korvel.texas"), asking
+    // the host for the current openid and access token at every call.
+    Json phoneLoginRecord(const Json& host, const std::string& os, const std::string& defaultChannel);
+    // The login signature: the MD5 hex text of the shared signing key, "|", openid, "|", access token.
+    static std::string loginSign(const std::string& openid, const std::string& accessToken);
+
     void resetLoginTry() const {
         if (loginTryReset_) {
             loginTryReset_();

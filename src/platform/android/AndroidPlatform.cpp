@@ -1,10 +1,9 @@
 #include "platform/android/AndroidPlatform.h"
 
-#include "common/Util.h"
 #include "engine/core/Director.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
-#include "native/konative/KoNative.h"
+#include "platform/BridgeAnswer.h"
 #include "res/config/GameGlobals.h"
 #include "res/config/HostFailure.h"
 
@@ -24,19 +23,6 @@ nlohmann::json decodeAnswer(const nlohmann::json& argument) {
         return ko::json::decode(argument.get<std::string>()).value_or(nlohmann::json());
     }
     return argument;
-}
-
-int intResult(const native::BridgeResult& result, int fallback) {
-    if (!result.ok) {
-        return fallback;
-    }
-    if (result.value.is_number()) {
-        return result.value.get<int>();
-    }
-    if (result.value.is_boolean()) {
-        return result.value.get<bool>() ? 1 : 0;
-    }
-    return fallback;
 }
 
 std::string clockText() {
@@ -80,10 +66,6 @@ native::BridgeResult AndroidPlatform::callUtil(const std::string& method,
     return call(CLASSNAME, method, args, signature);
 }
 
-std::string AndroidPlatform::text(const native::BridgeResult& result) const {
-    return result.ok && result.value.is_string() ? result.value.get<std::string>() : std::string();
-}
-
 // --- host-app interface class ---
 
 std::optional<Platform::Json> AndroidPlatform::getOxaRegInfo() {
@@ -91,50 +73,25 @@ std::optional<Platform::Json> AndroidPlatform::getOxaRegInfo() {
     if (!info.ok) {
         return std::nullopt;
     }
-    Json host = ko::json::decode(text(info)).value_or(Json::object());
-    if (!host.is_object()) {
-        host = Json::object();
-    }
-    auto field = [&](const char* name, const char* fallback) {
-        const auto it = host.find(name);
-        if (it != host.end() && it->is_string()) {
-            return it->get<std::string>();
-        }
-        if (it != host.end() && it->is_number()) {
-            return it->dump();
-        }
-        return std::string(fallback);
-    };
-    const std::string openid = getOxaOpenId();
-    const std::string token = getOxaAccessToken();
-    const GameGlobals& g = G();
-    return Json{{"os", "android"},
-                {"openid", openid},
-                {"access_token", token},
-                {"sign", native::KoNative::md5(g.UNITY_PAY_SECRET + "|" + openid + "|" + token)},
-                {"channel", field("channel", "EN_NORMAL_001")},
-                {"version", field("version", "1")},
-                {"lang", g.GAME_LANG ? Json(*g.GAME_LANG) : Json()},
-                {"nick", Util::subStringUTF8(field("nick", ""), 12)},
-                {"pkg_name", field("pkg_name", "com.korvel.texas")},
-                {"res_md5", g.STRING_UPDATE_FILE_MD5}};
+    return phoneLoginRecord(ko::json::decode(BridgeAnswer::text(info)).value_or(Json::object()), "android",
+                            DEFAULT_CHANNEL);
 }
 
 std::string AndroidPlatform::getOxaOpenId() {
-    return text(callOxa("get_openid", {}, sig("", kText)));
+    return BridgeAnswer::text(callOxa("get_openid", {}, sig("", kText)));
 }
 
 std::string AndroidPlatform::getOxaAccessToken() {
-    return text(callOxa("get_access_token", {}, sig("", kText)));
+    return BridgeAnswer::text(callOxa("get_access_token", {}, sig("", kText)));
 }
 
 AddressList AndroidPlatform::getOxaHost() {
-    const auto list = ko::json::decode(text(callOxa("get_host", {}, sig("", kText))));
+    const auto list = ko::json::decode(BridgeAnswer::text(callOxa("get_host", {}, sig("", kText))));
     return list ? addressListFromJson(*list) : AddressList{};
 }
 
 int AndroidPlatform::getOxaPort() {
-    return intResult(callOxa("get_port", {}, sig("", "I")), 0);
+    return BridgeAnswer::number(callOxa("get_port", {}, sig("", "I")), 0);
 }
 
 void AndroidPlatform::updateOxaHostAndPort(const AddressList& list, const std::string& ip, int port) {
@@ -158,7 +115,7 @@ void AndroidPlatform::requestOxaReObtainIP(IntCallback cb) {
 }
 
 int AndroidPlatform::getOxaMethod() {
-    return intResult(callOxa("get_method", {}, sig("", "I")), 0);
+    return BridgeAnswer::number(callOxa("get_method", {}, sig("", "I")), 0);
 }
 
 void AndroidPlatform::setOxaMethod(int method) {
@@ -166,8 +123,8 @@ void AndroidPlatform::setOxaMethod(int method) {
 }
 
 Platform::Json AndroidPlatform::getOxaCreateArgs() {
-    Json args =
-        ko::json::decode(text(callOxa("getOxaCreateArgs", {}, sig("", kText)))).value_or(Json::object());
+    Json args = ko::json::decode(BridgeAnswer::text(callOxa("getOxaCreateArgs", {}, sig("", kText))))
+                    .value_or(Json::object());
     if (!args.is_object()) {
         args = Json::object();
     }
@@ -177,15 +134,16 @@ Platform::Json AndroidPlatform::getOxaCreateArgs() {
 }
 
 std::string AndroidPlatform::getOxaInviteCode() {
-    return text(callOxa("get_invite_code", {}, sig("", kText)));
+    return BridgeAnswer::text(callOxa("get_invite_code", {}, sig("", kText)));
 }
 
 int AndroidPlatform::getOxaEnterSource() {
-    return intResult(callOxa("get_enter_source", {}, sig("", "I")), 0);
+    return BridgeAnswer::number(callOxa("get_enter_source", {}, sig("", "I")), 0);
 }
 
 Platform::Json AndroidPlatform::getRemarksName() {
-    return ko::json::decode(text(callOxa("getRemarksName", {}, sig("", kText)))).value_or(Json::array());
+    return ko::json::decode(BridgeAnswer::text(callOxa("getRemarksName", {}, sig("", kText))))
+        .value_or(Json::array());
 }
 
 void AndroidPlatform::notifyOxaSuccess(const Json& notice) {
@@ -211,7 +169,7 @@ void AndroidPlatform::notifyOxaExit(const Json& notice) {
 }
 
 bool AndroidPlatform::judgeInBack() {
-    return intResult(callOxa("judgeInBack", {}, sig("", "I")), -1) == 0;
+    return BridgeAnswer::number(callOxa("judgeInBack", {}, sig("", "I")), -1) == 0;
 }
 
 bool AndroidPlatform::getOxaIsAccountChange() {
@@ -238,12 +196,12 @@ void AndroidPlatform::shareOxa(const std::string& filepath, int type) {
 }
 
 std::optional<std::string> AndroidPlatform::produceQRCode(const std::string& qrText) {
-    const std::string path = text(callOxa("produceQRCode", {qrText}, sig(kText, kText)));
+    const std::string path = BridgeAnswer::text(callOxa("produceQRCode", {qrText}, sig(kText, kText)));
     return path.empty() ? std::nullopt : std::optional<std::string>(path);
 }
 
 bool AndroidPlatform::isOpenSound() {
-    return intResult(callOxa("isOpenSound", {}, sig("", "I")), 0) == 1;
+    return BridgeAnswer::number(callOxa("isOpenSound", {}, sig("", "I")), 0) == 1;
 }
 
 void AndroidPlatform::startRecordVoice(const std::string& filePath, int duration, JsonCallback cb) {
@@ -283,17 +241,17 @@ bool AndroidPlatform::convertAmrToWav(const std::optional<std::string>& amrFileP
     if (!amrFilePath || !wavFilePath) {
         return false;
     }
-    return intResult(
+    return BridgeAnswer::number(
                callOxa("convertAmrToWav", {*amrFilePath, *wavFilePath}, sig(std::string(kText) + kText, "I")),
                0) == 1;
 }
 
 std::string AndroidPlatform::getVoiceCacheDirectory() {
-    return text(callOxa("getVoiceCacheDirectory", {}, sig("", kText)));
+    return BridgeAnswer::text(callOxa("getVoiceCacheDirectory", {}, sig("", kText)));
 }
 
 std::string AndroidPlatform::getImageCacheDirectory() {
-    return text(callOxa("getImageCacheDirectory", {}, sig("", kText)));
+    return BridgeAnswer::text(callOxa("getImageCacheDirectory", {}, sig("", kText)));
 }
 
 void AndroidPlatform::toAuthorityLayer() {
@@ -308,20 +266,20 @@ void AndroidPlatform::goShop() {
 
 std::string AndroidPlatform::getBaseVersion() {
     const native::BridgeResult result = callUtil("getBaseVersion", {}, sig("", kText));
-    return result.ok ? text(result) : "1.0.0";
+    return result.ok ? BridgeAnswer::text(result) : "1.0.0";
 }
 
 std::string AndroidPlatform::getKey() {
-    return text(callUtil("getKey", {}, sig("", kText)));
+    return BridgeAnswer::text(callUtil("getKey", {}, sig("", kText)));
 }
 
 bool AndroidPlatform::isDebugEnv() {
-    return intResult(callUtil("isDebugEnv", {}, sig("", "Z")), 0) != 0;
+    return BridgeAnswer::number(callUtil("isDebugEnv", {}, sig("", "Z")), 0) != 0;
 }
 
 std::string AndroidPlatform::getLang() {
     const native::BridgeResult result = callUtil("getLang", {}, sig("", kText));
-    return result.ok ? text(result) : "cn";
+    return result.ok ? BridgeAnswer::text(result) : "cn";
 }
 
 void AndroidPlatform::playVibrate(std::optional<int> ms) {
@@ -332,15 +290,15 @@ void AndroidPlatform::playVibrate(std::optional<int> ms) {
 }
 
 int AndroidPlatform::getBatteryLevel() {
-    return intResult(callUtil("getBatteryLevel", {}, sig("", "I")), 100);
+    return BridgeAnswer::number(callUtil("getBatteryLevel", {}, sig("", "I")), 100);
 }
 
 bool AndroidPlatform::isEnabledWifi() {
-    return intResult(callUtil("isEnabledWifi", {}, sig("", "I")), 0) == 1;
+    return BridgeAnswer::number(callUtil("isEnabledWifi", {}, sig("", "I")), 0) == 1;
 }
 
 bool AndroidPlatform::isEnabledGPRS() {
-    return intResult(callUtil("isEnabledGPRS", {}, sig("", "I")), 0) == 1;
+    return BridgeAnswer::number(callUtil("isEnabledGPRS", {}, sig("", "I")), 0) == 1;
 }
 
 void AndroidPlatform::uploadError(const Json& report) {
@@ -368,11 +326,11 @@ void AndroidPlatform::removeWebView() {
 }
 
 int AndroidPlatform::getNetworkType() {
-    return intResult(callUtil("getNetworkType", {}, sig("", "I")), 0);
+    return BridgeAnswer::number(callUtil("getNetworkType", {}, sig("", "I")), 0);
 }
 
 int AndroidPlatform::getMusicSet() {
-    return intResult(callUtil("getMusicSet", {}, sig("", "I")), 0);
+    return BridgeAnswer::number(callUtil("getMusicSet", {}, sig("", "I")), 0);
 }
 
 void AndroidPlatform::updateGame(const std::string& url) {

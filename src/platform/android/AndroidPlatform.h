@@ -14,6 +14,7 @@ class AndroidPlatform : public Platform {
 public:
     static constexpr const char* TAG = "AndroidPlatform";
     static constexpr int kDefaultVibrateMs = 150;
+    static constexpr const char* DEFAULT_CHANNEL = "EN_NORMAL_001";
 
     AndroidPlatform();
 
@@ -101,7 +102,6 @@ private:
                                   const std::string& signature);
     native::BridgeResult call(const std::string& className, const std::string& method,
                               const std::vector<native::BridgeArg>& args, const std::string& signature);
-    std::string text(const native::BridgeResult& result) const;
 
     std::string CLASSNAME_OXA;
     std::string CLASSNAME;

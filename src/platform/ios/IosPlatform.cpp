@@ -1,30 +1,12 @@
 #include "platform/ios/IosPlatform.h"
 
-#include "common/Util.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
-#include "native/konative/KoNative.h"
+#include "platform/BridgeAnswer.h"
 #include "res/config/GameGlobals.h"
 #include "res/config/HostFailure.h"
 
 namespace {
-
-std::string textOf(const native::BridgeResult& result) {
-    return result.ok && result.value.is_string() ? result.value.get<std::string>() : std::string();
-}
-
-int intOf(const native::BridgeResult& result, int fallback) {
-    if (!result.ok) {
-        return fallback;
-    }
-    if (result.value.is_number()) {
-        return result.value.get<int>();
-    }
-    if (result.value.is_boolean()) {
-        return result.value.get<bool>() ? 1 : 0;
-    }
-    return fallback;
-}
 
 // A host argument that should be a number ({"ret": n} is taken too).
 int numberOf(const nlohmann::json& argument, int fallback) {
@@ -73,47 +55,24 @@ std::optional<Platform::Json> IosPlatform::getOxaRegInfo() {
     if (!info.ok) {
         return std::nullopt;
     }
-    const Json host = info.value.is_object() ? info.value : Json::object();
-    auto field = [&](const char* name, const char* fallback) {
-        const auto it = host.find(name);
-        if (it != host.end() && it->is_string()) {
-            return it->get<std::string>();
-        }
-        if (it != host.end() && it->is_number()) {
-            return it->dump();
-        }
-        return std::string(fallback);
-    };
-    const std::string openid = getOxaOpenId();
-    const std::string token = getOxaAccessToken();
-    const GameGlobals& g = G();
-    return Json{{"os", "ios"},
-                {"openid", openid},
-                {"access_token", token},
-                {"sign", native::KoNative::md5(g.UNITY_PAY_SECRET + "|" + openid + "|" + token)},
-                {"channel", field("channel", DEFAULT_CHANNEL)},
-                {"version", field("version", "1")},
-                {"lang", g.GAME_LANG ? Json(*g.GAME_LANG) : Json()},
-                {"nick", Util::subStringUTF8(field("nick", ""), 12)},
-                {"pkg_name", field("pkg_name", "com.korvel.texas")},
-                {"res_md5", g.STRING_UPDATE_FILE_MD5}};
+    return phoneLoginRecord(info.value, "ios", DEFAULT_CHANNEL);
 }
 
 std::string IosPlatform::getOxaOpenId() {
-    return textOf(callOxa("get_openid"));
+    return BridgeAnswer::text(callOxa("get_openid"));
 }
 
 std::string IosPlatform::getOxaAccessToken() {
-    return textOf(callOxa("get_access_token"));
+    return BridgeAnswer::text(callOxa("get_access_token"));
 }
 
 AddressList IosPlatform::getOxaHost() {
-    const auto list = ko::json::decode(textOf(callOxa("get_host")));
+    const auto list = ko::json::decode(BridgeAnswer::text(callOxa("get_host")));
     return list ? addressListFromJson(*list) : AddressList{};
 }
 
 int IosPlatform::getOxaPort() {
-    return intOf(callOxa("get_port"), 0);
+    return BridgeAnswer::number(callOxa("get_port"), 0);
 }
 
 void IosPlatform::updateOxaHostAndPort(const AddressList& list, const std::string& ip, int port) {
@@ -133,7 +92,7 @@ void IosPlatform::requestOxaReObtainIP(IntCallback cb) {
 }
 
 int IosPlatform::getOxaMethod() {
-    return intOf(callOxa("get_method"), 0);
+    return BridgeAnswer::number(callOxa("get_method"), 0);
 }
 
 void IosPlatform::setOxaMethod(int method) {
@@ -147,15 +106,15 @@ Platform::Json IosPlatform::getOxaCreateArgs() {
 }
 
 std::string IosPlatform::getOxaInviteCode() {
-    return textOf(callOxa("get_invite_code"));
+    return BridgeAnswer::text(callOxa("get_invite_code"));
 }
 
 int IosPlatform::getOxaEnterSource() {
-    return intOf(callOxa("get_enter_source"), 0);
+    return BridgeAnswer::number(callOxa("get_enter_source"), 0);
 }
 
 Platform::Json IosPlatform::getRemarksName() {
-    return ko::json::decode(textOf(callOxa("getRemarksName"))).value_or(Json::array());
+    return ko::json::decode(BridgeAnswer::text(callOxa("getRemarksName"))).value_or(Json::array());
 }
 
 void IosPlatform::notifyOxaSuccess(const Json& notice) {
@@ -185,11 +144,11 @@ void IosPlatform::notifyOxaLoginServer(const Json& record) {
 }
 
 bool IosPlatform::judgeInBack() {
-    return intOf(callOxa("judgeInBack"), -1) == 0;
+    return BridgeAnswer::number(callOxa("judgeInBack"), -1) == 0;
 }
 
 bool IosPlatform::getOxaIsAccountChange() {
-    return intOf(callOxa("getOxaIsAccountChange"), 0) == 1;
+    return BridgeAnswer::number(callOxa("getOxaIsAccountChange"), 0) == 1;
 }
 
 void IosPlatform::inviteOxaFriend(const Json& invitation) {
@@ -210,12 +169,12 @@ void IosPlatform::shareOxa(const std::string& filepath, int type) {
 }
 
 std::optional<std::string> IosPlatform::produceQRCode(const std::string& qrText) {
-    const std::string path = textOf(callOxa("produceQRCode", {{"url", qrText}}));
+    const std::string path = BridgeAnswer::text(callOxa("produceQRCode", {{"url", qrText}}));
     return path.empty() ? std::nullopt : std::optional<std::string>(path);
 }
 
 bool IosPlatform::isOpenSound() {
-    return intOf(callOxa("isOpenSound"), 0) == 1;
+    return BridgeAnswer::number(callOxa("isOpenSound"), 0) == 1;
 }
 
 void IosPlatform::startRecordVoice(const std::string& filePath, int duration, JsonCallback cb) {
@@ -255,16 +214,17 @@ bool IosPlatform::convertAmrToWav(const std::optional<std::string>& amrFilePath,
     if (!amrFilePath || !wavFilePath) {
         return false;
     }
-    return intOf(callOxa("convertAmrToWav", {{"amrFilePath", *amrFilePath}, {"wavFilePath", *wavFilePath}}),
-                 0) == 1;
+    return BridgeAnswer::number(
+               callOxa("convertAmrToWav", {{"amrFilePath", *amrFilePath}, {"wavFilePath", *wavFilePath}}),
+               0) == 1;
 }
 
 std::string IosPlatform::getVoiceCacheDirectory() {
-    return textOf(callOxa("getVoiceCacheDirectory"));
+    return BridgeAnswer::text(callOxa("getVoiceCacheDirectory"));
 }
 
 std::string IosPlatform::getImageCacheDirectory() {
-    return textOf(callOxa("getImageCacheDirectory"));
+    return BridgeAnswer::text(callOxa("getImageCacheDirectory"));
 }
 
 void IosPlatform::toAuthorityLayer() {
@@ -310,12 +270,12 @@ std::string IosPlatform::getBaseVersion() {
 }
 
 std::string IosPlatform::getKey() {
-    return textOf(callUtil("getKey"));
+    return BridgeAnswer::text(callUtil("getKey"));
 }
 
 std::string IosPlatform::getLang() {
     const native::BridgeResult result = callUtil("getLang");
-    return result.ok ? textOf(result) : "cn";
+    return result.ok ? BridgeAnswer::text(result) : "cn";
 }
 
 void IosPlatform::playVibrate(std::optional<int>) {
@@ -326,15 +286,15 @@ void IosPlatform::playVibrate(std::optional<int>) {
 }
 
 int IosPlatform::getBatteryLevel() {
-    return intOf(callUtil("getBatteryLevel"), 0);
+    return BridgeAnswer::number(callUtil("getBatteryLevel"), 0);
 }
 
 bool IosPlatform::isEnabledWifi() {
-    return intOf(callUtil("isEnabledWifi"), 0) == 1;
+    return BridgeAnswer::number(callUtil("isEnabledWifi"), 0) == 1;
 }
 
 bool IosPlatform::isEnabledGPRS() {
-    return intOf(callUtil("isEnabledGPRS"), 0) == 1;
+    return BridgeAnswer::number(callUtil("isEnabledGPRS"), 0) == 1;
 }
 
 void IosPlatform::uploadError(const Json& report) {
@@ -358,11 +318,11 @@ void IosPlatform::sendUinToBugly(const std::string& uin) {
 }
 
 int IosPlatform::startVoiceRecognition() {
-    return intOf(callUtil("startVoiceRecognition"), 0);
+    return BridgeAnswer::number(callUtil("startVoiceRecognition"), 0);
 }
 
 int IosPlatform::getVoiceRecognitionVolume() {
-    return intOf(callUtil("getVoiceRecognitionVolume"), 0);
+    return BridgeAnswer::number(callUtil("getVoiceRecognitionVolume"), 0);
 }
 
 void IosPlatform::finishVoiceRecognition() {

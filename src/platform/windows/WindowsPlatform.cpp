@@ -48,7 +48,7 @@ std::optional<Platform::Json> WindowsPlatform::getOxaRegInfo() {
                    {"version", 201},
                    {"openid", openid},
                    {"access_token", token},
-                   {"sign", native::KoNative::md5(g.UNITY_PAY_SECRET + "|" + openid + "|" + token)},
+                   {"sign", loginSign(openid, token)},
                    {"lang", g.GAME_LANG ? Json(*g.GAME_LANG) : Json()},
                    {"res_md5", g.STRING_UPDATE_FILE_MD5}};
     Json shown = record;
