@@ -152,9 +152,10 @@ void GlobalView::bringInToast(const nlohmann::json& options) {
     auto bg = eng::Sprite::create(GameRes::path(changebg ? "toast_bg2" : "toast_bg"));
     const eng::Size image = bg->getContentSize();
 
+    // Each toast on screen moves up by the height of its own background image (its layer's size).
     const auto shown = shownToasts();
     for (const auto& layer : shown) {
-        layer->runAction(eng::MoveBy::create(kToastMove, eng::Vec2(0, image.height)));
+        layer->runAction(eng::MoveBy::create(kToastMove, eng::Vec2(0, layer->getContentSize().height)));
     }
     const std::string txt = toastTxtT.front();
     const float wait = shown.empty() ? 0.f : kToastMove;

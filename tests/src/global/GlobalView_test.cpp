@@ -116,6 +116,29 @@ TEST_F(OverlayTest, AToastThatEndsFirstLeavesNoStaleEntry) {
     EXPECT_EQ(shown[0]->getParent(), nullptr) << "the toast still showing is removed";
 }
 
+// A toast of a new run pushes each older toast up by the height of that toast's own background
+// (here the second background is given an image of another height).
+TEST_F(OverlayTest, EachToastMovesUpByItsOwnBackgroundsHeight) {
+    ASSERT_TRUE(GameRes::load([](const std::string& path) -> std::optional<std::string> {
+        auto text = readSourceRes(path);
+        if (!text || path != GameRes::PATH) {
+            return text;
+        }
+        auto table = nlohmann::json::parse(*text);
+        table["toast_bg2"] = table["global_wait_bg"]; // 96 high; the first background is 80
+        return table.dump();
+    }));
+    auto v = view();
+    v->showToast({{"txt", "tall"}, {"changebg", true}});
+    run(0.5);
+    ASSERT_TRUE(v->queuedToasts().empty()) << "the first run is over";
+    const auto tall = v->shownToasts().at(0);
+    const float y0 = tall->getPositionY();
+    v->showToast({{"txt", "plain"}});
+    run(0.45);
+    EXPECT_FLOAT_EQ(tall->getPositionY(), y0 + 96);
+}
+
 TEST_F(OverlayTest, RemovingToastsDuringAFadeInShowsNothingMore) {
     auto v = view();
     v->showToast({{"txt", "one"}});
