@@ -13,6 +13,7 @@
 #include "engine/services/UserDefault.h"
 #include "framework/Ko.h"
 #include "modules/ModuleManager.h"
+#include "modules/game/oxacomponents/VoiceManager.h"
 #include "music/MusicPlayer.h"
 #include "native/ferry/ScriptFerry.h"
 #include "native/konative/KoNative.h"
@@ -115,6 +116,7 @@ Platform::Stores TexasConfig::storeAccess() {
         return user->getText(field);
     };
     stores.emptyDesk = [] { Cache::instance().removeDesk(); };
+    stores.isRecordingVoice = [] { return VoiceManager::get().isRecordingVoice; };
     return stores;
 }
 

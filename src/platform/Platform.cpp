@@ -51,3 +51,8 @@ Platform::Json Platform::phoneLoginRecord(const Json& host, const std::string& o
                 {"pkg_name", field("pkg_name", "com.korvel.texas")},
                 {"res_md5", g.STRING_UPDATE_FILE_MD5}};
 }
+
+bool Platform::mayVibrate() {
+    const auto& recording = stores_().isRecordingVoice;
+    return !(recording && recording()) && G().SHOCK_SETTING;
+}

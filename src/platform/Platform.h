@@ -122,13 +122,15 @@ public:
     // Hook of the start-up sequence: sets its sign-in try count to 0 when a failure notice is accepted.
     void setLoginTryReset(std::function<void()> reset) { loginTryReset_ = std::move(reset); }
 
-    // What every variant needs of the stores, handed over by the module that loads them, so that the
-    // bridge reads no store itself. Unset parts give nothing and do nothing.
+    // What every variant needs of the stores and the voice player, handed over by the module that
+    // loads them, so that the bridge reads no module itself. Unset parts give nothing and do nothing.
     struct Stores {
         // A field of the own account record as text (whole numbers written out); nothing when absent.
         std::function<std::optional<std::string>(const std::string& field)> accountText;
         // Empties the desk model, when there is one.
         std::function<void()> emptyDesk;
+        // Whether the voice player is recording a voice message.
+        std::function<bool()> isRecordingVoice;
     };
     static void setStores(Stores stores) { stores_() = std::move(stores); }
 
@@ -152,6 +154,9 @@ protected:
     static std::optional<std::string> accountText(const std::string& field) {
         return stores_().accountText ? stores_().accountText(field) : std::nullopt;
     }
+    // The phone is asked to vibrate only while no voice message is recorded and the stored vibration
+    // switch (read once at load) is on.
+    static bool mayVibrate();
     static void emptyDesk() {
         if (stores_().emptyDesk) {
             stores_().emptyDesk();

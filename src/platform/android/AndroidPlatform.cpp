@@ -283,7 +283,7 @@ std::string AndroidPlatform::getLang() {
 }
 
 void AndroidPlatform::playVibrate(std::optional<int> ms) {
-    if ((isRecordingVoice_ && isRecordingVoice_()) || !G().SHOCK_SETTING) {
+    if (!mayVibrate()) {
         return;
     }
     callUtil("playVibrate", {ms.value_or(kDefaultVibrateMs)}, sig("I", "V"));

@@ -85,9 +85,6 @@ public:
     void feedBack() override;
     void print_log(const std::string& text) override;
 
-    // Whether the voice player is recording (its recording flag); vibration waits for it.
-    void setRecordingProbe(std::function<bool()> probe) { isRecordingVoice_ = std::move(probe); }
-
     // The native uploadPhoto's source: the camera or the gallery.
     static constexpr int PHOTO_CAMERA = 1;
     static constexpr int PHOTO_GALLERY = 2;
@@ -106,5 +103,4 @@ private:
     std::string CLASSNAME_OXA;
     std::string CLASSNAME;
     NoticeGuards guards_;
-    std::function<bool()> isRecordingVoice_;
 };

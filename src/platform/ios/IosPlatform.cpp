@@ -279,7 +279,7 @@ std::string IosPlatform::getLang() {
 }
 
 void IosPlatform::playVibrate(std::optional<int>) {
-    if ((isRecordingVoice_ && isRecordingVoice_()) || !G().SHOCK_SETTING) {
+    if (!mayVibrate()) {
         return;
     }
     callUtil("playVibrate");

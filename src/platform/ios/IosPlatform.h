@@ -89,9 +89,6 @@ public:
     void closeKeyboard() override;
     void getIosVersion(IntCallback cb) override;
 
-    // Whether the voice player is recording (its recording flag); vibration waits for it.
-    void setRecordingProbe(std::function<bool()> probe) { isRecordingVoice_ = std::move(probe); }
-
 private:
     using Callbacks = std::map<std::string, native::BridgeCallback>;
     native::BridgeResult callOxa(const std::string& method, const Json& record = Json::object(),
@@ -104,5 +101,4 @@ private:
     std::string CLASSNAME_OXA;
     std::string CLASSNAME;
     NoticeGuards guards_;
-    std::function<bool()> isRecordingVoice_;
 };

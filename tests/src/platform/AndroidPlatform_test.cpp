@@ -1,12 +1,14 @@
 // The Android variant over the fake host: the exact class, method, signature and arguments of each
 // call, the host's answers decoded, and the two notice guards on the engine clock.
 #include "platform/android/AndroidPlatform.h"
+#include "platform/ios/IosPlatform.h"
 
 #include "TexasApi/TexasConfig.h"
 #include "cache/Cache.h"
 #include "common/Util.h"
 #include "engine/core/Director.h"
 #include "framework/Ko.h"
+#include "modules/game/oxacomponents/VoiceManager.h"
 #include "native/bridge/FakeHost.h"
 #include "native/konative/KoNative.h"
 #include "res/config/GameGlobals.h"
@@ -124,6 +126,36 @@ TEST_F(AndroidPlatformTest, CallsTheHostWithTheExactClassMethodSignatureAndArgum
     }
     EXPECT_EQ(calls[4].args[0], "o9");
     EXPECT_TRUE(calls[4].args[2].contains("callback")) << "a callback travels as a handle";
+}
+
+// The start-up's store access tells the bridge whether the voice player records: no phone vibrates
+// then, nor with the stored switch off.
+TEST_F(AndroidPlatformTest, VibrationWaitsForARecordingAndTheStoredSwitch) {
+    IosPlatform ios;
+    answer(UTIL, "playVibrate", nullptr);
+    answer("IOSNative", "playVibrate", nullptr);
+    const struct {
+        bool recording;
+        bool shock;
+        bool vibrates;
+    } rows[] = {{false, true, true}, {true, true, false}, {false, false, false}, {true, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "recording " << row.recording << ", switch " << row.shock);
+        VoiceManager::reset();
+        VoiceManager::get().isRecordingVoice = row.recording;
+        G().SHOCK_SETTING = row.shock;
+        host->clearCalls();
+        platform->playVibrate(500);
+        ios.playVibrate(500);
+        const auto android = host->callsOf("playVibrate");
+        ASSERT_EQ(android.size(), row.vibrates ? 2u : 0u);
+        if (row.vibrates) {
+            EXPECT_EQ(android[0].args, nlohmann::json({500}));
+            EXPECT_EQ(android[1].className, "IOSNative");
+        }
+    }
+    G().SHOCK_SETTING = true;
+    VoiceManager::reset();
 }
 
 TEST_F(AndroidPlatformTest, GettersAndCallbackCallsUseTheHostSignatures) {
