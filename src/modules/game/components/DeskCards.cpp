@@ -5,6 +5,7 @@
 #include "core/ET.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "framework/Ko.h"
 #include "modules/game/components/Card.h"
 #include "music/MusicPlayer.h"
@@ -54,8 +55,8 @@ eng::Vec2 DeskCards::slotPosition(int slot) const {
 }
 
 eng::Size DeskCards::cardSize() {
-    static const eng::Size size = Card::create()->getContentSize();
-    return size;
+    const auto back = eng::TextureCache::getInstance().addImage(Card::backImage());
+    return {static_cast<float>(back->width()), static_cast<float>(back->height())};
 }
 
 std::shared_ptr<Card> DeskCards::makeDealtCard(std::optional<int> v) {
