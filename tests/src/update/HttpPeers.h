@@ -1,7 +1,7 @@
 // HTTP peers on 127.0.0.1 for the downloader and hot-update tests, besides the server's own web host:
 // a peer that takes connections and never answers, and a pump that hands finished transfers to the
-// frame loop while the engine clock is stepped by hand (transfers are waited for with short bounded
-// waits; no test waits on real time for time to pass).
+// frame loop while the engine clock is stepped by hand (transfers are waited for with bounded waits;
+// no test waits on real time for time to pass).
 #pragma once
 
 #include "engine/core/Director.h"
@@ -40,19 +40,28 @@ private:
     int port_ = 0;
 };
 
-// Frames of `step` engine seconds, each after handing over the transfers that finished, until `done`
-// or `frames` frames have passed; true when done.
+// Hands finished transfers to the frame loop until `done`. While a transfer is under way the engine
+// clock stands still and the pump waits for its answer, up to `wallSeconds` of real time, so a slow
+// machine never lets an engine time-out pass first; with nothing under way it steps the engine clock
+// by `step`, at most `frames` times. True when done.
 inline bool pumpUntil(eng::HttpClient& http, const std::function<bool()>& done, int frames = 400,
-                      float step = 0.01f) {
-    for (int i = 0; i < frames; ++i) {
-        if (done()) {
-            return true;
-        }
+                      float step = 0.01f, double wallSeconds = 30) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    int stepped = 0;
+    while (!done()) {
         if (http.pendingCount() > 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
             http.waitForAnswer(std::chrono::milliseconds(10));
+            http.poll();
+            continue;
+        }
+        if (stepped++ >= frames) {
+            return false;
         }
         http.poll();
         eng::Director::getInstance()->tick(step);
     }
-    return done();
+    return true;
 }
