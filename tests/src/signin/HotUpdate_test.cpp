@@ -138,6 +138,35 @@ TEST(HotUpdate, ManifestFilesSwitchRestartAndTheNewTextTable) {
     EXPECT_EQ(UpdateManager::layer(), nullptr) << "the loading screen is gone";
 }
 
+// The app was killed after every file of the patch had arrived in the staging folder: the next
+// attempt at the same patch fetches nothing (the server cuts every file here), puts the staged files
+// in place and restarts once.
+TEST(HotUpdate, AnInterruptedUpdateGoesOnWithWhatItStaged) {
+    const std::vector<File> files = {{"res/text/en.json", textTable("Preparing the resumed game")},
+                                     {kPortrait, readAll(sourceRoot() + "/res/tables/GameRes.json")}};
+    UpdateFolder update(files);
+    ServerProcess srv(server(update, {"--cut-update"}));
+    ASSERT_TRUE(srv.ok());
+    ClientRun run({srv.port()});
+    const std::string patch = native::KoNative::md5(update.text);
+    const fs::path staging = fs::path(eng::FileUtils::getInstance().getWritablePath()) / "download" / patch;
+    for (const File& f : files) {
+        fs::create_directories((staging / f.path).parent_path());
+        std::ofstream(staging / f.path, std::ios::binary) << f.bytes;
+    }
+    ASSERT_TRUE(run.start());
+    const uint64_t firstRun = TexasGame::get().runId();
+    ASSERT_TRUE(run.pumpUntil([&] { return TexasGame::get().runId() != firstRun && deskEntered(); }, 60))
+        << "switched in, restarted and entered";
+    const uint64_t restarted = TexasGame::get().runId();
+    run.pump(3);
+    EXPECT_EQ(TexasGame::get().runId(), restarted) << "one restart";
+    EXPECT_FALSE(UpdateManager::gaveUp());
+    EXPECT_EQ(GameTxt::text("login007"), "Preparing the resumed game");
+    EXPECT_EQ(readAll(updateRoot() / "md5.txt"), update.text);
+    EXPECT_FALSE(fs::exists(staging));
+}
+
 // Each of these updates is given up: the previous update stays in use and the desk is entered.
 TEST(HotUpdate, RefusedUpdatesLeaveThePreviousFilesInUse) {
     const File good{"res/text/en.json", textTable("Preparing the new game")};
