@@ -20,5 +20,6 @@ void drawSeatMarks(const std::filesystem::path& root);
 void drawUpdateScreen(const std::filesystem::path& root);
 void drawControls(const std::filesystem::path& root);
 void drawPopups(const std::filesystem::path& root);
+void drawTableView(const std::filesystem::path& root);
 
 } // namespace artgen

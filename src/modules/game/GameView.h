@@ -69,6 +69,7 @@
 #include <vector>
 
 namespace eng {
+class Action;
 class Sprite;
 namespace ui {
 class Widget;
@@ -449,6 +450,14 @@ private:
     std::weak_ptr<GameViewHost> host_;
 
     // --- construction, layout and seat points (GameView.cpp) ---
+    // The layout widget of that name anywhere under `gui`, or nothing.
+    std::shared_ptr<eng::ui::Widget> seek(const std::string& name) const;
+    // A design point (750 x 1334) scaled to the window.
+    eng::Vec2 designPoint(float x, float y) const;
+    std::weak_ptr<GameView> weakSelf() { return std::static_pointer_cast<GameView>(shared_from_this()); }
+    // The rest-of-board offer's tap: sends the paid request; a refusal or time-out ends the wait.
+    void requestLeftCards();
+    void leftCardsRefused();
     void initPublicModule();
     void init();
     void initOtherTurnsButton();
@@ -477,17 +486,44 @@ private:
 
     // --- seat mapping, entry, information row, dealer button (GameViewSeats.cpp) ---
     int oldDealerIndex = -1;
+    // _users from the seated list: the own record to `myself`, any other to its screen seat.
+    void rebuildUsers();
+    // Every seat widget and `myself`: show, ready, hide.
+    void resetAndHideSeats();
+    // A screen seat whose widget (and, at 1, `myself`) is hidden.
+    bool seatIsFree(int screenIndex) const;
 
     // --- leaving, dealing, community cards, collecting bets (GameViewDeal.cpp) ---
     bool playAllChipSound = false;
+    // The seated user gets hole cards: his seat is on the desk and he is in game or all-in.
+    static bool dealtIn(const DeskUser& record, const std::shared_ptr<User>& seat);
 
     // --- settlement (GameViewSettle.cpp) ---
     int _gameOverRef = 0;
     std::set<int> batchHasBill;
     double delayAfterCollect = 0.5;
+    // The end chain found the rest of the board asked for and left the end of the hand to it.
+    bool endChainWaitingForLeftCards_ = false;
+    // The seat widget that draws that very player (seated), else nothing.
+    std::shared_ptr<User> seatShowing(const std::optional<int64_t>& uin) const;
+    // Pays a holder without a seat on the table: the pot counts down, his shares leave the lists.
+    void payWithoutSeat(const DeskUser& holder, bool multiRun);
 
     // --- phase nodes, end of a hand, action-bar hand-off (GameViewPhases.cpp) ---
     std::shared_ptr<PhaseNode> nodeGameStart, nodeGameBiling, _delayNode, addTimeNode;
+    // CMD_NOTIFY_SERVER_START went for the hand being settled (at most one per hand).
+    bool readyNoticeSent_ = false;
+    // Runs `fn` once after `seconds` as an action of `node` (the one delayed call of the view, its
+    // phase nodes and the end-delay node); the action, or nothing without a function.
+    static std::shared_ptr<eng::Action> runAfter(eng::Node& node, double seconds, std::function<void()> fn);
+    // The phase node in that slot, made and added to the view on first use.
+    std::shared_ptr<PhaseNode> phaseNode(std::shared_ptr<PhaseNode>& slot);
+    // The delayed part of the end-of-hand clear: the ready notice.
+    void sendReadyNotice();
+    // Every seated user's seat reset for a new hand, with the bet it still holds.
+    void readySeatsForNewHand();
+    void showPotLabel(int64_t amount);
+    void setPreActionBoxesVisible(bool visible);
 
     // --- menu, gestures and buttons (GameViewMenu.cpp) ---
     struct TouchData {
