@@ -5,9 +5,9 @@
 //   --headless            no window: frames are drawn offscreen
 //   --run-seconds S       run the frame loop in real time for S seconds, then exit 0 (default: until
 //                         the window closes)
-//   --screenshot-dir DIR  save demo_table.png, loading_screen.png (saved again with the progress bar
-//                         half-way when a hot update runs) and, once the desk is entered,
-//                         desk_entered.png there
+//   --screenshot-dir DIR  save loading_screen.png (saved again with the progress bar half-way when a
+//                         hot update runs) and, a second after the desk is entered, desk_entered.png
+//                         (the table with the seated players) there
 // The log goes to stdout; the lines starting "texas:" say what the client reached. An error in a
 // frame-loop callback is reported and the run goes on; the exit code is non-zero when start-up failed
 // or any error was reported.
@@ -21,12 +21,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/render/DemoScene.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
+#include "modules/game/GameView.h"
+#include "modules/game/components/user/User.h"
 #include "native/ferry/ScriptFerry.h"
 #include "native/konative/KoNative.h"
 #include "platform/windows/DevSettings.h"
@@ -100,6 +102,22 @@ private:
     bool entered_ = false;
 };
 
+// Says how many seated players the table draws on their seats (the seat widget showing that player).
+void reportSeats() {
+    const auto& game = ModuleManager::get().game;
+    const auto view = game ? game->gameView() : nullptr;
+    const auto& desk = Cache::instance().desk;
+    if (!view || !desk) {
+        return;
+    }
+    int shown = 0;
+    for (const DeskUser* rec : desk->getUserList()) {
+        const auto seat = view->getUser(rec->seatid);
+        shown += seat && seat->isVisible() && rec->uin && seat->uin == *rec->uin ? 1 : 0;
+    }
+    std::printf("texas: table drawn: %d of %d seated players on their seats\n", shown, desk->getUserNumber());
+}
+
 void save(eng::Renderer* renderer, const Options& opt, const char* name) {
     if (renderer && !opt.screenshotDir.empty()) {
         const std::string path = opt.screenshotDir + "/" + name;
@@ -129,14 +147,6 @@ int main(int argc, char** argv) {
         renderer->setActiveCallback(
             [](bool active) { native::KoNative::getInstance().setApplicationActive(active); });
     }
-    // The demo table, drawn once when screenshots are asked for.
-    if (renderer && !opt.screenshotDir.empty()) {
-        auto demo = eng::DemoScene::build();
-        director->runWithScene(demo);
-        renderer->render(demo);
-        save(renderer.get(), opt, "demo_table.png");
-    }
-
     eng::FileUtils::getInstance().setResourceRoots({TEXAS_SOURCE_ROOT, TEXAS_BUILD_ROOT});
     // The desktop's native side keeps the hot update under the writable directory.
     native::KoNative::getInstance().setWritablePath(eng::FileUtils::getInstance().getWritablePath());
@@ -147,6 +157,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Progress progress;
+    double sinceEntered = -1; // frame time since the desk was entered; -1 before
     bool loadingSaved = false;
     bool progressSaved = false;
     double shown = 0;
@@ -174,7 +185,15 @@ int main(int argc, char** argv) {
             save(renderer.get(), opt, "loading_screen.png");
         }
         if (justEntered) {
-            save(renderer.get(), opt, "desk_entered.png");
+            sinceEntered = 0;
+        } else if (sinceEntered >= 0) {
+            // A second after the entry the table is drawn and its delayed pieces are in place.
+            sinceEntered += dt;
+            if (sinceEntered >= 1.0) {
+                sinceEntered = -1;
+                reportSeats();
+                save(renderer.get(), opt, "desk_entered.png");
+            }
         }
     });
     // Every timer, action, handler and delivery is trapped on its own, and so is the frame callback:

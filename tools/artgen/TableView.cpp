@@ -11,8 +11,8 @@ namespace artgen {
 
 namespace {
 
-void pill(const std::filesystem::path& root, const std::string& rel, int w, int h, unsigned fill, double alpha,
-          unsigned edge) {
+void pill(const std::filesystem::path& root, const std::string& rel, int w, int h, unsigned fill,
+          double alpha, unsigned edge) {
     Canvas c(w, h);
     c.roundRect(1, 1, w - 2, h - 2, (h - 2) / 2.0);
     c.set(hex(fill, alpha));

@@ -3,9 +3,9 @@
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
+#include "common/Util.h"
 #include "core/ET.h"
 #include "core/LayerManager.h"
-#include "common/Util.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/ui/LayoutLoader.h"
@@ -131,8 +131,8 @@ void GameView::initPublicModule() {
             n->setVisible(false);
         }
     }
-    for (const char* label : {"lbl_desk_creator", "lbl_desk_riskopen", "lbl_desk_groupname", "lbl_desk_bigblind",
-                              "lbl_desk_invitecode", "lbl_desk_time"}) {
+    for (const char* label : {"lbl_desk_creator", "lbl_desk_riskopen", "lbl_desk_groupname",
+                              "lbl_desk_bigblind", "lbl_desk_invitecode", "lbl_desk_time"}) {
         if (const auto text = std::dynamic_pointer_cast<eng::ui::Text>(seek(label))) {
             text->setString("");
         }
@@ -175,7 +175,8 @@ void GameView::initMyTurnsBt() {
         bar = layer->clone();
         // At the template's place, in the view's own space.
         const eng::Node* parent = layer->getParent();
-        const eng::Vec2 world = parent ? parent->convertToWorldSpace(layer->getPosition()) : layer->getPosition();
+        const eng::Vec2 world =
+            parent ? parent->convertToWorldSpace(layer->getPosition()) : layer->getPosition();
         bar->setPosition(convertToNodeSpace(world));
         bar->setVisible(true);
         addChild(bar, ACTION_BAR_Z);
@@ -242,18 +243,19 @@ void GameView::requestLeftCards() {
     }
     NetRequest request;
     request.cmd = CMD::CMD_OPENREST_SHARECARDS_REQ;
-    request.callback = ViewHandle<GameView>(*this).guard<const NetResponse&>([](GameView& v, const NetResponse& rsp) {
-        if (rsp.ret == 0) {
-            return;
-        }
-        if (rsp.ret != NET_NOSHOW_ERROR_CODE::ERROR_CODE_1071) {
-            const auto& config = Cache::instance().Config;
-            if (const auto text = config ? config->getErrorMsg(rsp.ret) : std::nullopt) {
-                ko::event().dispatchEvent(ET::GLOBAL_TOAST, nlohmann::json{{"txt", *text}});
+    request.callback =
+        ViewHandle<GameView>(*this).guard<const NetResponse&>([](GameView& v, const NetResponse& rsp) {
+            if (rsp.ret == 0) {
+                return;
             }
-        }
-        v.leftCardsRefused();
-    });
+            if (rsp.ret != NET_NOSHOW_ERROR_CODE::ERROR_CODE_1071) {
+                const auto& config = Cache::instance().Config;
+                if (const auto text = config ? config->getErrorMsg(rsp.ret) : std::nullopt) {
+                    ko::event().dispatchEvent(ET::GLOBAL_TOAST, nlohmann::json{{"txt", *text}});
+                }
+            }
+            v.leftCardsRefused();
+        });
     net->send(std::move(request));
 }
 
@@ -299,8 +301,8 @@ void GameView::initDeviceStatus() {
 }
 
 void GameView::initGameChipHeaps() {
-    _deskChipHeaps = std::make_shared<GameChipHeaps>(
-        GameChipHeaps::Options{weakSelf(), std::weak_ptr<eng::Node>(gui)});
+    _deskChipHeaps =
+        std::make_shared<GameChipHeaps>(GameChipHeaps::Options{weakSelf(), std::weak_ptr<eng::Node>(gui)});
     _deskChipHeaps->initSomeData({CHIP_HEAP_Z, winSize});
 }
 
@@ -333,7 +335,8 @@ void GameView::initNineUser(int limit) {
     int order = 0;
     for (const auto& point : SelectePoint) {
         const auto& model = point.flag ? right : left;
-        const auto seat = User::create({model ? model->clone() : nullptr, point.index, point.hashIndex, limit});
+        const auto seat =
+            User::create({model ? model->clone() : nullptr, point.index, point.hashIndex, limit});
         seat->setScale(1);
         seat->setPosition(SeatGeometry::scaled(point.pos, winSize));
         seat->setVisible(false);

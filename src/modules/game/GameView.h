@@ -492,6 +492,9 @@ private:
     void resetAndHideSeats();
     // A screen seat whose widget (and, at 1, `myself`) is hidden.
     bool seatIsFree(int screenIndex) const;
+    // Every seated user's record, in the seated list's order, with the seat widget that draws him
+    // (users without one are left out).
+    std::vector<std::pair<const DeskUser*, std::shared_ptr<User>>> seatedSeats() const;
 
     // --- leaving, dealing, community cards, collecting bets (GameViewDeal.cpp) ---
     bool playAllChipSound = false;

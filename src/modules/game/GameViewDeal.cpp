@@ -102,7 +102,8 @@ bool GameView::dealtIn(const DeskUser& record, const std::shared_ptr<User>& seat
         return false;
     }
     if (!seat->isOnDesk()) {
-        logw("a seated user whose seat is off the table gets no cards: " + std::to_string(record.uin.value_or(0)),
+        logw("a seated user whose seat is off the table gets no cards: " +
+                 std::to_string(record.uin.value_or(0)),
              TAG);
         return false;
     }
@@ -178,8 +179,8 @@ double GameView::giveDeskCard(const std::vector<int64_t>& cards, std::function<v
             riverDelay = 1.4;
         }
         const double hold = i <= 3 ? (3 - j) * 0.1 + 0.5 : 0.7;
-        _giveDeskCardAnimation({i, 0.1 * j + base, hold, static_cast<int>(cards[static_cast<std::size_t>(i - 1)]),
-                                first, callback});
+        _giveDeskCardAnimation({i, 0.1 * j + base, hold,
+                                static_cast<int>(cards[static_cast<std::size_t>(i - 1)]), first, callback});
     }
     return 0.3 * j + base + 0.4;
 }
@@ -216,8 +217,8 @@ double GameView::collectChipToDesk(const CollectOptions& options) {
     return t;
 }
 
-bool GameView::_userChipToDesk(const std::shared_ptr<User>& seat, double seconds, std::function<void()> callback,
-                               bool alwaysSound) {
+bool GameView::_userChipToDesk(const std::shared_ptr<User>& seat, double seconds,
+                               std::function<void()> callback, bool alwaysSound) {
     if (!seat) {
         return false;
     }
@@ -239,18 +240,18 @@ bool GameView::_userChipToDesk(const std::shared_ptr<User>& seat, double seconds
     const std::weak_ptr<User> weakSeat = seat;
     pile->runAction(eng::Sequence::create(
         eng::MoveTo::create(static_cast<float>(seconds), target),
-        eng::CallFunc::create(ViewHandle<GameView>(*this).guard([pile = std::weak_ptr<eng::Node>(pile), weakSeat,
-                                                                 amount, callback](GameView& v) {
-            if (const auto p = pile.lock()) {
-                p->removeFromParent();
-            }
-            if (const auto s = weakSeat.lock()) {
-                s->checkAllIn();
-            }
-            if (v._deskChipHeaps) {
-                v._deskChipHeaps->updateChipHeap({amount, callback});
-            }
-        }))));
+        eng::CallFunc::create(ViewHandle<GameView>(*this).guard(
+            [pile = std::weak_ptr<eng::Node>(pile), weakSeat, amount, callback](GameView& v) {
+                if (const auto p = pile.lock()) {
+                    p->removeFromParent();
+                }
+                if (const auto s = weakSeat.lock()) {
+                    s->checkAllIn();
+                }
+                if (v._deskChipHeaps) {
+                    v._deskChipHeaps->updateChipHeap({amount, callback});
+                }
+            }))));
     if (seat->_chip) {
         seat->_chip->hideContent();
     }

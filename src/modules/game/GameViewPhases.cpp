@@ -31,8 +31,9 @@ std::shared_ptr<eng::Action> GameView::runAfter(eng::Node& node, double seconds,
     if (!fn) {
         return nullptr;
     }
-    return node.runAction(eng::Sequence::create(eng::DelayTime::create(static_cast<float>(std::max(0.0, seconds))),
-                                                eng::CallFunc::create(std::move(fn))));
+    return node.runAction(
+        eng::Sequence::create(eng::DelayTime::create(static_cast<float>(std::max(0.0, seconds))),
+                              eng::CallFunc::create(std::move(fn))));
 }
 
 std::shared_ptr<GameView::PhaseNode> GameView::PhaseNode::create() {
@@ -101,12 +102,8 @@ void GameView::addTimerDelay(double seconds, const std::shared_ptr<User>& seat, 
         if (!s) {
             return;
         }
-        if (Desk* desk = deskModel()) {
-            for (const DeskUser* rec : desk->getUserList()) {
-                if (const auto other = getUser(rec->seatid)) {
-                    other->removeTimer();
-                }
-            }
+        for (const auto& [rec, other] : seatedSeats()) {
+            other->removeTimer();
         }
         s->addTimer();
         if (fn) {
@@ -156,24 +153,17 @@ void GameView::sendReadyNotice() {
     }
     NetRequest request;
     request.cmd = CMD::CMD_NOTIFY_SERVER_START;
-    request.callback = ViewHandle<GameView>(*this).guard<const NetResponse&>([](GameView& v, const NetResponse& rsp) {
-        if (rsp.ret == 0 && v.m_handlerInDesk.count(InDeskPanelName::record)) {
-            ko::event().dispatchEvent(ET::OPEN_VIEW_RECORD_IN_DESK, nlohmann::json::object());
-        }
-    });
+    request.callback =
+        ViewHandle<GameView>(*this).guard<const NetResponse&>([](GameView& v, const NetResponse& rsp) {
+            if (rsp.ret == 0 && v.m_handlerInDesk.count(InDeskPanelName::record)) {
+                ko::event().dispatchEvent(ET::OPEN_VIEW_RECORD_IN_DESK, nlohmann::json::object());
+            }
+        });
     net->send(std::move(request));
 }
 
 void GameView::readySeatsForNewHand() {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
-    for (const DeskUser* rec : desk->getUserList()) {
-        const auto seat = getUser(rec->seatid);
-        if (!seat) {
-            continue;
-        }
+    for (const auto& [rec, seat] : seatedSeats()) {
         seat->ready();
         if (rec->round_chips.value_or(0) > 0) {
             seat->updateChipToNumber(rec->round_chips);
@@ -253,8 +243,8 @@ void GameView::resetChipHeap() {
     }
 }
 
-void GameView::updateMyTurnsButton(int64_t min_bet, int64_t max_bet, int64_t dft_improve_bet, const DeskUser* own,
-                                   const MyTurnValues& turn) {
+void GameView::updateMyTurnsButton(int64_t min_bet, int64_t max_bet, int64_t dft_improve_bet,
+                                   const DeskUser* own, const MyTurnValues& turn) {
     if (m_panBtnBet) {
         m_panBtnBet->updateMyTurnsButton(min_bet, max_bet, dft_improve_bet, own, turn);
     }
@@ -272,7 +262,8 @@ void GameView::hideAddMoneyView() {
     }
 }
 
-void GameView::updateOtherButton(int64_t min_bet, int64_t max_bet, int64_t dft_improve_bet, const DeskUser* own) {
+void GameView::updateOtherButton(int64_t min_bet, int64_t max_bet, int64_t dft_improve_bet,
+                                 const DeskUser* own) {
     if (panOtherButton) {
         panOtherButton->updateOtherButton(min_bet, max_bet, dft_improve_bet, own);
     }

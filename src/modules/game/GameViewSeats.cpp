@@ -69,8 +69,8 @@ void GameView::updateMeIndex() {
         seated.push_back({uin, it != desk->_user.end() ? it->second.seatid : std::nullopt});
     }
     const int current = geometry_.meIndex();
-    const int next = SeatGeometry::scanMeIndex(current < 0 ? std::nullopt : std::optional<int>(current), seated,
-                                               Desk::myUin());
+    const int next = SeatGeometry::scanMeIndex(current < 0 ? std::nullopt : std::optional<int>(current),
+                                               seated, Desk::myUin());
     geometry_.setMeIndex(next);
     if (const auto h = host()) {
         h->setMeIndex(next);
@@ -107,6 +107,18 @@ void GameView::rebuildUsers() {
             _users[*rec->seatid] = it->second;
         }
     }
+}
+
+std::vector<std::pair<const DeskUser*, std::shared_ptr<table::User>>> GameView::seatedSeats() const {
+    std::vector<std::pair<const DeskUser*, std::shared_ptr<User>>> out;
+    if (Desk* desk = deskModel()) {
+        for (const DeskUser* rec : desk->getUserList()) {
+            if (auto seat = getUser(rec->seatid)) {
+                out.emplace_back(rec, std::move(seat));
+            }
+        }
+    }
+    return out;
 }
 
 void GameView::resetAndHideSeats() {
@@ -222,7 +234,8 @@ void GameView::sitDown(int64_t uin) {
         _deskChipHeaps->updateChipHeap({0, {}});
     }
     if (desk->next_uin.value_or(-1) != -1 || desk->getUserNumber() == 1) {
-        ko::event().dispatchEvent(ET::GLOBAL_TOAST, nlohmann::json{{"time", 2}, {"txt", GameTxt::text("tip_new_desc_1")}});
+        ko::event().dispatchEvent(ET::GLOBAL_TOAST,
+                                  nlohmann::json{{"time", 2}, {"txt", GameTxt::text("tip_new_desc_1")}});
     }
 }
 
@@ -408,12 +421,13 @@ void GameView::startDealerAnimal(double seconds, bool flag) {
     dealer->startAnimal = true;
     dealer->setLocalZOrder(MOVEING_Z);
     // The marker is a child of the view, so the call dies with the view.
-    auto move = eng::Sequence::create(eng::MoveTo::create(static_cast<float>(seconds), dealer->targetPos),
-                                      eng::CallFunc::create(ViewHandle<GameView>(*this).guard([flag](GameView& v) {
-                                          v.dealer->startAnimal = false;
-                                          v.dealer->setLocalZOrder(DEALER_Z);
-                                          v.updateAndVisibleSAndBWidget(flag);
-                                      })));
+    auto move =
+        eng::Sequence::create(eng::MoveTo::create(static_cast<float>(seconds), dealer->targetPos),
+                              eng::CallFunc::create(ViewHandle<GameView>(*this).guard([flag](GameView& v) {
+                                  v.dealer->startAnimal = false;
+                                  v.dealer->setLocalZOrder(DEALER_Z);
+                                  v.updateAndVisibleSAndBWidget(flag);
+                              })));
     move->setTag(kDealerMoveTag);
     dealer->runAction(move);
 }

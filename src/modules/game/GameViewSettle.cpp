@@ -127,20 +127,14 @@ void GameView::riskBiling() {
         break;
     }
     default:
-        delayRunCb(riverDelay, self.guard([turnCards](GameView& v) { v.collectChipToDesk({{}, turnCards}); }));
+        delayRunCb(riverDelay, self.guard([turnCards](GameView& v) {
+            v.collectChipToDesk({{}, turnCards});
+        }));
     }
 }
 
 void GameView::showAndUpdateUser() {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
-    for (const DeskUser* rec : desk->getUserList()) {
-        const auto seat = getUser(rec->seatid);
-        if (!seat) {
-            continue;
-        }
+    for (const auto& [rec, seat] : seatedSeats()) {
         if (!rec->cards.empty()) {
             User::ShowCard show;
             show.card1 = cardAt(rec->cards, 0);
@@ -151,7 +145,8 @@ void GameView::showAndUpdateUser() {
             show.noCardType = false;
             if (isMultiCardGameType && cur_batch_index_old >= 1 &&
                 static_cast<std::size_t>(cur_batch_index_old) <= rec->multi_cards.size()) {
-                show.mc = rec->multi_cards[static_cast<std::size_t>(cur_batch_index_old - 1)].max_cards_formation;
+                show.mc =
+                    rec->multi_cards[static_cast<std::size_t>(cur_batch_index_old - 1)].max_cards_formation;
             }
             seat->showCard(show);
         }
@@ -167,6 +162,13 @@ void GameView::beginBill() {
     }
     BillOptions options;
     options.wlist = desk->getWinnerList();
+    // A winner the desk no longer knows still takes his pot (paid without a seat).
+    for (std::size_t i = 0; i < options.wlist.size() && i < desk->_winners.size(); ++i) {
+        if (!options.wlist[i]) {
+            options.wlist[i] = DeskUser{};
+            options.wlist[i]->uin = desk->_winners[i];
+        }
+    }
     _biling(options);
     delayToHideShowCard(3);
 }
@@ -174,7 +176,8 @@ void GameView::beginBill() {
 void GameView::_biling(const BillOptions& options) {
     if (isMultiCardGameType) {
         const int board = cur_batch_index_old;
-        if (board >= 1 && static_cast<std::size_t>(board) <= options.boards.size() && !batchHasBill.count(board)) {
+        if (board >= 1 && static_cast<std::size_t>(board) <= options.boards.size() &&
+            !batchHasBill.count(board)) {
             batchHasBill.insert(board);
             BillOptions one;
             one.wlist = options.boards[static_cast<std::size_t>(board - 1)];
@@ -315,11 +318,7 @@ void GameView::_putLeftDeskChipsToUser() {
     }
     std::set<int64_t> winners;
     if (!isMultiCardGameType) {
-        for (const auto& w : desk->getWinnerList()) {
-            if (w && w->uin) {
-                winners.insert(*w->uin);
-            }
-        }
+        winners.insert(desk->_winners.begin(), desk->_winners.end());
     }
     std::set<int64_t> seated;
     for (const DeskUser* rec : desk->getUserList()) {
@@ -386,7 +385,8 @@ void GameView::showLeftCardOnGameEnd() {
     const auto coin = seek("img_leftcardcoin");
     const auto button = seek("btn_leftcards");
     if (label) {
-        label->setString(Util::getFormatString(static_cast<double>(room ? room->show_rest_card_gold.value_or(0) : 0)));
+        label->setString(
+            Util::getFormatString(static_cast<double>(room ? room->show_rest_card_gold.value_or(0) : 0)));
     }
     if (button) {
         button->setVisible(true);

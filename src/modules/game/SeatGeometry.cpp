@@ -26,7 +26,8 @@ std::vector<SeatGeometry::Point> SeatGeometry::pointsInUse(int seatLimit) {
     std::vector<Point> points;
     int index = 0;
     for (const int hashIndex : hashIndicesOf(seatLimit)) {
-        points.push_back({UserPoint[static_cast<std::size_t>(hashIndex - 1)], ++index, hashIndex, hashIndex > 5});
+        points.push_back(
+            {UserPoint[static_cast<std::size_t>(hashIndex - 1)], ++index, hashIndex, hashIndex > 5});
     }
     return points;
 }

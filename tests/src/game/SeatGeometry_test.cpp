@@ -15,7 +15,13 @@ struct PointRow {
 
 TEST(SeatGeometry, PointsInUseBySeatLimit) {
     const std::vector<PointRow> rows = {
-        {9, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {6, {1, 2, 3, 7, 8, 9}}, {2, {1, 9}}, {3, {}}, {5, {}}, {0, {}}, {10, {}},
+        {9, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {6, {1, 2, 3, 7, 8, 9}},
+        {2, {1, 9}},
+        {3, {}},
+        {5, {}},
+        {0, {}},
+        {10, {}},
     };
     for (const auto& row : rows) {
         const auto points = SeatGeometry::pointsInUse(row.limit);
@@ -31,8 +37,9 @@ TEST(SeatGeometry, PointsInUseBySeatLimit) {
         }
     }
     // The nine points, clockwise from the bottom centre.
-    const std::vector<std::pair<float, float>> nine = {{310, 30},  {0, 345},   {0, 660},   {0, 980},  {220, 1130},
-                                                       {410, 1130}, {620, 980}, {620, 660}, {620, 345}};
+    const std::vector<std::pair<float, float>> nine = {{310, 30},  {0, 345},    {0, 660},
+                                                       {0, 980},   {220, 1130}, {410, 1130},
+                                                       {620, 980}, {620, 660},  {620, 345}};
     for (std::size_t k = 0; k < nine.size(); ++k) {
         EXPECT_EQ(SeatGeometry::UserPoint[k].x, nine[k].first);
         EXPECT_EQ(SeatGeometry::UserPoint[k].y, nine[k].second);

@@ -1,0 +1,352 @@
+// The table view through a hand: the community cards' times, the hole cards' deal, the settlement's
+// timeline to the ready notice, the rest of the board, a winner who left, and the phase nodes that a
+// new hand or a newer hand-over cancels. Pushes go through the table controller; the ready notice and
+// the rest-of-board request reach the scripted server. The clock is stepped by hand.
+#include "TableViewFixture.h"
+
+#include <set>
+
+#include "engine/ui/Text.h"
+#include "modules/game/components/Card.h"
+#include "modules/game/components/DeskCards.h"
+#include "modules/game/components/TotalChipsLabel.h"
+#include "modules/game/components/button/GameOtherBtn.h"
+#include "modules/game/components/user/MySelfUser.h"
+#include "modules/game/components/user/User.h"
+#include "modules/game/oxacomponents/InDeskPanel.h"
+
+using tablefixture::kMe;
+
+namespace {
+
+class GameViewHandTest : public TableViewFixture {
+protected:
+    void SetUp() override {
+        TableViewFixture::SetUp();
+        Cache::instance().Config->_roomList[10009].show_rest_card_gold = 20;
+    }
+
+    // A hand under way: the player and three bots dealt in, the pot 300.
+    void handRunning(nlohmann::json extra = nlohmann::json::object()) {
+        nlohmann::json e = {{"status", 1}, {"next_uin", 2001}, {"total_chips", 300}};
+        e.update(extra);
+        enter({user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500), user(2002, 2, 1030, 500),
+               user(2003, 3, 1030, 500)},
+              e);
+    }
+
+    // The result: 2001 wins the pot of 300 (share_holder: who takes the pot, default 2001).
+    void result(nlohmann::json extra = nlohmann::json::object(), int64_t winner = 2001) {
+        nlohmann::json r = {
+            {"roomid", 10009},
+            {"deskid", 7},
+            {"risk_type", 0},
+            {"settle_status", 3},
+            {"show_rest_cards", 1},
+            {"users",
+             {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 800), user(2002, 2, 1030, 500),
+              user(2003, 3, 1030, 500)}},
+            {"winners", {winner}},
+            {"result", {{{"chips", 300}, {"settle", {{{"uin", winner}, {"chips", 300}}}}}}},
+            {"net_profits", {{{"uin", winner}, {"chips", 300}}, {{"uin", kMe}, {"chips", -100}}}}};
+        r.update(extra);
+        push(ET::NET_RESULT_EVT, CMD::RESULT_EVT, "EvtGameOver", r);
+    }
+
+    // Steps the clock in small steps until `seconds` from now, recording at which time each of the
+    // row's cards first shows.
+    std::map<std::string, double> watchRow(double seconds) {
+        std::map<std::string, double> shown;
+        std::set<std::string> before;
+        for (const auto& [key, card] : view()->_deskCards->getCards()) {
+            if (card->isVisible()) {
+                before.insert(key);
+            }
+        }
+        double t = 0;
+        const double dt = 0.01;
+        while (t < seconds - 1e-9) {
+            step(dt, dt);
+            t += dt;
+            for (const auto& [key, card] : view()->_deskCards->getCards()) {
+                if (card->isVisible() && !before.count(key) && !shown.count(key)) {
+                    shown[key] = t;
+                }
+            }
+        }
+        return shown;
+    }
+
+    std::size_t readyNotices() { return requests(CMD::CMD_NOTIFY_SERVER_START).size(); }
+    bool offerShown() const { return widget("panel_showleftcards")->isVisible(); }
+};
+
+struct BoardRow {
+    int before;       // cards on the row already
+    int count;        // cards in the push
+    bool turn, river; // the turn's and the river's insurance results
+    std::vector<double> seenAt;
+    double returned;
+    double turnDelay, riverDelay;
+};
+
+} // namespace
+
+TEST_F(GameViewHandTest, CommunityCardsComeAtTheirTimes) {
+    const std::vector<BoardRow> rows = {
+        {0, 3, false, false, {0.8, 0.9, 1.0}, 2.1, 0, 0},
+        {3, 4, false, false, {0.8}, 1.5, 0, 0},
+        {4, 5, false, false, {0.8}, 1.5, 0, 1.4},
+        {4, 5, false, true, {1.8}, 2.5, 0, 1.4},
+        {3, 5, false, false, {0.8, 2.1}, 3.0, 0, 0},
+        {3, 5, false, true, {0.8, 4.7}, 5.6, 0, 2.6},
+        {0, 4, false, false, {0.8, 0.9, 1.0, 3.3}, 4.6, 0, 0},
+        {0, 4, true, false, {0.8, 0.9, 1.0, 4.6}, 5.9, 1.3, 0},
+        {0, 5, false, false, {0.8, 0.9, 1.0, 3.3, 4.9}, 6.4, 0, 0},
+        {0, 5, true, true, {0.8, 0.9, 1.0, 4.6, 8.7}, 10.2, 1.3, 3.8},
+        {3, 3, false, false, {}, 1.2, 0, 0}, // no new card: the bets are still collected
+        {4, 4, false, true, {}, 2.2, 0, 0},
+    };
+    const std::vector<int64_t> board = {12, 33, 47, 5, 20};
+    for (const auto& row : rows) {
+        const std::string what = std::to_string(row.before) + " on the row, " + std::to_string(row.count) +
+                                 " in the push" + (row.turn ? ", turn result" : "") +
+                                 (row.river ? ", river result" : "");
+        handRunning({{"share_cards", std::vector<int64_t>(board.begin(), board.begin() + row.before)}});
+        const auto v = view();
+        ASSERT_EQ(v->_deskCards->getCardNumber(), row.before + 1) << what;
+        desk().risk_result_turn_round = row.turn ? 1 : 0;
+        desk().risk_result_river_round = row.river ? 2 : 0;
+        const std::vector<int64_t> cards(board.begin(), board.begin() + row.count);
+        EXPECT_NEAR(v->giveDeskCard(cards, {}, 0.5), row.returned, 1e-9) << what;
+        EXPECT_NEAR(v->turnDelay, row.turnDelay, 1e-9) << what;
+        EXPECT_NEAR(v->riverDelay, row.riverDelay, 1e-9) << what;
+        const auto shown = watchRow(row.returned + 0.5);
+        ASSERT_EQ(shown.size(), row.seenAt.size()) << what;
+        for (std::size_t k = 0; k < row.seenAt.size(); ++k) {
+            const std::string key = "card" + std::to_string(row.before + 1 + static_cast<int>(k));
+            ASSERT_TRUE(shown.count(key)) << what << ": " << key;
+            EXPECT_NEAR(shown.at(key), row.seenAt[k], 0.011) << what << ": " << key;
+        }
+    }
+}
+
+TEST_F(GameViewHandTest, HoleCardsAreDealtToThePlayersInTheHand) {
+    // Six seated, two sitting out: four dealt, 0.1 s apart, and the deal ends at 0.3 + 0.8 + 0.6.
+    enter({user(kMe, 0, 1030, 500), user(2001, 1, 1020, 500), user(2002, 2, 1030, 500),
+           user(2003, 3, 1040, 0), user(2004, 4, 1020, 500), user(2005, 5, 1030, 500)},
+          {{"status", 1}, {"next_uin", 2002}});
+    EXPECT_NEAR(view()->giveUser2Card(), 1.7, 1e-9);
+
+    enter({user(kMe, 0, 1020, 500), user(2001, 1, 1020, 500)});
+    EXPECT_EQ(view()->giveUser2Card(), 0) << "nobody in the hand";
+}
+
+TEST_F(GameViewHandTest, SettlementRunsToTheReadyNoticeOnItsTimeline) {
+    handRunning();
+    const auto v = view();
+    result();
+    // R = 1.4 (left by the own entry), c = 0.1 (no bet left), so B = 1.4 + 0.5 + 0.2 = 2.1.
+    EXPECT_TRUE(desk().isGameSettling);
+    EXPECT_TRUE(desk().isMyGameSettling);
+    EXPECT_TRUE(desk().isGameOverSettling);
+    EXPECT_TRUE(offerShown()) << "the rest-of-board offer opens with the settlement";
+    EXPECT_TRUE(widget("btn_leftcards")->isVisible());
+    const auto price = std::dynamic_pointer_cast<eng::ui::Text>(widget("lbl_leftcard"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->getString(), "20");
+    EXPECT_TRUE(widget("btn_showrightpanel")->isVisible());
+    EXPECT_TRUE(v->isShowRightPanelBtn);
+    EXPECT_EQ(v->nTotalChipNum, 300);
+
+    step(4.5);
+    EXPECT_TRUE(offerShown()) << "still open just before B + 2.5";
+    step(0.2);
+    EXPECT_FALSE(offerShown()) << "withdrawn at B + 2.5";
+    step(1.3);
+    EXPECT_TRUE(desk().isGameOverSettling) << "before B + 4";
+    step(0.2);
+    EXPECT_FALSE(desk().isGameOverSettling) << "the end-of-hand clear starts at B + 4";
+    EXPECT_EQ(desk().settle_status, SETTLE_STATUS::SETTLE_NOT);
+    EXPECT_EQ(desk().play_info.status, UserStatus::USER_STATE_READY);
+    EXPECT_TRUE(desk().isMyGameSettling);
+    EXPECT_EQ(desk().total_chips, 300);
+    step(0.8);
+    EXPECT_EQ(readyNotices(), 0u) << "before B + 5";
+    step(0.2);
+    EXPECT_FALSE(desk().isMyGameSettling) << "the table is cleared at B + 5";
+    EXPECT_EQ(desk().total_chips, 0);
+    EXPECT_EQ(desk().getUserByUin(2001)->status, UserStatus::USER_STATE_READY);
+    EXPECT_TRUE(desk().isGameSettling) << "only the next hand's start ends this window";
+    EXPECT_FALSE(widget("pan_desk_pool")->isVisible());
+    EXPECT_EQ(v->_deskCards->getCardNumber(), 1);
+    ASSERT_TRUE(waitRequests(CMD::CMD_NOTIFY_SERVER_START, 1));
+    step(5);
+    EXPECT_EQ(readyNotices(), 1u) << "sent once";
+}
+
+namespace {
+
+struct LeftCardsRow {
+    const char* what;
+    std::optional<int> answer; // none: the request times out (5 s)
+    bool toast;
+};
+
+} // namespace
+
+// A player who asked for the rest of the board and was refused (or not answered) still ends the
+// hand: the wait for the extra cards ends and the ready notice goes.
+TEST_F(GameViewHandTest, RefusedRestOfTheBoardStillEndsTheHandWithItsReadyNotice) {
+    Cache::instance().Config->_errorMsg[4321] = "Not enough gold";
+    const std::vector<LeftCardsRow> rows = {
+        {"refused with 1071, silently", 1071, false},
+        {"refused with a configured code", 4321, true},
+        {"not answered", std::nullopt, false},
+    };
+    std::size_t notices = 0;
+    for (const auto& row : rows) {
+        if (row.answer) {
+            answer(CMD::CMD_OPENREST_SHARECARDS_REQ, tablefixture::TableFixture::Answer(*row.answer));
+        } else {
+            noAnswer(CMD::CMD_OPENREST_SHARECARDS_REQ);
+        }
+        handRunning();
+        result();
+        toasts.clear();
+        step(1);
+        ASSERT_TRUE(offerShown()) << row.what;
+        ASSERT_TRUE(eng::Director::getInstance()->injectTap({375, 470})) << row.what;
+        EXPECT_FALSE(widget("btn_leftcards")->isVisible()) << row.what;
+        EXPECT_TRUE(view()->isCanShowLeftCard) << row.what;
+        const auto asked = requests(CMD::CMD_OPENREST_SHARECARDS_REQ).size();
+        ASSERT_TRUE(waitRequests(CMD::CMD_OPENREST_SHARECARDS_REQ, asked + 1)) << row.what;
+        if (row.answer) {
+            ASSERT_TRUE(pumpUntil([&] { return !view()->isCanShowLeftCard; })) << row.what;
+        }
+        step(9);
+        EXPECT_FALSE(view()->isCanShowLeftCard) << row.what;
+        EXPECT_FALSE(desk().isGameOverSettling) << row.what;
+        EXPECT_EQ(desk().total_chips, 0) << row.what;
+        ASSERT_TRUE(waitRequests(CMD::CMD_NOTIFY_SERVER_START, ++notices)) << row.what;
+        EXPECT_EQ(readyNotices(), notices) << row.what;
+        EXPECT_EQ(std::count(toasts.begin(), toasts.end(), "Not enough gold"), row.toast ? 1 : 0) << row.what;
+    }
+}
+
+// The rest of the board shown after the end chain has already asked for the end of the hand: its own
+// end of the hand replaces the pending one, or runs after it, and the ready notice still goes once.
+TEST_F(GameViewHandTest, RestOfTheBoardAfterTheEndChainSendsOneReadyNotice) {
+    for (const double at : {0.5, 2.0}) { // while the chain's clear waits (B + 4.5), after it ran (B + 6)
+        const auto before = readyNotices();
+        handRunning();
+        result();
+        step(6.1 + at);
+        view()->endDelayClear(3.5); // what the shown rest of the board asks for
+        step(5);
+        ASSERT_TRUE(waitRequests(CMD::CMD_NOTIFY_SERVER_START, before + 1));
+        step(1);
+        pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(readyNotices(), before + 1) << "at B + 4 + " << at;
+        EXPECT_EQ(desk().total_chips, 0);
+    }
+}
+
+// A winner who left before the result: his pot is paid without a flight to a seat (the pot counts
+// down, his share leaves the pot's list), and the hand ends as usual.
+TEST_F(GameViewHandTest, WinnerNoLongerSeatedIsPaidWithoutASeat) {
+    handRunning();
+    push(ET::NET_EXIT_RESPONSE_EVT, CMD::EXIT_RESPONSE_EVT, "EvtUserExit",
+         {{"op_user", {{"uin", 2003}, {"chips", 500}}},
+          {"roomid", 10009},
+          {"deskid", 7},
+          {"total_chips", 300}});
+    ASSERT_EQ(desk().getUserByUin(2003), nullptr);
+    result({{"users", {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500), user(2002, 2, 1030, 500)}}}, 2003);
+    const auto v = view();
+    step(2.1 + 0.35);
+    ASSERT_EQ(desk().getResult().size(), 1u);
+    EXPECT_TRUE(desk().getResult()[0].settle.empty()) << "his share was paid";
+    EXPECT_EQ(v->nTotalChipNum, 0);
+    EXPECT_EQ(v->totalTipsL ? v->totalTipsL->getValue() : -1, 0);
+    step(5);
+    ASSERT_TRUE(waitRequests(CMD::CMD_NOTIFY_SERVER_START, 1));
+}
+
+TEST_F(GameViewHandTest, NextHandStopsTheSettlementAndDropsItsPendingClear) {
+    for (const double at : {3.0, 4.5}) { // during the billing chain; while the end-of-hand clear waits
+        handRunning();
+        result();
+        step(2.1 + at);
+        push(ET::NET_GAME_STAR_EVT, CMD::GAME_STAR_EVT, "EvtGameStart",
+             {{"status", 1},
+              {"dealer_seatid", 1},
+              {"next_uin", 2002},
+              {"users",
+               {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 800), user(2002, 2, 1030, 500),
+                user(2003, 3, 1030, 500)}}});
+        EXPECT_FALSE(desk().isGameOverSettling) << at;
+        EXPECT_FALSE(desk().isGameSettling) << at;
+        step(6);
+        pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(readyNotices(), 0u) << "B + " << at << ": no ready notice for the dropped clear";
+    }
+}
+
+TEST_F(GameViewHandTest, ReadyNoticeAnswerRefreshesAnOpenRecordsPanel) {
+    answer(CMD::CMD_NOTIFY_SERVER_START, tablefixture::TableFixture::Answer(0));
+    int refreshed = 0;
+    handRunning();
+    view()->m_handlerInDesk[InDeskPanelName::record] = nullptr; // the records panel is open
+    ko::event().addEvent(ET::OPEN_VIEW_RECORD_IN_DESK, [&refreshed] { ++refreshed; });
+    result();
+    step(7.2);
+    ASSERT_TRUE(pumpUntil([&] { return refreshed == 1; }));
+}
+
+TEST_F(GameViewHandTest, TimerHandOverKeepsOnlyTheNewest) {
+    handRunning();
+    const auto v = view();
+    std::vector<std::string> ran;
+    v->addTimerDelay(2.3, v->getUser(1), [&ran] { ran.push_back("board"); });
+    v->addTimerDelay(1, nullptr, [&ran] { ran.push_back("none"); }); // no seat: the pending one stays
+    step(2.5);
+    EXPECT_EQ(ran, (std::vector<std::string>{"board"}));
+    v->addTimerDelay(2.3, v->getUser(1), [&ran] { ran.push_back("board2"); });
+    v->addTimerDelay(0, v->getUser(2), [&ran] { ran.push_back("bet"); });
+    EXPECT_EQ(ran.back(), "bet") << "at once";
+    step(3);
+    EXPECT_EQ(ran, (std::vector<std::string>{"board", "bet"})) << "the older hand-over was replaced";
+}
+
+TEST_F(GameViewHandTest, PreActionBoxesShowOnlyOutsideTheOwnTurnAndTheDeal) {
+    handRunning();
+    const auto v = view();
+    const auto& boxes = v->panOtherButton->node();
+    ASSERT_NE(boxes, nullptr);
+    v->isMyselfOperator = true;
+    v->setOperableCurrentRound(1);
+    EXPECT_FALSE(boxes->isVisible()) << "the own action bar is up";
+    v->isMyselfOperator = false;
+    v->setIsGivingCard(true);
+    v->setOperableCurrentRound(1);
+    EXPECT_FALSE(boxes->isVisible()) << "community cards are being dealt";
+    v->setIsGivingCard(false);
+    EXPECT_TRUE(boxes->isVisible());
+    v->setOperableCurrentRound(0);
+    EXPECT_FALSE(boxes->isVisible());
+    EXPECT_FALSE(v->isOperatedCurrentRound);
+}
+
+TEST_F(GameViewHandTest, PotLabelNeverShowsANegativeAmount) {
+    handRunning();
+    const auto v = view();
+    v->setTotalChips();
+    EXPECT_TRUE(widget("pan_desk_pool")->isVisible());
+    ASSERT_NE(v->totalTipsL, nullptr);
+    EXPECT_EQ(v->totalTipsL->getValue(), 300);
+    v->setPoolChipByChipHeap(-40);
+    EXPECT_EQ(v->totalTipsL->getValue(), 0);
+    v->removeTotalChips();
+    EXPECT_FALSE(widget("pan_desk_pool")->isVisible());
+}

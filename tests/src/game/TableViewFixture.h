@@ -1,0 +1,80 @@
+// TableViewFixture: the table fixture (the real controller and view, a scripted server on 127.0.0.1)
+// with the shipped resources behind the view: the resource and text tables, the table layout and the
+// generated art, found through the client's own resource lookup. Adds what the view's tests read: the
+// view, the layout's widgets by name, and frames drawn with SDL's software renderer, compared with
+// golden pictures.
+#pragma once
+
+#include "TableFixture.h"
+
+#include "engine/render/RenderPaths.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/FileUtils.h"
+#include "engine/ui/Widget.h"
+#include "res/GameRes.h"
+#include "support/GoldenPicture.h"
+
+#include <filesystem>
+#include <functional>
+
+class TableViewFixture : public tablefixture::TableFixture {
+protected:
+    void SetUp() override {
+        auto& files = eng::FileUtils::getInstance();
+        files.setResourceRoots({sourceDir() + "/", buildDir() + "/"});
+        files.setSearchPaths({"res/"});
+        eng::RenderPaths::setResolver(
+            [](const std::string& name) { return eng::FileUtils::getInstance().fullPathForFilename(name); });
+        ASSERT_TRUE(GameRes::load(readSourceRes));
+        tablefixture::TableFixture::SetUp();
+        ASSERT_TRUE(view()->gui) << "the table layout loads";
+    }
+    void TearDown() override {
+        tablefixture::TableFixture::TearDown();
+        eng::RenderPaths::setResolver({});
+    }
+
+    static std::string sourceDir() {
+        const char* root = std::getenv("TEXAS_SOURCE_DIR");
+        return root ? root : ".";
+    }
+    static std::string buildDir() {
+        const char* root = std::getenv("TEXAS_BUILD_DIR");
+        return root ? root : ".";
+    }
+
+    std::shared_ptr<GameView> view() const { return game->gameView(); }
+    std::shared_ptr<eng::ui::Widget> widget(const std::string& name) const {
+        return eng::ui::Widget::seekByName(view()->gui, name);
+    }
+
+    // The own entry with these users (seat limit 9, no hand running unless `extra` says so).
+    void enter(const nlohmann::json& users, nlohmann::json extra = nlohmann::json::object()) {
+        nlohmann::json e = {{"users", users}, {"status", 0}, {"next_uin", -1}};
+        e.update(extra);
+        enterOwn(e);
+    }
+
+    // Draws the running scene with SDL's software renderer at half size and saves it under the build.
+    std::string snapshot(const std::string& name) {
+        auto renderer = eng::Renderer::create({375, 667, true, true});
+        if (!renderer) {
+            return {};
+        }
+        renderer->render(scene);
+        const std::string path = buildDir() + "/" + name;
+        return renderer->saveScreenshot(path) ? path : std::string();
+    }
+
+    // The frame compared with the golden picture tests/src/game/golden/<name>.
+    golden::Comparison matchGolden(const std::string& name, std::string* message = nullptr) {
+        namespace fs = std::filesystem;
+        const std::string actual = snapshot("golden_actual_" + name);
+        const fs::path picture = fs::path(sourceDir()) / "tests/src/game/golden" / name;
+        const auto result = golden::compare(actual, picture);
+        if (message) {
+            *message = result.describe(actual, picture);
+        }
+        return result;
+    }
+};
