@@ -216,10 +216,10 @@ TEST_F(GameViewHandTest, RefusedRestOfTheBoardStillEndsTheHandWithItsReadyNotice
         toasts.clear();
         step(1);
         ASSERT_TRUE(offerShown()) << row.what;
+        const auto asked = requests(CMD::CMD_OPENREST_SHARECARDS_REQ).size();
         ASSERT_TRUE(eng::Director::getInstance()->injectTap({375, 470})) << row.what;
         EXPECT_FALSE(widget("btn_leftcards")->isVisible()) << row.what;
         EXPECT_TRUE(view()->isCanShowLeftCard) << row.what;
-        const auto asked = requests(CMD::CMD_OPENREST_SHARECARDS_REQ).size();
         ASSERT_TRUE(waitRequests(CMD::CMD_OPENREST_SHARECARDS_REQ, asked + 1)) << row.what;
         if (row.answer) {
             ASSERT_TRUE(pumpUntil([&] { return !view()->isCanShowLeftCard; })) << row.what;
