@@ -39,7 +39,10 @@ TEST_F(GameViewEntryTest, ConstructionPlacesTheLayoutAndHidesWhatWaitsForTheEntr
     EXPECT_FLOAT_EQ(widget("btn_showrightpanel")->getPositionY(), 150);
     EXPECT_FLOAT_EQ(widget("btn_authority")->getPositionX(), 830);
     EXPECT_FLOAT_EQ(widget("btn_authority")->getPositionY(), 190);
-    EXPECT_FALSE(widget("game_info_panel")->isVisible());
+    for (const char* label : {"lbl_desk_creator", "lbl_desk_riskopen", "lbl_desk_groupname",
+                              "lbl_desk_bigblind", "lbl_desk_invitecode", "lbl_desk_time"}) {
+        EXPECT_EQ(text(label), "") << label;
+    }
     EXPECT_FALSE(widget("pan_calltime")->isVisible());
     EXPECT_FALSE(widget("panel_showleftcards")->isVisible());
     EXPECT_TRUE(widget("bnt_rt_record")->isVisible());
@@ -241,9 +244,6 @@ TEST_F(GameViewEntryTest, DeskInformationRow) {
         EXPECT_EQ(widget("lbl_desk_invitecode")->isVisible(), row.codeShown) << row.what;
         EXPECT_EQ(widget("img_desk_invitecode")->isVisible(), row.codeShown) << row.what;
         EXPECT_EQ(text("lbl_desk_invitecode"), "Invite code: 483920") << row.what;
-        if (&row == &rows.front()) {
-            EXPECT_FALSE(widget("game_info_panel")->isVisible()) << "shown 0.03 s later";
-        }
         step(0.05);
         EXPECT_TRUE(widget("game_info_panel")->isVisible()) << row.what;
 
@@ -270,6 +270,19 @@ TEST_F(GameViewEntryTest, DeskInformationRow) {
         }
         EXPECT_NEAR(left, 750 - right, 0.01) << row.what << ": centred";
     }
+}
+
+TEST_F(GameViewEntryTest, InformationRowStaysHiddenWhileTheOwnActionBarIsUp) {
+    enter(nlohmann::json::array({user(kMe, 0, 1030, 500)}), {{"status", 1}});
+    const auto v = view();
+    v->isMyselfOperator = true;
+    v->updateDeskTxtInfo();
+    step(0.05);
+    EXPECT_FALSE(widget("game_info_panel")->isVisible());
+    v->isMyselfOperator = false;
+    v->updateDeskTxtInfo();
+    step(0.05);
+    EXPECT_TRUE(widget("game_info_panel")->isVisible());
 }
 
 TEST_F(GameViewEntryTest, OwnEntryWithAnUnknownRoomLeavesTheBlindsEmpty) {

@@ -12,7 +12,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Widget.h"
 #include "res/GameRes.h"
-#include "support/GoldenPicture.h"
+#include "support/GoldenImage.h"
 
 #include <filesystem>
 #include <functional>
@@ -66,15 +66,8 @@ protected:
         return renderer->saveScreenshot(path) ? path : std::string();
     }
 
-    // The frame compared with the golden picture tests/src/game/golden/<name>.
-    golden::Comparison matchGolden(const std::string& name, std::string* message = nullptr) {
-        namespace fs = std::filesystem;
-        const std::string actual = snapshot("golden_actual_" + name);
-        const fs::path picture = fs::path(sourceDir()) / "tests/src/game/golden" / name;
-        const auto result = golden::compare(actual, picture);
-        if (message) {
-            *message = result.describe(actual, picture);
-        }
-        return result;
+    // The running scene against the golden picture tests/src/game/golden/<name>.png.
+    void expectGolden(const std::string& name) {
+        golden::expectMatches(scene, "tests/src/game/golden/" + name + ".png", "table_" + name, 375, 667);
     }
 };

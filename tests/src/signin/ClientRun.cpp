@@ -5,6 +5,7 @@
 #include "TexasApi/TexasGame.h"
 #include "core/ET.h"
 #include "engine/core/Director.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/UserDefault.h"
@@ -81,6 +82,8 @@ ClientRun::~ClientRun() {
     ferry.delAllEventCallbacks();
     ferry.clearEvents();
     eng::Director::getInstance()->reset();
+    // The run's sounds go with it, as the audio engine is released when the client ends.
+    eng::AudioEngine::end();
     native::StaticBridge::install(nullptr);
     ko::setClock(nullptr);
     eng::UserDefault::destroyInstance();
