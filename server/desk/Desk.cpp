@@ -2,6 +2,7 @@
 
 #include "server/desk/ErrorCode.h"
 #include "src/res/config/CMD.h"
+#include "src/res/config/GameStatus.h"
 
 #include <algorithm>
 #include <chrono>
@@ -238,6 +239,8 @@ ExchangeResult Desk::exchange(std::int64_t uin, std::int64_t amount, int immedia
     r = applyExchange(*m, amount);
     if (r.code == kOk && m->seat < 0 && seatid) {
         seat(*m, *seatid);
+    } else if (r.code == kOk && m->seat >= 0 && r.exchanged == 1) {
+        pushChips(*m); // on the table at once: the others see the new stack
     }
     return r;
 }
@@ -305,6 +308,14 @@ void Desk::leaveSeat(Member& m, StandUpReason reason) {
     afterChange();
 }
 
+void Desk::loseSeat(Member& m, StandUpReason reason) {
+    if (m.present || m.profile.bot) {
+        leaveSeat(m, reason);
+    } else {
+        exit(m.profile.uin, EXIT_REASON::USER_EXIT_REASON_OFF_LINE);
+    }
+}
+
 int Desk::standUp(std::int64_t uin) {
     Member* m = member(uin);
     if (!m) {
@@ -348,7 +359,7 @@ void Desk::disconnect(std::int64_t uin) {
         return;
     }
     if (m->seat < 0) {
-        exit(uin, 2);
+        exit(uin, EXIT_REASON::USER_EXIT_REASON_OFF_LINE);
         return;
     }
     m->present = false;

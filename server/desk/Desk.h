@@ -170,6 +170,9 @@ private:
     void seat(Member& m, int seatid);
     void leaveHand(Member& m);
     void leaveSeat(Member& m, StandUpReason reason);
+    // The seat ends without the player asking (a kept seat runs out, a buy-in is refused, turns run
+    // out): the player stays to watch, or leaves the desk when away, as a watcher who goes away does.
+    void loseSeat(Member& m, StandUpReason reason);
     // Chips leave the desk with a player: a human's become gold again.
     void takeAway(const MemberProfile& who, std::int64_t chips);
     bool buyIn(Member& m, std::int64_t amount);
@@ -243,6 +246,9 @@ private:
     void pushResult(const HandOutcome& outcome);
     void pushExit(const Member& leaver, int reason, const std::string& prompt);
     void pushOccupy(const Member& m, int action);
+    // A seat's chips changed outside a hand's pushes (a buy-in taken at once, a bot's refill): the
+    // tables take the seat's new stack from this push.
+    void pushChips(const Member& m);
     nlohmann::json straddleOffer(std::int64_t receiver) const;
     static int formation(const HandPlayer& p, const std::vector<int>& board, std::size_t count);
 

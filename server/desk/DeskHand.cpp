@@ -4,6 +4,7 @@
 #include "server/desk/ErrorCode.h"
 #include "server/net/ServerLog.h"
 #include "src/res/config/CMD.h"
+#include "src/res/config/GameStatus.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,9 +72,7 @@ void Desk::refillBots() {
             m.chips += topUp;
         }
         if (m.chips != before) {
-            pushAll(CMD::EVENT_USER_CHIPS_CHANGE, "EvtUserChipsChange", [&](std::int64_t) {
-                return nlohmann::json{{"uin", uin}, {"chips", m.chips}};
-            });
+            pushChips(m);
         }
     }
 }
@@ -103,7 +102,7 @@ void Desk::botsComeAndGo() {
     const std::int64_t leaver =
         bots[static_cast<std::size_t>(handsPlayed_ / timing_.botsComeAndGo) % bots.size()];
     awayBot_ = member(leaver)->profile;
-    exit(leaver, 0);
+    exit(leaver, EXIT_REASON::USER_EXIT_REASON_NORMAL);
 }
 
 void Desk::startHand() {
@@ -135,7 +134,7 @@ void Desk::startHand() {
         }
     }
     for (auto uin : absent) {
-        exit(uin, 2);
+        exit(uin, EXIT_REASON::USER_EXIT_REASON_OFF_LINE);
     }
     for (auto uin : broke) {
         if (Member* m = member(uin)) {
@@ -334,11 +333,7 @@ void Desk::missedTurn(std::int64_t uin) {
     }
     ServerLog::info(TAG, "desk " + std::to_string(options_.deskid) + ": uin " + std::to_string(uin) +
                              " let " + std::to_string(m->missedTurns) + " turns in a row run out; stood up");
-    if (m->present) {
-        leaveSeat(*m, StandUpReason::MissedTurns);
-    } else {
-        exit(uin, 2); // away as well: the seat is not kept for the next hand
-    }
+    loseSeat(*m, StandUpReason::MissedTurns);
 }
 
 void Desk::botAct(std::int64_t uin) {

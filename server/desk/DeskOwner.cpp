@@ -4,6 +4,7 @@
 
 #include "server/desk/ErrorCode.h"
 #include "src/res/config/CMD.h"
+#include "src/res/config/GameStatus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,15 +93,16 @@ void Desk::decideBuyIns() {
         if (r.code == kOk && held) {
             m->keep = Member::Keep::None;
             const json status = {{"uin", p.uin}, {"status", statusOf(*m)}};
-            const json chips = {{"uin", p.uin}, {"chips", chipsOf(*m)}};
             pushAll(CMD::CMD_USERSTATUS_CHANGE_NOTIFY, "EvtUserstatusChangeNotify",
                     [&](std::int64_t) { return status; });
-            pushAll(CMD::EVENT_USER_CHIPS_CHANGE, "EvtUserChipsChange", [&](std::int64_t) { return chips; });
+            pushChips(*m);
             tryStartHand();
+        } else if (r.code == kOk && m->seat >= 0 && r.exchanged == 1) {
+            pushChips(*m); // a seated player's top-up, on the table at once
         } else if (r.code == kOk && m->seat < 0 && p.seat && seatFree(*p.seat)) {
             seat(*m, *p.seat);
         } else if (held) {
-            leaveSeat(*m, StandUpReason::Other); // refused: the held seat is free again
+            loseSeat(*m, StandUpReason::Other); // refused: the held seat is free again
         }
     }
     if (decided) {
@@ -187,7 +189,7 @@ void Desk::closeDesk() {
         uins.push_back(uin);
     }
     for (auto uin : uins) {
-        exit(uin, 3, "The desk's time is over");
+        exit(uin, EXIT_REASON::USER_EXIT_REASON_CUSTOM_OVER, "The desk's time is over");
     }
 }
 

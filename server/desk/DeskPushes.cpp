@@ -336,6 +336,11 @@ void Desk::pushOccupy(const Member& m, int action) {
     pushAll(CMD::CMD_OCCUPY_SEAT_NOTIFY, "EvtOccupySeatNotify", [&](std::int64_t) { return body; });
 }
 
+void Desk::pushChips(const Member& m) {
+    const json body = {{"uin", m.profile.uin}, {"chips", chipsOf(m)}};
+    pushAll(CMD::EVENT_USER_CHIPS_CHANGE, "EvtUserChipsChange", [&](std::int64_t) { return body; });
+}
+
 json Desk::moverEntry(std::int64_t uin) const {
     const Member* m = member(uin);
     const HandPlayer* p = hand_->player(uin);

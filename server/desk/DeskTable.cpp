@@ -183,7 +183,7 @@ void Desk::endKeptSeats() {
     }
     for (auto uin : ended) {
         if (Member* m = member(uin)) {
-            leaveSeat(*m, StandUpReason::Other);
+            loseSeat(*m, StandUpReason::Other);
         }
     }
 }

@@ -120,3 +120,26 @@ TEST(Desk, StandUpAndExitDuringAHand) {
     EXPECT_EQ(t.host.golds[kMe], 1'000'000 - 10000 + 9950);
     EXPECT_FALSE(t.desk.isMember(kMe));
 }
+
+// A top-up that a seated player gets on the table at once (between hands, or while a hand runs that
+// the player is not dealt in) is pushed to everybody: the tables take a seat's stack from this push
+// alone, and the next checked push counts the new stack.
+TEST(Desk, TopUpOnTheTableAtOnceIsAnnounced) {
+    Table t(R"({"hands": [{"button": 1}]})", 1, {1});
+    const std::int64_t late = kMe + 1;
+    ExchangeResult r = t.desk.exchange(kMe, 2000, 1, std::nullopt); // before the first hand
+    ASSERT_EQ(r.exchanged, 1);
+    t.desk.advance(3.0);
+    ASSERT_TRUE(t.desk.handRunning());
+    t.host.golds[late] = 1'000'000;
+    t.desk.enter({late, "Late", 0, "", "1002", false});
+    ASSERT_EQ(t.desk.exchange(late, 10000, 1, 4).code, kOk); // sits down during the hand, not dealt in
+    r = t.desk.exchange(late, 3000, 1, std::nullopt);
+    ASSERT_EQ(r.exchanged, 1);
+    auto changes = t.host.of(CMD::EVENT_USER_CHIPS_CHANGE);
+    ASSERT_EQ(changes.size(), 3u); // the first to the player alone, the second to both
+    EXPECT_EQ(changes[0].body, (json{{"uin", kMe}, {"chips", 12000}}));
+    EXPECT_EQ(changes[1].uin, kMe);
+    EXPECT_EQ(changes[2].uin, late);
+    EXPECT_EQ(changes[2].body, (json{{"uin", late}, {"chips", 13000}}));
+}

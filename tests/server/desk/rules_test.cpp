@@ -159,3 +159,35 @@ TEST(DeskRules, ChipsConservedWhilePlayersComeAndGo) {
     EXPECT_EQ(t.desk.chipFaults(), 0);
     EXPECT_EQ(t.desk.chipsOnTable(), t.desk.chipsBroughtIn());
 }
+
+// A seat that ends while its player is away (the connection gone) ends the player's stay: a seat kept
+// for 180 s runs out, or a buy-in held at a seat is refused. The player leaves the desk and the chips
+// come back as gold, as for a watcher who goes away; nobody is left at the desk.
+TEST(DeskRules, SeatEndingWhileThePlayerIsAwayLeavesTheDesk) {
+    {
+        HeadsUp t(R"({"hands": []})");
+        ASSERT_EQ(t.desk.occupySeat(kMe, 1), kOk);
+        t.desk.disconnect(kMe);
+        run(t.desk, 179.5);
+        EXPECT_TRUE(t.desk.isSeated(kMe)) << "kept";
+        run(t.desk, 1.0);
+        EXPECT_FALSE(t.desk.isMember(kMe));
+        EXPECT_EQ(t.host.golds[kMe], 1'000'000);
+        EXPECT_FALSE(t.desk.hasHumans());
+    }
+    {
+        DeskOptions o = options();
+        o.needAuthority = 1;
+        o.masterUin = kMe;
+        Table t(R"({"hands": [], "authority": ["refuse"]})", 1, {1}, timing(), o);
+        const std::int64_t guest = kMe + 1;
+        t.host.golds[guest] = 1'000'000;
+        t.desk.enter({guest, "Guest", 0, "", "1002", false});
+        ASSERT_EQ(t.desk.exchange(guest, 10000, 1, 3).code, kErrAwaitingApproval);
+        t.desk.disconnect(guest);
+        EXPECT_TRUE(t.desk.isSeated(guest)) << "held for the decision";
+        run(t.desk, 2.0);
+        EXPECT_FALSE(t.desk.isMember(guest));
+        EXPECT_EQ(t.host.golds[guest], 1'000'000);
+    }
+}
