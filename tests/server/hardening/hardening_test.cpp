@@ -527,8 +527,10 @@ TEST(ServerLimits, FlagsListedInHelpAndCheckedAtStart) {
 // Desks an account has open count against its limit until they are freed; a desk is freed when
 // nobody is left at it, but not while a player is seated away from it, and never the settings' desk.
 TEST(ServerDesks, OpenDesksOfAnAccountAreLimitedAndFreedWhenLeft) {
+    const std::string log = writableDir() + "/ServerDesks.log";
     ServerProcess server({"--settings", settingsFile(), "--bots", "2", "--think", "5", "--hand-pause", "30",
-                          "--desks-per-account", "2"});
+                          "--desks-per-account", "2"},
+                         log);
     ASSERT_TRUE(server.ok());
     auto client = [&](int n) {
         auto c = std::make_unique<WireClient>(schema());
@@ -566,7 +568,8 @@ TEST(ServerDesks, OpenDesksOfAnAccountAreLimitedAndFreedWhenLeft) {
                   .ret,
               0);
     owner.reset();
-    results(*fourth, 1, 300); // ticks pass at the server
+    // The server has heard the close (acct1 is uin 10002), where a desk nobody is at any more is freed.
+    ASSERT_TRUE(waitForLog(log, "closed by the peer (uin 10002)", 5000));
     auto back = std::make_unique<WireClient>(schema());
     ASSERT_TRUE(back->connect(server.port()));
     Reply again = signIn(*back, 1);
