@@ -188,6 +188,17 @@ int countOf(const std::vector<std::string>& lines, const std::string& needle) {
     return n;
 }
 
+// What is left of a wait that several clients share, so that a fault shows in one wait, not in one
+// per client.
+int msLeft(Clock::time_point until) {
+    return static_cast<int>(std::max<long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count()));
+}
+
+Clock::time_point waitEnd() {
+    return Clock::now() + std::chrono::milliseconds(RawClient::kWaitMs);
+}
+
 // Waits (bounded, on the log file's growth) until `count` lines hold `needle`.
 bool waitForLog(const std::string& path, const std::string& needle, int timeoutMs, int count = 1) {
     const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -273,8 +284,9 @@ void slowReaders(Context& ctx) {
         c->send(queries, 2000); // fails part way once the server has had enough
     }
     ctx.sample();
+    const auto until = waitEnd();
     for (std::size_t i = 0; i < readers.size(); ++i) {
-        EXPECT_TRUE(readers[i]->closedByServer(5000)) << "reader " << i;
+        EXPECT_TRUE(readers[i]->closedByServer(msLeft(until))) << "reader " << i;
     }
     RawClient again(ctx.port());
     MessageReader back = rawSignIn(again, 5);
@@ -288,10 +300,12 @@ void halfSentFrames(Context& ctx) {
     for (int n = 1; n <= 5; ++n) {
         clients.push_back(std::make_unique<RawClient>(ctx.port()));
         ASSERT_TRUE(rawSignIn(*clients.back(), n).valid());
-        ASSERT_TRUE(clients.back()->send(partOfLargestFrame(3500 * 1024)));
+        // On a slow machine the deadline may close the connection before all of it is sent.
+        clients.back()->send(partOfLargestFrame(3500 * 1024));
     }
+    const auto until = waitEnd();
     for (auto& c : clients) {
-        EXPECT_TRUE(c->closedByServer(5000));
+        EXPECT_TRUE(c->closedByServer(msLeft(until)));
     }
     ctx.sample(); // what they held is given back
 }
@@ -304,8 +318,9 @@ void inputBeforeSignIn(Context& ctx) {
         clients.back()->send(partOfLargestFrame(1024 * 1024), 2000);
     }
     ctx.sample();
+    const auto until = waitEnd();
     for (auto& c : clients) {
-        EXPECT_TRUE(c->closedByServer(5000));
+        EXPECT_TRUE(c->closedByServer(msLeft(until)));
     }
 }
 
@@ -319,10 +334,11 @@ void idleBeforeSignIn(Context& ctx) {
     RawClient first(ctx.port()), second(ctx.port());
     ASSERT_TRUE(rawSignIn(first, 1).valid());
     ASSERT_TRUE(rawSignIn(second, 1).valid());
+    const auto until = waitEnd();
     for (auto& c : idle) {
-        EXPECT_TRUE(c->closedByServer(5000));
+        EXPECT_TRUE(c->closedByServer(msLeft(until)));
     }
-    EXPECT_TRUE(first.closedByServer(5000));
+    EXPECT_TRUE(first.closedByServer(msLeft(until)));
     EXPECT_FALSE(second.closedByServer(500)) << "a quiet signed-in connection was closed";
 }
 
@@ -338,7 +354,7 @@ void descriptorLimit(Context& ctx) {
     for (int i = 0; i < 30; ++i) {
         waiting.push_back(std::make_unique<RawClient>(ctx.port()));
     }
-    ASSERT_TRUE(waitForLog(ctx.log, "accept failed", 3000));
+    ASSERT_TRUE(waitForLog(ctx.log, "accept failed", RawClient::kWaitMs));
     const double cpu = cpuSeconds(pid);
     const auto from = Clock::now();
     poll(nullptr, 0, 500); // half a second at the limit
@@ -376,10 +392,10 @@ void deskFlood(Context& ctx) {
     EXPECT_EQ(opened, 2000);
     // A desk left in the middle of a hand goes when the bots have played it out; the last one goes
     // with its player's connection.
-    EXPECT_TRUE(waitForLog(ctx.log, "freed: nobody is at it", 10000, 1999));
+    EXPECT_TRUE(waitForLog(ctx.log, "freed: nobody is at it", RawClient::kWaitMs, 1999));
     ctx.sample();
     client.reset();
-    EXPECT_TRUE(waitForLog(ctx.log, "freed: nobody is at it", 5000, 2000));
+    EXPECT_TRUE(waitForLog(ctx.log, "freed: nobody is at it", RawClient::kWaitMs, 2000));
 }
 
 // Sign-ins whose open id carries a forged log line, and one a megabyte long.
@@ -412,7 +428,7 @@ void silentSeatedPlayer(Context& ctx) {
             .ret,
         0);
     std::optional<Push> stood;
-    const auto until = Clock::now() + std::chrono::seconds(10);
+    const auto until = Clock::now() + std::chrono::milliseconds(RawClient::kWaitMs);
     while (!stood && Clock::now() < until) {
         p.waitPush(50);
         for (; !p.pushes().empty(); p.pushes().pop_front()) {
@@ -474,7 +490,7 @@ TEST_P(ServerAttack, MemoryBoundedOtherHandsGoOnOneLogLinePerEvent) {
                            {{"just_view", 1}, {"invite_code", devSettings()["invite_code"]}}, "")
                   .ret,
               0);
-    ASSERT_GE(results(watcher, 2, 5000), 2);
+    ASSERT_GE(results(watcher, 2, RawClient::kWaitMs), 2);
 
     Context ctx{server, log, rssKb(server.pid())};
     attack.run(ctx);
@@ -482,7 +498,7 @@ TEST_P(ServerAttack, MemoryBoundedOtherHandsGoOnOneLogLinePerEvent) {
     std::cout << attack.name << ": idle " << ctx.idleKb << " kB, at most " << ctx.peakKb - ctx.idleKb
               << " kB more\n";
     EXPECT_LE(ctx.peakKb - ctx.idleKb, attack.marginKb);
-    EXPECT_GE(results(watcher, 3, 5000), 3) << "the hands at the other desk stopped";
+    EXPECT_GE(results(watcher, 3, RawClient::kWaitMs), 3) << "the hands at the other desk stopped";
     EXPECT_TRUE(watcher.connected() && !watcher.closed()) << "the quiet watcher was closed";
     EXPECT_TRUE(server.running());
     const auto lines = logLines(log);
@@ -569,7 +585,7 @@ TEST(ServerDesks, OpenDesksOfAnAccountAreLimitedAndFreedWhenLeft) {
               0);
     owner.reset();
     // The server has heard the close (acct1 is uin 10002), where a desk nobody is at any more is freed.
-    ASSERT_TRUE(waitForLog(log, "closed by the peer (uin 10002)", 5000));
+    ASSERT_TRUE(waitForLog(log, "closed by the peer (uin 10002)", RawClient::kWaitMs));
     auto back = std::make_unique<WireClient>(schema());
     ASSERT_TRUE(back->connect(server.port()));
     Reply again = signIn(*back, 1);
