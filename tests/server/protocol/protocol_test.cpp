@@ -499,5 +499,8 @@ TEST(ServerProtocol, OutOfTurnActionIsRefused) {
     c.pushes().clear();
     EXPECT_EQ(c.request(CMD::FOLLOW, "FollowReq", {{"chips", 200}}, "").ret, kNotYourTurn);
     EXPECT_EQ(c.request(CMD::GIVEUP, "GiveUpReq", json::object(), "").ret, kNotYourTurn);
-    EXPECT_FALSE(c.waitPush(200));
+    // A push caused by a request goes out right after its answer, so any push of the refused actions
+    // arrives before the answer of the next request.
+    EXPECT_EQ(c.call(CMD::CHECK_CHIP_TO_SET_DOWN).ret, 0);
+    EXPECT_TRUE(c.pushes().empty());
 }
