@@ -73,6 +73,7 @@ public:
     }
     void setGameReBackFlag(bool on) override { record("setGameReBackFlag", {{"on", on}}); }
     void setSelfExit() override { record("setSelfExit"); }
+    void updateMyDeskChips() override { record("updateMyDeskChips"); }
     void updateQueryDeskInfo(const Reader& reply) override {
         record("updateQueryDeskInfo", {{"valid", reply.valid()}});
     }

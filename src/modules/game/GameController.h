@@ -215,6 +215,7 @@ public:
                         std::optional<int64_t> occupyStatus) override;
     void setGameReBackFlag(bool on) override;
     void setSelfExit() override;
+    void updateMyDeskChips() override;
     void updateQueryDeskInfo(const Reader& reply) override;
     void updateRecordInDeskRoundID(const Reader& reply) override;
 

@@ -142,6 +142,12 @@ void GameController::setSelfExit() {
     isSelfExit = true;
 }
 
+void GameController::updateMyDeskChips() {
+    if (Desk* desk = deskModel("desk_chips")) {
+        desk->updateMyDeskChips();
+    }
+}
+
 void GameController::updateQueryDeskInfo(const Reader& reply) {
     if (Desk* desk = deskModel("the desk query")) {
         desk->updateQueryDeskInfo(reply);

@@ -81,6 +81,9 @@ public:
     virtual void setGameReBackFlag(bool on) = 0;
     // The menu's leave item, just before it raises the exit: the controller's `isSelfExit` is set.
     virtual void setSelfExit() = 0;
+    // The menu's stand-up item, before it asks or stands up: the own chips are copied into the desk's
+    // `desk_chips` (`updateMyDeskChips`).
+    virtual void updateMyDeskChips() = 0;
     // The menu's desk query answered 0, before the owner's information layer opens
     // (`updateQueryDeskInfo`).
     virtual void updateQueryDeskInfo(const Reader& reply) = 0;

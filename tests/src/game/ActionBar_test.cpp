@@ -8,6 +8,7 @@
 #include "modules/game/components/button/BetTipsBar.h"
 #include "modules/game/components/button/GameMyBtn.h"
 #include "modules/game/components/button/RaiseSliderScale.h"
+#include "res/config/CMD.h"
 #include "support/GoldenImage.h"
 
 #include "engine/render/Sprite.h"
@@ -520,6 +521,37 @@ TEST_F(ActionBarTest, FoldWhenCheckingIsFreeWarnsOnceABettingRound) {
     ASSERT_TRUE(tap(button(GameMyBtn::FOLD)));
     EXPECT_EQ(count(ET::NET_GIVEUP_REQ), 1);
     EXPECT_EQ(count(ET::GLOBAL_TOAST), 0);
+}
+
+TEST_F(ActionBarTest, TheFoldWarningsStatisticAnswerReachesTheModelThroughTheHost) {
+    int ret = 0;
+    startNet([this, &ret](const ferry::Frame& req) -> std::vector<ferry::Frame> {
+        if (req.cmd != CMD::CMD_STAT_POP_CONFIRM_FOLD_REQ) {
+            return {};
+        }
+        ferry::Frame answer{req.cmd, req.seq, ret, 0, ""};
+        if (ret == 0) {
+            answer.body = serialized("StatPopConfirmFoldRsp", {{"confirm_fold_flag", 0}});
+        }
+        return {answer};
+    });
+    Cache::instance().Config->_errorMsg[2099] = "statistic refused";
+    desk().confirm_fold_flag = 1;
+    open(2000, 20, 0, 60);
+    ASSERT_TRUE(tap(button(GameMyBtn::FOLD)));
+    ASSERT_TRUE(pumpIo([&] { return host->count("setConfirmFoldFlag") == 1; }));
+    EXPECT_EQ(host->last("setConfirmFoldFlag").args["flag"], 0);
+    EXPECT_EQ(server->waitFrames(1).front().cmd, static_cast<uint32_t>(CMD::CMD_STAT_POP_CONFIRM_FOLD_REQ));
+
+    // The next street warns again; a refused statistic only shows its configured text.
+    ret = 2099;
+    view->isTip = false;
+    ASSERT_TRUE(tap(button(GameMyBtn::FOLD)));
+    ASSERT_TRUE(pumpIo([&] { return count(ET::GLOBAL_TOAST) == 3; }));
+    EXPECT_EQ(tables(ET::GLOBAL_TOAST).back()["txt"], "statistic refused");
+    EXPECT_EQ(host->count("setConfirmFoldFlag"), 1);
+    EXPECT_TRUE(view->isTip) << "the warning was shown all the same";
+    EXPECT_EQ(count(ET::NET_GIVEUP_REQ), 0);
 }
 
 TEST_F(ActionBarTest, ThePotRatioText) {

@@ -7,6 +7,8 @@
 // `listen` records the payloads of an event; touches are injected at design points.
 #pragma once
 
+#include "support/ScriptedServer.h"
+
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "core/ET.h"
@@ -19,6 +21,10 @@
 #include "framework/Ko.h"
 #include "modules/game/GameView.h"
 #include "music/MusicPlayer.h"
+#include "native/ferry/ScriptFerry.h"
+#include "native/protobuf/SchemaRuntime.h"
+#include "native/protobuf/TableFill.h"
+#include "net/Net.h"
 #include "platform/windows/WindowsPlatform.h"
 #include "res/GameRes.h"
 #include "res/GameTxt.h"
@@ -29,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include <any>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -83,6 +90,13 @@ protected:
         LayerManager::get().GameLayer->addChild(view);
     }
     void TearDown() override {
+        if (server) {
+            ferry.disconnect();
+            ferry.delAllRspCallbacks();
+            ferry.clearEvents();
+            Net::unload();
+            server.reset();
+        }
         ko::log().setSink({});
         eng::Director::getInstance()->reset();
         ko::get().platform.reset();
@@ -135,6 +149,39 @@ protected:
         }
         return n;
     }
+
+    // --- the network client against a scripted server on 127.0.0.1 (for the widgets' own requests) ---
+    void startNet(ScriptedServer::Script script) {
+        schema = native::pb::SchemaRuntime::create({std::string(std::getenv("TEXAS_SOURCE_DIR")) + "/res"});
+        ASSERT_TRUE(schema->import("texas_net.proto")) << schema->lastError();
+        Net::load(ferry, schema);
+        server = std::make_unique<ScriptedServer>();
+        server->setScript(std::move(script));
+        GameNetPtr()->start({{"127.0.0.1", server->port()}});
+        ASSERT_TRUE(GameNetPtr()->connect());
+        ASSERT_TRUE(server->waitAccepted(1));
+    }
+    std::string serialized(const std::string& name, const nlohmann::json& table) {
+        auto message = schema->newMessage("texas.net.proto." + name);
+        native::pb::TableFill::fill(*message, table);
+        return native::pb::SchemaRuntime::serialize(*message);
+    }
+    // Hands socket events over (no engine time passes) until `done`, within a few seconds of real time.
+    template <class Pred> bool pumpIo(Pred done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            ferry.waitForIo(std::chrono::milliseconds(10));
+            ferry.update(0.f);
+        }
+        return true;
+    }
+
+    ferry::ScriptFerry ferry;
+    std::shared_ptr<native::pb::SchemaRuntime> schema;
+    std::unique_ptr<ScriptedServer> server;
 
     std::filesystem::path dir;
     std::shared_ptr<ControlsPlatform> platform;
