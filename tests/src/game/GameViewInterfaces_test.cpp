@@ -207,7 +207,8 @@ TEST_F(GameViewInterfacesTest, WidgetsAndSubControllersAreMadeOnABareView) {
     table::GameChipHeaps heaps({view, view});
     EXPECT_EQ(heaps.heapCount(), 0u);
     table::GameUICheck check(view, {"totalTipsL", "_deskChipHeaps", "_rightUsers", "myself", "_deskCards"});
-    EXPECT_FALSE(check.checkUI(0));
+    EXPECT_FALSE(check.checkUI(1)) << "the community cards are checked only during a hand";
+    EXPECT_TRUE(check.checkUI(0)) << "a bare view has no seat widgets: fatal";
 
     // The all-in controller takes the events it registers and lets go of its view with the view.
     auto risk = Controller::make<RiskController>(view);
