@@ -232,7 +232,7 @@ private:
     std::string fingerprint(Checked kind, std::int64_t leaveOut = 0) const;
     std::int64_t totalChips() const;
     std::int64_t nextUin() const;
-    int pastTime() const;
+    int pastTime() const; // seconds the turn under way has used
     int remainTime() const;
     std::int64_t dealerUin() const;
     std::vector<std::int64_t> audience() const;

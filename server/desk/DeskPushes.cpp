@@ -44,7 +44,11 @@ std::int64_t Desk::nextUin() const {
 }
 
 int Desk::pastTime() const {
-    return handRunning() && hand_->nextUin() != -1 ? static_cast<int>(now_ - turnStarted_) : 0;
+    // Only a turn that has begun has used time: not one that a move has just passed on (the pushes
+    // of that move go out before the turn starts), nor the first one while the straddle window runs.
+    const bool running =
+        handRunning() && wait_ == Wait::Turn && turnUin_ != -1 && turnUin_ == hand_->nextUin();
+    return running ? static_cast<int>(now_ - turnStarted_) : 0;
 }
 
 int Desk::remainTime() const {

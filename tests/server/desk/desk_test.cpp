@@ -143,3 +143,21 @@ TEST(Desk, TopUpOnTheTableAtOnceIsAnnounced) {
     EXPECT_EQ(changes[2].uin, late);
     EXPECT_EQ(changes[2].body, (json{{"uin", late}, {"chips", 13000}}));
 }
+
+// The pushes that carry the seconds used of the turn under way: an entry during the turn tells how
+// long it has run; when the player whose turn it is stands up, the turn passes on with none used.
+TEST(Desk, TimeUsedOfTheTurnUnderWay) {
+    // Three-handed, the player on the button acts first; the second player is the small blind.
+    Table t(R"({"hands": [{"button": 1}]})", 1, {1, 2});
+    run(t.desk, 3.0);
+    ASSERT_EQ(turnOf(t.host), kMe);
+    run(t.desk, 4.0);
+    const std::int64_t watcher = kMe + 5;
+    t.desk.enter({watcher, "Watcher", 0, "", "", false});
+    EXPECT_EQ(t.host.of(CMD::INPUT_GAME_EVT, watcher).at(0).body["player_op_past_time"], 4);
+    run(t.desk, 6.0);
+    ASSERT_EQ(t.desk.standUp(kMe), kOk);
+    const json stood = t.host.of(CMD::STAND_UP_RESPONSE_EVT, watcher).at(0).body;
+    EXPECT_EQ(stood["next_uin"], kMe + 1);
+    EXPECT_EQ(stood["player_op_past_time"], 0);
+}
