@@ -46,7 +46,8 @@ int DeskRegistry::openedBy(std::int64_t master) const {
 }
 
 bool DeskRegistry::done(const Desk& desk) const {
-    return desk.options().inviteCode != keptInvite_ && !desk.handRunning() && !desk.hasHumans();
+    const bool kept = desk.options().inviteCode == keptInvite_ && !desk.closed();
+    return !kept && !desk.handRunning() && !desk.hasHumans();
 }
 
 DeskRegistry::Desks::iterator DeskRegistry::free(Desks::iterator it) {

@@ -1,7 +1,8 @@
 // The open desks: by desk id and invite code, the desk each player last entered, the bots each
 // desk brought and how many desks each account has open. A desk that no person is at (seated,
 // watching or away) and that has no hand running is done and is freed with its bots, except the
-// desk of the settings' invite code, which stays open for the desktop client. Finding a player's
+// desk of the settings' invite code, which stays open for the desktop client until its time is
+// over (GameServer then opens it again). Finding a player's
 // desk is a lookup, never a walk over all desks. Owned by GameServer; single-threaded.
 #pragma once
 

@@ -85,6 +85,9 @@ const char* requestMessage(int cmd) {
 
 void GameServer::advance(double dt) {
     desks_.advance(dt);
+    if (!desks_.byInvite(settings_.inviteCode)) {
+        openStartupDesk(); // its time was over: the desktop client finds a new one under the same code
+    }
 }
 
 GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
