@@ -203,6 +203,9 @@ int Desk::sitDown(std::int64_t uin, int seatid, std::int64_t carryChips) {
         if (carryChips < options_.carryMin() || carryChips > options_.carryMax() - m->chips) {
             return kErrBuyInRange;
         }
+        if (awaitsApproval(*m)) {
+            return askApproval(*m, carryChips, seatid).code; // the seat is held until the owner decides
+        }
         if (!buyIn(*m, carryChips)) {
             return kErrNotEnoughGold;
         }

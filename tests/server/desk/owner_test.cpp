@@ -220,3 +220,18 @@ TEST(DeskOwner, HandRecordsAndStatistics) {
     EXPECT_EQ(won, 0);
     EXPECT_TRUE(t.desk.statistics(stats["uuid"])["data_list"].empty());
 }
+
+// A buy-in that comes with the sit-down request takes the same road: it waits for the owner (the
+// seat held), and the chips come only with the approval.
+TEST(DeskOwner, SitDownWithABuyInWaitsForTheOwnersApproval) {
+    ApprovalDesk t(R"({"hands": []})");
+    EXPECT_EQ(t.desk.sitDown(kGuest, 3, 10000), kErrAwaitingApproval);
+    EXPECT_EQ(t.host.golds[kGuest], 1'000'000);
+    EXPECT_EQ(t.desk.deskChips(kGuest), 0);
+    EXPECT_EQ(t.host.of(CMD::CMD_USER_AUTHORITY_NOTIFY, kGuest).size(), 1u);
+    run(t.desk, 2.0);
+    EXPECT_EQ(t.host.of(CMD::CMD_AUTHORITY_RESULT_FOR_USER, kGuest).at(0).body["result"], 1);
+    EXPECT_EQ(t.host.golds[kGuest], 1'000'000 - 10000);
+    EXPECT_EQ(t.desk.deskChips(kGuest), 10000);
+    EXPECT_TRUE(t.desk.isSeated(kGuest));
+}
