@@ -114,9 +114,12 @@ TEST(ServerProtocol, SignInGivesSignedConfigurationAndProfile) {
 }
 
 // Unknown commands, unreadable bodies, actions out of turn and garbage bytes get an error (or a
-// closed connection for garbage) and change nothing; the server goes on serving.
+// closed connection for garbage) and change nothing; the server goes on serving. The bots think a few
+// milliseconds of the server's clock: with no pause at all they played as many hands as the machine
+// allowed, and while the test looked at the garbage connection on a busy machine, their pushes
+// passed the watcher's output limit and the server closed the watcher.
 TEST(ServerProtocol, BadInputIsRefusedAndChangesNothing) {
-    ServerProcess server(fastArgs(2));
+    ServerProcess server(fastArgs(2, "0.005", "0.02"));
     ASSERT_TRUE(server.ok());
     WireClient c(schema());
     ASSERT_TRUE(c.connect(server.port()));
