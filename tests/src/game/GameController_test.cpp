@@ -3,11 +3,15 @@
 // judge, seat keeping and buy-in answers, the all-in relay's delayed step, the desk clock, chat and
 // voice. The clocks are stepped by hand.
 #include "TableFixture.h"
+#include "TableViewFixture.h"
 
 #include "cache/FriendInfo.h"
 #include "common/Util.h"
 #include "engine/services/FileUtils.h"
 #include "framework/log/Log.h"
+#include "modules/game/components/button/CBoxButton.h"
+#include "modules/game/components/button/GameOtherBtn.h"
+#include "modules/game/components/user/MySelfUser.h"
 #include "modules/riskcontrol/RiskController.h"
 #include "native/konative/KoNative.h"
 #include "res/GameTxt.h"
@@ -21,6 +25,8 @@ using nlohmann::json;
 namespace {
 
 class GameControllerTest : public TableFixture {};
+// With the shipped layout and art behind the view, for what needs its widgets.
+class GameControllerOnTheTableTest : public TableViewFixture {};
 
 std::string fingerprintOf(const std::string& text) {
     return native::KoNative::md5(text) + "#" + text;
@@ -414,4 +420,71 @@ TEST_F(GameControllerTest, OwnRecordingIsUploadedWithoutLoggingItsRecord) {
     platform->stopAnswer(json{{"error", 0}, {"recordPath", clip}, {"duration", 0.6}});
     EXPECT_EQ(platform->uploads.size(), 1u);
     EXPECT_TRUE(toasts.empty());
+}
+
+TEST_F(GameControllerOnTheTableTest, RefusedBetPutsTheOwnPileBackAsItWasBeforeTheFlight) {
+    enterOwn({{"status", 1},
+              {"users",
+               {user(kMe, 0, UserStatus::USER_STATE_INGAME, 1000),
+                user(2001, 1, UserStatus::USER_STATE_INGAME, 500),
+                user(2002, 2, UserStatus::USER_STATE_INGAME, 500)}}});
+    const auto v = game->gameView();
+    ASSERT_TRUE(v->myself);
+    const auto seat = v->getUserWidgetByUin(kMe, true);
+    ASSERT_EQ(seat.get(), static_cast<table::User*>(v->myself.get()))
+        << "the own seat, found among all known users";
+    seat->updateChipToNumber(300);
+
+    // Refused while the chips are still on their way: the pile shows 300 again, not 300 - 400 or a part.
+    answer(CMD::FOLLOW, {1105});
+    ko::event().dispatchEvent(ET::NET_FOLLOW_REQ, json{{"chips", 400}});
+    step(0.15); // some of the chips have landed
+    ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
+    EXPECT_EQ(requests(CMD::FOLLOW)[0], json({{"chips", 400}, {"timeout", 0}}));
+    ASSERT_TRUE(pumpUntil([&] { return seat->getBetNumber() == 300; }));
+    step(2);
+    EXPECT_EQ(seat->getBetNumber(), 300) << "no chip of the refused flight lands afterwards";
+
+    // A check flies nothing and a refusal leaves the pile as it is.
+    ko::event().dispatchEvent(ET::NET_FOLLOW_REQ, json{{"chips", 0}, {"timeout", 1}});
+    ASSERT_TRUE(waitRequests(CMD::FOLLOW, 2));
+    EXPECT_EQ(requests(CMD::FOLLOW)[1], json({{"chips", 0}, {"timeout", 1}}));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(seat->getBetNumber(), 300);
+}
+
+TEST_F(GameControllerOnTheTableTest, PreSelectedActionGoesHalfASecondLaterOnlyToTheViewThatAskedForIt) {
+    const json seated = {{"status", 1},
+                         {"play_info", {{"min_bet", 200}, {"max_bet", 1000}, {"dft_improve_bet", 400}}},
+                         {"users",
+                          {user(kMe, 0, UserStatus::USER_STATE_INGAME, 1000),
+                           user(2001, 1, UserStatus::USER_STATE_INGAME, 500)}}};
+    const auto markCallAndTakeTheTurn = [&] {
+        const auto v = game->gameView();
+        ASSERT_TRUE(v->panOtherButton);
+        // Another player's turn shows the boxes with the call amount; the player ticks "call".
+        ko::event().dispatchEvent(ET::GAME_CHANGE_BUTTON_STATUS,
+                                  json{{"uin", 2001}, {"time", 0}, {"totalTime", 15}});
+        v->panOtherButton->box(2)->domark();
+        ko::event().dispatchEvent(ET::GAME_CHANGE_BUTTON_STATUS,
+                                  json{{"uin", kMe}, {"time", 0}, {"totalTime", 15}});
+    };
+    answer(CMD::FOLLOW, {0, "FollowRsp"});
+    enterOwn(seated);
+    markCallAndTakeTheTurn();
+    step(0.4);
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(requests(CMD::FOLLOW).empty()) << "the marked action waits 0.5 s";
+    step(0.15);
+    ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
+    EXPECT_EQ(requests(CMD::FOLLOW)[0].value("chips", 0), 200);
+
+    // The table is rebuilt (a resynchronisation) before the half second is over: nothing is sent.
+    markCallAndTakeTheTurn();
+    game->remove();
+    game->show({{"name", "main"}});
+    enterOwn(seated);
+    step(1);
+    pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(requests(CMD::FOLLOW).size(), 1u);
 }
