@@ -485,6 +485,8 @@ private:
     std::shared_ptr<DeviceStatus> deviceStatus_;
 
     // --- seat mapping, entry, information row, dealer button (GameViewSeats.cpp) ---
+    // The community-card row's scale: five cards of the card art fit between the side seats.
+    static constexpr float DESK_CARD_SCALE = 0.8f;
     int oldDealerIndex = -1;
     // _users from the seated list: the own record to `myself`, any other to its screen seat.
     void rebuildUsers();

@@ -247,6 +247,9 @@ void GameView::initDeskCard() {
     _deskCards->setDeskCardHeight(DESK_CARD_POSY);
     _deskCards->setCardNumber(1);
     _deskCards->updateData();
+    // Drawn smaller about the row's centre, so that five cards fit between the side seats.
+    _deskCards->setScale(DESK_CARD_SCALE);
+    _deskCards->setPosition((1 - DESK_CARD_SCALE) * winSize.width / 2, (1 - DESK_CARD_SCALE) * DESK_CARD_POSY);
     addChild(_deskCards, DESK_CARD_Z);
 }
 

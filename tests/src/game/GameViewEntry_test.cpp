@@ -10,7 +10,12 @@
 #include "modules/game/components/user/User.h"
 #include "modules/game/components/user/UserInviteBtn.h"
 
+#include "engine/render/Label.h"
 #include "engine/ui/Text.h"
+#include "modules/game/components/Dealer.h"
+
+#include <cmath>
+#include <set>
 
 using tablefixture::kMe;
 
@@ -289,4 +294,131 @@ TEST_F(GameViewEntryTest, OwnEntryWithAnUnknownRoomLeavesTheBlindsEmpty) {
     enter(nlohmann::json::array({user(kMe, 0, 1020, 500)}), {{"roomid", 4242}});
     EXPECT_EQ(text("lbl_desk_bigblind"), "");
     EXPECT_EQ(text("lbl_desk_creator"), "[desk]");
+}
+
+namespace {
+
+// The first node with that tag below `root`, depth first.
+std::shared_ptr<eng::Node> byTag(const std::shared_ptr<eng::Node>& root, int tag) {
+    for (const auto& child : root->getChildren()) {
+        if (child->getTag() == tag) {
+            return child;
+        }
+        if (auto found = byTag(child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::string labelText(const std::shared_ptr<eng::Node>& node) {
+    if (const auto text = std::dynamic_pointer_cast<eng::ui::Text>(node)) {
+        return text->getString();
+    }
+    if (const auto label = std::dynamic_pointer_cast<eng::Label>(node)) {
+        return label->getString();
+    }
+    return "<none>";
+}
+
+} // namespace
+
+TEST_F(GameViewEntryTest, EntryDrawsEveryPlayerOnTheSeatOfHisServerSeat) {
+    // The player at server seat 2 and players in every seated state around him, a hand running.
+    nlohmann::json away = user(2008, 8, 2000, 640);
+    away["occupy_status"] = 2;
+    away["occupy_time"] = 90;
+    enter({user(kMe, 2, 1030, 1500), user(2000, 0, 1020, 800), user(2001, 1, 1030, 1200),
+           user(2003, 3, 1040, 0), user(2005, 5, 1050, 900), away},
+          {{"status", 1}, {"next_uin", 2001}});
+    const auto v = view();
+    ASSERT_EQ(meIndex(), 2);
+    std::set<table::User*> drawn;
+    for (const DeskUser* rec : desk().getUserList()) {
+        const auto seat = v->getUser(rec->seatid);
+        ASSERT_NE(seat, nullptr) << *rec->uin;
+        drawn.insert(seat.get());
+        EXPECT_TRUE(seat->isVisible()) << *rec->uin;
+        EXPECT_TRUE(seat->isOnDesk()) << *rec->uin;
+        EXPECT_EQ(seat->uin, *rec->uin);
+        EXPECT_EQ(seat->status, *rec->status) << *rec->uin;
+        if (*rec->uin != kMe) {
+            EXPECT_EQ(labelText(byTag(seat, 1001)), rec->nick.value_or("")) << *rec->uin;
+        }
+    }
+    EXPECT_EQ(v->getUser(2), v->myself) << "the player is drawn by his own seat";
+    EXPECT_EQ(labelText(byTag(v->getUser(1), 301)), "1,200");
+    // Every other seat stays empty and hidden, and the bottom's other widget too.
+    for (const auto& [index, seat] : v->_rightUsers) {
+        if (!drawn.count(seat.get())) {
+            EXPECT_FALSE(seat->isVisible()) << "screen seat " << index;
+        }
+    }
+}
+
+TEST_F(GameViewEntryTest, SitDownButtonsStandOnTheEmptySeats) {
+    // A watcher: sit-down buttons on every empty seat, the bottom one included, no invite button.
+    enter({user(2000, 0, 1020, 800), user(2004, 4, 1020, 800)});
+    auto v = view();
+    for (const auto& [index, btn] : v->seatBtn) {
+        const bool taken = index == 1 || index == 5;
+        EXPECT_EQ(btn->isVisible(), !taken) << "watcher, screen seat " << index;
+        EXPECT_TRUE(btn->isEnabled()) << "the sit-down look";
+    }
+    EXPECT_FALSE(v->btn_invite->isVisible());
+
+    // Seated with only screen seats 2 and 9 free: the invite button takes 9 (first in its search),
+    // seat 2 shows the plain empty look.
+    nlohmann::json users = nlohmann::json::array({user(kMe, 0, 1020, 500)});
+    for (const int seat : {2, 3, 4, 5, 6, 7}) {
+        users.push_back(user(2000 + seat, seat, 1020, 400));
+    }
+    enter(users);
+    v = view();
+    EXPECT_EQ(v->btn_invite->_index, 9);
+    EXPECT_TRUE(v->btn_invite->isVisible());
+    const auto& seat9 = v->_rightUsers.at(9);
+    EXPECT_FLOAT_EQ(v->btn_invite->getPositionX(), seat9->getCenPos().x);
+    EXPECT_FLOAT_EQ(v->btn_invite->getPositionY(), seat9->getCenPos().y);
+    EXPECT_FALSE(v->seatBtn.at(9)->isVisible()) << "the invite button stands there";
+    EXPECT_TRUE(v->seatBtn.at(2)->isVisible());
+    EXPECT_FALSE(v->seatBtn.at(2)->isEnabled()) << "the plain empty-seat look, disabled";
+    for (const int taken : {1, 3, 4, 5, 6, 7, 8}) {
+        EXPECT_FALSE(v->seatBtn.at(taken)->isVisible()) << "screen seat " << taken;
+    }
+
+    // A desk whose entry needs the owner's approval: only the owner gets the invite button.
+    enter(users, {{"need_enter_authority", 1}});
+    v = view();
+    EXPECT_FALSE(v->btn_invite->isVisible());
+    EXPECT_EQ(v->btn_invite->_index, -1);
+    EXPECT_TRUE(v->seatBtn.at(9)->isVisible());
+}
+
+TEST_F(GameViewEntryTest, DealerButtonMovesAtFifteenHundredPointsASecond) {
+    enter({user(kMe, 0, 1020, 500), user(2004, 4, 1020, 500)}, {{"dealer_seatid", 4}});
+    const auto v = view();
+    ASSERT_NE(v->dealer, nullptr);
+    step(3);
+    const auto target = v->getDOrSOrBWidgetPosBySeatId(4);
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(v->dealer->isVisible());
+    EXPECT_NEAR(v->dealer->getPositionX(), target->pos.x, 0.01) << "arrived";
+    EXPECT_NEAR(v->dealer->getPositionY(), target->pos.y, 0.01);
+    EXPECT_EQ(v->updateDealer(), 0) << "already there";
+
+    desk().dealer_seatid = 0;
+    const auto own = v->getDOrSOrBWidgetPosBySeatId(0);
+    ASSERT_TRUE(own);
+    const double expected = std::hypot(own->pos.x - target->pos.x, own->pos.y - target->pos.y) / 1500;
+    EXPECT_NEAR(v->updateDealer(), expected, 1e-4);
+    EXPECT_EQ(v->dealer->getLocalZOrder(), GameView::MOVEING_Z);
+    EXPECT_EQ(v->updateDealer(), 0) << "the same target while moving: the move goes on";
+    step(expected + 0.1);
+    EXPECT_NEAR(v->dealer->getPositionX(), own->pos.x, 0.01);
+    EXPECT_EQ(v->dealer->getLocalZOrder(), GameView::DEALER_Z);
+
+    // A seat limit without seat points: no seat widget to go to.
+    enter({user(kMe, 0, 1020, 500), user(2004, 4, 1020, 500)}, {{"dealer_seatid", 4}, {"seat_limit", 7}});
+    EXPECT_EQ(view()->updateDealer(), 0);
 }

@@ -11,6 +11,7 @@
 #include "modules/game/components/DeskCards.h"
 #include "modules/game/components/TotalChipsLabel.h"
 #include "modules/game/components/button/GameOtherBtn.h"
+#include "modules/game/components/button/UserSeatBtn.h"
 #include "modules/game/components/user/MySelfUser.h"
 #include "modules/game/components/user/User.h"
 #include "modules/game/oxacomponents/InDeskPanel.h"
@@ -81,6 +82,16 @@ protected:
     bool offerShown() const { return widget("panel_showleftcards")->isVisible(); }
 };
 
+// Whether a card widget shows anywhere in the seat.
+bool hasVisibleCard(const std::shared_ptr<eng::Node>& node) {
+    for (const auto& child : node->getChildren()) {
+        if ((std::dynamic_pointer_cast<table::Card>(child) && child->isVisible()) || hasVisibleCard(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct BoardRow {
     int before;       // cards on the row already
     int count;        // cards in the push
@@ -132,14 +143,99 @@ TEST_F(GameViewHandTest, CommunityCardsComeAtTheirTimes) {
 }
 
 TEST_F(GameViewHandTest, HoleCardsAreDealtToThePlayersInTheHand) {
-    // Six seated, two sitting out: four dealt, 0.1 s apart, and the deal ends at 0.3 + 0.8 + 0.6.
-    enter({user(kMe, 0, 1030, 500), user(2001, 1, 1020, 500), user(2002, 2, 1030, 500),
-           user(2003, 3, 1040, 0), user(2004, 4, 1020, 500), user(2005, 5, 1030, 500)},
+    // Six seated, two sitting out: four dealt, 0.1 s apart with st 0.6, and the deal ends at
+    // 0.3 + 0.8 + 0.6.
+    enter({user(kMe, 0, 1030, 500), user(2001, 1, 1020, 500), user(2002, 2, 1030, 500), user(2003, 3, 1040, 0),
+           user(2004, 4, 1020, 500), user(2005, 5, 1030, 500)},
           {{"status", 1}, {"next_uin", 2002}});
-    EXPECT_NEAR(view()->giveUser2Card(), 1.7, 1e-9);
+    const auto v = view();
+    for (const auto& [index, seat] : v->_rightUsers) {
+        seat->ready();
+    }
+    v->myself->ready();
+    EXPECT_NEAR(v->giveUser2Card(), 1.7, 1e-9);
+    std::map<int64_t, double> shown;
+    for (double t = 0; t < 1.0; t += 0.01) {
+        step(0.01, 0.01);
+        for (const int64_t uin : {kMe, int64_t{2001}, int64_t{2002}, int64_t{2003}, int64_t{2004}, int64_t{2005}}) {
+            if (hasVisibleCard(v->getUserWidgetByUin(uin)) && !shown.count(uin)) {
+                shown[uin] = t + 0.01;
+            }
+        }
+    }
+    // In the seated list's order; each seat's first card shows 0.06 s after its turn.
+    const std::map<int64_t, double> expected = {{kMe, 0.06}, {2002, 0.16}, {2003, 0.26}, {2005, 0.36}};
+    ASSERT_EQ(shown.size(), expected.size());
+    for (const auto& [uin, at] : expected) {
+        ASSERT_TRUE(shown.count(uin)) << uin;
+        EXPECT_NEAR(shown.at(uin), at, 0.011) << uin;
+    }
 
     enter({user(kMe, 0, 1020, 500), user(2001, 1, 1020, 500)});
     EXPECT_EQ(view()->giveUser2Card(), 0) << "nobody in the hand";
+}
+
+// A seated player whose seat is off the table is not dealt, and that is a log line, never a toast.
+TEST_F(GameViewHandTest, SeatOffTheTableGetsNoCardsAndOnlyALogLine) {
+    std::vector<std::string> logged;
+    ko::log().setSink([&logged](const std::string& record) { logged.push_back(record); });
+    enter({user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500), user(2002, 2, 1030, 500)},
+          {{"status", 1}, {"next_uin", 2001}});
+    const auto v = view();
+    v->getUser(1)->hide();
+    toasts.clear();
+    EXPECT_NEAR(v->giveUser2Card(), 0.1 + 0.8 + 0.3, 1e-9) << "two dealt of three seated";
+    step(2);
+    ko::log().setSink({});
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& r) { return r.find("off the table gets no cards") != std::string::npos; }),
+              1);
+    EXPECT_FALSE(v->getUser(1)->checkMyselfHasCard());
+    EXPECT_TRUE(v->getUser(2)->checkMyselfHasCard());
+}
+
+TEST_F(GameViewHandTest, BetsFlyToThePotAndTheCollectionReportsItsTime) {
+    handRunning({{"users",
+                  {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500, {{"round_chips", 40}}),
+                   user(2002, 2, 1030, 500, {{"round_chips", 60}}), user(2003, 3, 1030, 500)}}});
+    const auto v = view();
+    ASSERT_EQ(v->getUser(1)->getBetNumber(), 40);
+    int landed = 0;
+    GameView::CollectOptions options;
+    options.callback = [&landed] { ++landed; };
+    EXPECT_EQ(v->collectChipToDesk(options), 0.8);
+    EXPECT_FALSE(v->isNeedPotocolAction);
+    EXPECT_EQ(v->getUser(1)->getBetNumber(), 0) << "the pile leaves at once";
+    EXPECT_EQ(landed, 0);
+    step(1);
+    EXPECT_EQ(landed, 2) << "once for each pile, when it has landed";
+
+    // Nothing left to collect: 0.1 s, the callback at once, and the chain step after that time.
+    bool stepRan = false;
+    options.step = {[&stepRan] { stepRan = true; }, 0.2};
+    EXPECT_EQ(v->collectChipToDesk(options), 0.1);
+    EXPECT_EQ(landed, 3);
+    EXPECT_TRUE(v->isNeedPotocolAction);
+    step(0.25);
+    EXPECT_FALSE(stepRan) << "after 0.1 + 0.2 s";
+    step(0.1);
+    EXPECT_TRUE(stepRan);
+}
+
+TEST_F(GameViewHandTest, LeaverTakesHisSeatOffAndHisBetToThePot) {
+    handRunning({{"users",
+                  {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500), user(2002, 2, 1030, 500, {{"round_chips", 80}}),
+                   user(2003, 3, 1030, 500)}}});
+    const auto v = view();
+    const auto seat = v->getUser(2);
+    ASSERT_TRUE(seat->isVisible());
+    push(ET::NET_EXIT_RESPONSE_EVT, CMD::EXIT_RESPONSE_EVT, "EvtUserExit",
+         {{"op_user", {{"uin", 2002}, {"chips", 500}}}, {"roomid", 10009}, {"deskid", 7}, {"total_chips", 380}});
+    EXPECT_FALSE(seat->isVisible());
+    EXPECT_EQ(seat->getBetNumber(), 0);
+    EXPECT_EQ(desk().getUserByUin(2002), nullptr) << "he leaves the seated list after his seat";
+    EXPECT_TRUE(v->seatBtn.at(3)->isVisible()) << "his seat offers itself again";
 }
 
 TEST_F(GameViewHandTest, SettlementRunsToTheReadyNoticeOnItsTimeline) {

@@ -9,6 +9,7 @@
 
 #include "engine/render/RenderPaths.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/ui/Widget.h"
 #include "res/GameRes.h"
@@ -32,6 +33,7 @@ protected:
     void TearDown() override {
         tablefixture::TableFixture::TearDown();
         eng::RenderPaths::setResolver({});
+        eng::AudioEngine::end(); // the sounds the table played go with it
     }
 
     static std::string sourceDir() {
@@ -47,6 +49,14 @@ protected:
     std::shared_ptr<eng::ui::Widget> widget(const std::string& name) const {
         return eng::ui::Widget::seekByName(view()->gui, name);
     }
+
+    // A user entry with more fields than the plain one.
+    static nlohmann::json user(int64_t uin, int seat, int status, int64_t chips, const nlohmann::json& extra) {
+        nlohmann::json u = tablefixture::TableFixture::user(uin, seat, status, chips);
+        u.update(extra);
+        return u;
+    }
+    using tablefixture::TableFixture::user;
 
     // The own entry with these users (seat limit 9, no hand running unless `extra` says so).
     void enter(const nlohmann::json& users, nlohmann::json extra = nlohmann::json::object()) {
