@@ -1,7 +1,8 @@
 // One desk push handled by the client, the view left out: the box unpacked into its response record
 // (the dynamic parse), the desk model updated and the fingerprint judged (its check text built and
 // digested) by the table controller, against the floor of the bare dynamic parse of the same bytes.
-// For the bet push and the start push of a desk of six; prints each ratio.
+// For the bet push and the start push of a desk of six; prints each ratio, measured from alternating
+// batches of both.
 #include <benchmark/benchmark.h>
 
 #include "cache/Cache.h"
@@ -17,8 +18,8 @@
 #include "res/config/CMD.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct World {
         }
         net = Net::create(ferry, schema);
         game = Controller::make<GameController>();
+        enterDesk();
+    }
+
+    // The own entry into a desk of six bots, the player watching: the state every push starts from.
+    void enterDesk() {
         json users = json::array();
         for (int i = 0; i < 6; ++i) {
             users.push_back(seat(900001 + i, i, 1030, 20000));
@@ -81,6 +87,7 @@ struct World {
     // The bytes of a push whose fingerprint matches the model once the push is applied.
     std::string signedPush(int cmd, const std::string& name, json table,
                            bool (GameController::*apply)(const NetResponse&)) {
+        enterDesk();
         NetResponse once;
         once.cmd = cmd;
         once.model = native::pb::MessageReader(message(name, table));
@@ -156,6 +163,7 @@ const std::string& startBytes() {
 void handled(benchmark::State& state, int cmd, const std::string& bytes,
              bool (GameController::*apply)(const NetResponse&)) {
     World& w = world();
+    w.enterDesk();
     auto box = w.ferry.createBox();
     box->setCmd(cmd);
     box->setBody(bytes);
@@ -188,62 +196,66 @@ void BM_StartPushHandled(benchmark::State& s) {
 void BM_StartPushParsed(benchmark::State& s) {
     parsed(s, "EvtGameStart", startBytes());
 }
-double fastest(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
 // Repeated, and the fastest repetition of each taken: a machine shared
 // with other work slows single runs, not the best of several.
-BENCHMARK(BM_BetPushHandled)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK(BM_BetPushParsed)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK(BM_StartPushHandled)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK(BM_StartPushParsed)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_BetPushHandled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BetPushParsed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartPushHandled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartPushParsed)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // The fastest repetition of each benchmark (its "min" aggregate).
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min" && r.iterations > 0) {
-                nsPerIteration[r.run_name.function_name] = r.GetAdjustedRealTime() * 1000;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nsPerIteration;
+// The ratio from short batches of both, alternating, so that other work on a shared machine weighs on
+// both alike; the fastest batch of each is kept.
+struct Ratio {
+    double handledUs = 0, parsedUs = 0;
 };
+
+Ratio alternating(int cmd, const std::string& name, const std::string& bytes,
+                  bool (GameController::*apply)(const NetResponse&)) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 200, kRounds = 300;
+    World& w = world();
+    w.enterDesk();
+    auto box = w.ferry.createBox();
+    box->setCmd(cmd);
+    box->setBody(bytes);
+    double handled = 1e300, parsedBest = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            const auto record = w.net->unpackBox(box);
+            benchmark::DoNotOptimize((w.game.get()->*apply)(*record));
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            benchmark::DoNotOptimize(w.schema->parse("texas.net.proto." + name, bytes));
+        }
+        const auto t2 = Clock::now();
+        handled = std::min(handled, std::chrono::duration<double, std::micro>(t1 - t0).count() / kBatch);
+        parsedBest =
+            std::min(parsedBest, std::chrono::duration<double, std::micro>(t2 - t1).count() / kBatch);
+    }
+    return {handled, parsedBest};
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.nsPerIteration;
-    for (const auto& [label, handledName, parsedName, bytes] :
-         {std::tuple{"bet push", "BM_BetPushHandled", "BM_BetPushParsed", betBytes().size()},
-          std::tuple{"start push", "BM_StartPushHandled", "BM_StartPushParsed", startBytes().size()}}) {
-        const auto h = t.find(handledName), p = t.find(parsedName);
-        if (h != t.end() && p != t.end() && p->second > 0) {
-            std::printf("%s (%zu bytes) handled: %.2f us; floor (bare dynamic parse): %.2f us; ratio %.2f\n",
-                        label, bytes, h->second / 1000, p->second / 1000, h->second / p->second);
-        }
+    benchmark::RunSpecifiedBenchmarks();
+    const int mismatchesBefore = world().game->stats().mismatches;
+    for (const auto& [label, cmd, name, bytes, apply] :
+         {std::tuple{"bet push", CMD::FOLLOW_RESPONSE_EVT, "EvtUserFollow", betBytes(),
+                     &GameController::applyFollow},
+          std::tuple{"start push", CMD::GAME_STAR_EVT, "EvtGameStart", startBytes(),
+                     &GameController::applyGameStart}}) {
+        const Ratio r = alternating(cmd, name, bytes, apply);
+        std::printf("%s (%zu bytes) handled: %.2f us; floor (bare dynamic parse): %.2f us; ratio %.2f\n",
+                    label, bytes.size(), r.handledUs, r.parsedUs,
+                    r.parsedUs > 0 ? r.handledUs / r.parsedUs : 0.0);
+    }
+    if (world().game->stats().mismatches != mismatchesBefore) {
+        std::printf(
+            "the fingerprint did not match: the judge took the mismatch path, the ratio is not the road's\n");
     }
     benchmark::Shutdown();
     return 0;
