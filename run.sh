@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The project's one entry point.
 #   ./run.sh test                  install what is missing, Debug build with ASan+UBSan, run every test
-#   ./run.sh play [--seconds S] [--bots N] [--out DIR]   Release build, the client against the local server
+#   ./run.sh play [--seconds S | --hands N] [--bots N] [--out DIR]   Release build, the client against
+#                                  the local server: it watches for S seconds, or takes a seat and
+#                                  plays N hands through its own buttons
 #   ./run.sh bench                 Release build, run the benchmarks
 #   ./run.sh fuzz [SECONDS]        build and run every fuzz target (frame decoder, box unpacking,
 #                                  push handling) for SECONDS each
@@ -76,10 +78,11 @@ make_play_update() {
 
 cmd_play() {
     install_packages
-    local seconds=20 bots=5 out="$ROOT/build/play"
+    local seconds=20 bots=5 out="$ROOT/build/play" hands=""
     while (($#)); do
         case "$1" in
             --seconds) seconds=$2; shift 2 ;;
+            --hands) hands=$2; shift 2 ;;
             --bots) bots=$2; shift 2 ;;
             --out) out=$2; shift 2 ;;
             *) log "unknown option $1"; exit 2 ;;
@@ -113,10 +116,16 @@ cmd_play() {
     sed -e "s/22031/$port/g" -e "s/:22032/:$web/" res/dev-settings.json >"$out/settings.json"
     local headless=()
     [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && headless=(--headless)
-    log "running the client for $seconds s"
+    local length=(--run-seconds "$seconds")
+    if [[ -n "$hands" ]]; then
+        log "the client takes a seat and plays $hands hands"
+        length=(--play-hands "$hands")
+    else
+        log "running the client for $seconds s"
+    fi
     local rc=0
     TEXAS_WRITABLE_DIR="$out/writable" \
-        build/release/app/texas --settings "$out/settings.json" "${headless[@]}" --run-seconds "$seconds" \
+        build/release/app/texas --settings "$out/settings.json" "${headless[@]}" "${length[@]}" \
         --screenshot-dir "$out" >"$out/client.log" 2>&1 || rc=$?
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
@@ -159,5 +168,5 @@ case "$verb" in
     play) cmd_play "$@" ;;
     bench) cmd_bench "$@" ;;
     fuzz) cmd_fuzz "$@" ;;
-    *) echo "usage: ./run.sh test | play [--seconds S] [--bots N] [--out DIR] | bench | fuzz [SECONDS]"; exit 2 ;;
+    *) echo "usage: ./run.sh test | play [--seconds S | --hands N] [--bots N] [--out DIR] | bench | fuzz [SECONDS]"; exit 2 ;;
 esac

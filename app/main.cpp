@@ -1,5 +1,6 @@
 // The desktop executable `texas`: the client on the desktop stub of the platform bridge.
 //   texas [--settings FILE] [--headless] [--run-seconds S] [--screenshot-dir DIR]
+//         [--play-hands N [--play-seed S]] [--fixed-step DT]
 //   --settings FILE       the development settings (server addresses, test account, signing key);
 //                         default res/dev-settings.json
 //   --headless            no window: frames are drawn offscreen
@@ -8,14 +9,29 @@
 //   --screenshot-dir DIR  save loading_screen.png (saved again with the progress bar half-way when a
 //                         hot update runs) and, a second after the desk is entered, desk_entered.png
 //                         (the table with the seated players) there
+//   --play-hands N        take a seat and play N hands through the table's own buttons (PlayHands:
+//                         injected touches on the sit-down button, the buy-in popup's OK and the own
+//                         action bar), saving handNN_<street>.png at each street and settlement into
+//                         the screenshot folder; exits once N hands are settled (0) or when the road is
+//                         blocked (1). --run-seconds is then an upper limit (default 90 s a hand + 60 s)
+//   --play-seed S         the seed of the seat and action choices (default 1)
+//   --fixed-step DT       each frame moves the engine clock (and the client's wall clock) on by DT
+//                         seconds at once, waiting for nothing but the socket's next delivery (at most
+//                         5 ms a frame); frames are drawn only for screenshots, by the software
+//                         renderer, without a window. For tests: no real time is waited for, and
+//                         --run-seconds counts engine seconds
 // The log goes to stdout; the lines starting "texas:" say what the client reached. An error in a
 // frame-loop callback is reported and the run goes on; the exit code is non-zero when start-up failed
 // or any error was reported.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "TexasApi/TexasApi.h"
+#include "app/driver/PlayHands.h"
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "engine/core/Director.h"
@@ -23,8 +39,10 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
+#include "framework/Ko.h"
 #include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
 #include "modules/game/GameView.h"
@@ -41,7 +59,16 @@ struct Options {
     bool headless = false;
     std::string screenshotDir;
     std::string settings;
+    int playHands = 0;
+    uint32_t playSeed = 1;
+    float fixedStep = 0;
 };
+
+bool positive(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end && *end == '\0' && out > 0;
+}
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -55,15 +82,33 @@ bool parse(int argc, char** argv, Options& o) {
             o.screenshotDir = argv[++i];
         } else if (a == "--settings" && hasValue) {
             o.settings = argv[++i];
+        } else if ((a == "--play-hands" || a == "--play-seed" || a == "--fixed-step") && hasValue) {
+            double v = 0;
+            if (!positive(argv[++i], v) || (a != "--fixed-step" && v != static_cast<uint32_t>(v))) {
+                std::fprintf(stderr, "texas: %s takes a number above 0%s\n", a.c_str(),
+                             a == "--fixed-step" ? "" : " (whole)");
+                return false;
+            }
+            if (a == "--play-hands") {
+                o.playHands = static_cast<int>(v);
+            } else if (a == "--play-seed") {
+                o.playSeed = static_cast<uint32_t>(v);
+            } else {
+                o.fixedStep = static_cast<float>(v);
+            }
         } else {
-            std::fprintf(
-                stderr,
-                "usage: texas [--settings FILE] [--headless] [--run-seconds S] [--screenshot-dir DIR]\n");
+            std::fprintf(stderr,
+                         "usage: texas [--settings FILE] [--headless] [--run-seconds S] "
+                         "[--screenshot-dir DIR] [--play-hands N [--play-seed S]] [--fixed-step DT]\n");
             return false;
         }
     }
+    // Playing hands ends by itself, within a limit.
+    if (o.playHands > 0 && !(o.runSeconds > 0)) {
+        o.runSeconds = 90.0 * o.playHands + 60;
+    }
     // A headless run without a length would never end.
-    if (o.headless && !(o.runSeconds > 0)) {
+    if ((o.headless || o.fixedStep > 0) && !(o.runSeconds > 0)) {
         o.runSeconds = 10;
     }
     return true;
@@ -118,9 +163,11 @@ void reportSeats() {
     std::printf("texas: table drawn: %d of %d seated players on their seats\n", shown, desk->getUserNumber());
 }
 
-void save(eng::Renderer* renderer, const Options& opt, const char* name) {
+// Draws the scene as it is now and saves it.
+void save(eng::Renderer* renderer, const Options& opt, const std::string& name) {
     if (renderer && !opt.screenshotDir.empty()) {
         const std::string path = opt.screenshotDir + "/" + name;
+        renderer->render(eng::Director::getInstance()->getRunningScene());
         renderer->saveScreenshot(path);
         std::printf("texas: screenshot %s\n", path.c_str());
     }
@@ -139,7 +186,8 @@ int main(int argc, char** argv) {
     }
     auto* director = eng::Director::getInstance();
     eng::FrameLoop loop;
-    auto renderer = eng::Renderer::create({750, 1334, opt.headless, false});
+    // A stepped run draws only its screenshots, with the software renderer: no video device is needed.
+    auto renderer = eng::Renderer::create({750, 1334, opt.headless || opt.fixedStep > 0, opt.fixedStep > 0});
     if (!renderer) {
         std::printf("texas: no renderer; running without drawing\n");
     } else {
@@ -156,23 +204,44 @@ int main(int argc, char** argv) {
         director->reset();
         return 1;
     }
+    if (opt.fixedStep > 0) {
+        // The client's wall clock follows the engine clock, so that its time-outs count the same time.
+        const double start = ko::getTime();
+        ko::setClock([start, director] { return start + director->getTotalTime(); });
+    }
     Progress progress;
     double sinceEntered = -1; // frame time since the desk was entered; -1 before
     bool loadingSaved = false;
     bool progressSaved = false;
     double shown = 0;
+    std::unique_ptr<PlayHands> player;
+    if (opt.playHands > 0) {
+        player = std::make_unique<PlayHands>(PlayHands::Options{
+            opt.playHands, opt.playSeed, [&](const std::string& name) { save(renderer.get(), opt, name); }});
+    }
+    bool stop = false;
     loop.setFrameCallback([&](float dt) {
         // Socket events and finished downloads wait for the frame loop: hand them over once per frame.
         ferry::ScriptFerry::getInstance().update(dt);
         eng::HttpClient::getInstance().poll();
         const bool justEntered = progress.update();
+        if (player) {
+            player->update(dt);
+            if (player->done() || player->failed()) {
+                stop = true;
+                loop.stop();
+            }
+        }
         if (!renderer) {
             return;
         }
         if (!renderer->pumpEvents()) {
+            stop = true;
             loop.stop();
         }
-        renderer->render(director->getRunningScene());
+        if (opt.fixedStep <= 0) {
+            renderer->render(director->getRunningScene());
+        }
         shown += dt;
         if (!loadingSaved && shown > 0.3) {
             loadingSaved = true;
@@ -198,10 +267,31 @@ int main(int argc, char** argv) {
     });
     // Every timer, action, handler and delivery is trapped on its own, and so is the frame callback:
     // an error is reported and the frame goes on.
-    loop.run(opt.runSeconds);
+    if (opt.fixedStep > 0) {
+        auto& ferry = ferry::ScriptFerry::getInstance();
+        auto& http = eng::HttpClient::getInstance();
+        while (!stop && director->getTotalTime() < opt.runSeconds) {
+            // Nothing but the next delivery is waited for, and that only briefly.
+            ferry.waitForIo(std::chrono::milliseconds(5));
+            if (http.pendingCount() > 0) {
+                http.waitForAnswer(std::chrono::milliseconds(5));
+            }
+            loop.runFrame(opt.fixedStep);
+        }
+    } else {
+        loop.run(opt.runSeconds);
+    }
     const std::size_t errors = eng::ErrorTrap::count();
     std::printf("texas: finished after %.1f s with %zu errors reported; %s\n", director->getTotalTime(),
                 errors, progress.entered() ? "the desk was entered" : "no desk was entered");
+    bool played = true;
+    if (player) {
+        played = player->done();
+        if (!played) {
+            std::printf("texas: %d of %d hands played before the end; %s\n", player->handsPlayed(),
+                        opt.playHands, player->summary().c_str());
+        }
+    }
     // What the table controller followed: hands, fingerprint checks and mismatches.
     if (const auto& game = ModuleManager::get().game) {
         const auto& s = game->stats();
@@ -210,5 +300,7 @@ int main(int argc, char** argv) {
     }
     ferry::ScriptFerry::getInstance().disconnect();
     director->reset();
-    return errors ? 1 : 0;
+    // The sounds loaded during the run go with the client.
+    eng::AudioEngine::end();
+    return errors || !played ? 1 : 0;
 }

@@ -5,7 +5,10 @@
 //   - the frame (framework, core, res, common) includes nothing of modules/, nor the platform bridge
 //     (it reaches the host app through steps the bridge installs);
 //   - cache/, net/ and platform/ include nothing of modules/ or TexasApi/;
-//   - platform/ reads no store (cache/): the stores are handed to it (Platform::setStores).
+//   - platform/ reads no store (cache/): the stores are handed to it (Platform::setStores);
+//   - the driver that plays hands through the table's buttons (app/driver/) raises no event and sends
+//     no request: it includes only the engine (the scene, touch injection), the stores (cache/, read
+//     to follow the hand), the code tables (res/config/) and itself.
 // src/ headers are included relative to src/ ("net/Net.h"), the rest from the project root.
 #include <gtest/gtest.h>
 
@@ -92,6 +95,11 @@ std::string broken(const Include& inc) {
     if (under(f, "src/platform/") && under(t, "src/cache/")) {
         return "the platform bridge reads no store (they are handed to it: Platform::setStores)";
     }
+    if (under(f, "app/driver/") && !under(t, "engine/") && !under(t, "src/cache/") &&
+        !under(t, "src/res/config/") && !under(t, "app/driver/")) {
+        return "the hands driver only touches the screen: it includes the engine, the stores and the code "
+               "tables, nothing that raises an event or sends a request";
+    }
     return {};
 }
 
@@ -101,7 +109,7 @@ TEST(Layering, NoIncludeCrossesALayerTheWrongWay) {
     const char* root = std::getenv("TEXAS_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
     size_t checked = 0;
-    for (const char* top : {"engine", "native", "server", "src"}) {
+    for (const char* top : {"engine", "native", "server", "src", "app"}) {
         for (const auto& inc : includesUnder(root, top)) {
             ++checked;
             const std::string rule = broken(inc);
@@ -126,6 +134,15 @@ TEST(Layering, TheRulesCatchTheEdgesTheyAreFor) {
         {{"server/desk/Desk.cpp", "src/res/config/CMD.h"}, true},
         {{"src/platform/android/AndroidPlatform.cpp", "src/common/Util.h"}, true},
         {{"src/modules/game/GameController.cpp", "src/cache/Desk.h"}, true},
+        {{"app/driver/PlayHands.cpp", "src/framework/Ko.h"}, false},
+        {{"app/driver/PlayHands.cpp", "src/core/ET.h"}, false},
+        {{"app/driver/PlayHands.cpp", "src/net/Net.h"}, false},
+        {{"app/driver/PlayHands.cpp", "native/ferry/ScriptFerry.h"}, false},
+        {{"app/driver/PlayHands.cpp", "src/modules/game/components/button/UserSeatBtn.h"}, false},
+        {{"app/driver/SceneProbe.cpp", "engine/ui/Widget.h"}, true},
+        {{"app/driver/PlayHands.cpp", "src/cache/Desk.h"}, true},
+        {{"app/driver/PlayHands.cpp", "src/res/config/GameStatus.h"}, true},
+        {{"app/main.cpp", "src/modules/game/GameController.h"}, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(broken(c.inc).empty(), c.ok) << c.inc.file << " -> " << c.inc.target;

@@ -186,6 +186,32 @@ TEST_F(UserTest, OtherSeatsDealFlyBothCardsAndEndOnTheSmallMark) {
     EXPECT_EQ(text(s, "lbl_money"), "(hidden)");
 }
 
+// The result lists a hand that was not shown with face-down cards (-1): the seat turns them
+// without a face and keeps the table; a value without an image still asks for a resynchronisation.
+TEST_F(UserTest, HiddenCardsAtTheResultTurnFaceDownWithoutAResynchronisation) {
+    listen(ET::APPLICATION_ACTIONS_EVENT);
+    DeskUser& u = sit(7, UserStatus::USER_STATE_INGAME);
+    const auto s = seat(2, 2);
+    s->update(u);
+    s->giveCard({0, true, false, false});
+    run(2);
+    u.cards = {-1, -1};
+    s->showCard({-1, -1, true, true, true, false, std::nullopt});
+    run(1.5);
+    EXPECT_EQ(shownImage(*s->getCard(1)), GameRes::path("res002"));
+    EXPECT_EQ(shownImage(*s->getCard(2)), GameRes::path("res002"));
+    EXPECT_FLOAT_EQ(s->getCard(1)->getRotation(), 0) << "turned all the same";
+    EXPECT_EQ(heard[ET::APPLICATION_ACTIONS_EVENT].size(), 0u);
+
+    const auto other = seat(4, 4);
+    other->update(sit(3, UserStatus::USER_STATE_INGAME));
+    other->giveCard({0, true, false, false});
+    run(2);
+    other->showCard({60, 61, true, true, true, false, std::nullopt});
+    run(0.5);
+    EXPECT_EQ(heard[ET::APPLICATION_ACTIONS_EVENT].size(), 2u) << "one request per card without an image";
+}
+
 TEST_F(UserTest, VoluntaryShowLightsTheShownCardAndLocksTheLabels) {
     DeskUser& u = sit(7, UserStatus::USER_STATE_INGAME);
     const auto s = seat(8, 8);

@@ -13,6 +13,7 @@ namespace table {
 std::shared_ptr<UserSeatBtn> UserSeatBtn::create(int screenIndex) {
     auto button = std::make_shared<UserSeatBtn>();
     button->index_ = screenIndex;
+    button->setName(NAME);
     button->loadLook(SITDOWN_SPRITE);
     button->setTouchEnabled(true);
     const int index = screenIndex;

@@ -22,6 +22,8 @@ public:
     static constexpr const char* TAG = "UserSeatBtn";
     static constexpr const char* SITDOWN_SPRITE = "playgame_sitdown_seat";
     static constexpr const char* SITEMPTY_SPRITE = "playgame_sitempty_seat";
+    // Every sit-down button carries this name, so that it can be found in the scene like a layout's.
+    static constexpr const char* NAME = "btn_sitdown";
     static constexpr int ARMATURE_Z = 10;
     static constexpr float ARMATURE_SCALE = 0.7f;
 

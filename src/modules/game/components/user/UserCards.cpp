@@ -175,6 +175,11 @@ void User::showCardByIndex(std::optional<int> value, int slot, bool noAnimation)
     if (!card) {
         return;
     }
+    // A card the server keeps hidden (a hand not shown at the result) turns without a face: it is
+    // no value, not a value without an image, which would resynchronise the whole desk.
+    if (value == CardValue::kFaceDown) {
+        value.reset();
+    }
     const eng::Size size = getContentSize();
     const float ax = card->getAnchorPoint().x;
     eng::Vec2 target = slot == 1 ? eng::Vec2{0.4f * size.width * ax / 0.5f - 11, 0.5f * size.height}

@@ -1,0 +1,130 @@
+// PlayHands: plays real hands at the desk through the table's own buttons, as a person would
+// (`texas --play-hands N`). After the entry it presses the sit-down button of a free seat, buys in
+// with the OK of the "supply" popup when the popup opens, and on each own turn presses a button of
+// the own action bar: a seeded choice of check, call, raise (the raise button dragged up the slider,
+// then confirm) and fold (only when checking is not free). Every press is a touch injected at the
+// button's point on the screen (TouchPlayer) and every button is found by its name in the scene
+// (SceneProbe): a button that is covered, hidden or disabled is not pressed. It reads the desk model
+// (never writes it) to know the hand, the street and the settlement, and asks for a screenshot at
+// each street and at each settlement of the hands it is dealt into ("hand01_preflop.png",
+// "hand01_flop.png", "hand01_turn.png", "hand01_river.png", "hand01_result.png", ...).
+//
+// It raises no event and sends no request: everything it does reaches the client through the touch
+// screen, and the table's own widgets do the rest. It is done once N hands of its own are settled;
+// it gives up (failed(), with a line saying why) when the road is blocked for longer than a person
+// would wait: no seat to press, a popup whose OK stays disabled, a press that changes nothing, no
+// hand dealt. Each step is printed as a line starting "texas:".
+// Frame-loop thread only: update() once per frame, after the engine's tick.
+#pragma once
+
+#include "app/driver/TouchPlayer.h"
+#include "engine/core/math/Vec2.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace eng {
+class Node;
+}
+class Desk;
+
+class PlayHands {
+public:
+    static constexpr const char* TAG = "PlayHands";
+    // Seconds a person waits before giving up on a step of the road.
+    static constexpr double kGiveUp = 30;
+    // Seconds without a hand dealt in before giving up.
+    static constexpr double kNoHand = 180;
+    // A street's screenshot: this long after its cards, or sooner when the own turn comes.
+    static constexpr double kPreflopShot = 3.0;
+    static constexpr double kStreetShot = 1.6;
+    static constexpr double kResultShot = 2.2;
+    static constexpr double kTurnShot = 0.3;
+
+    struct Options {
+        int hands = 1;
+        uint32_t seed = 1;
+        // Saves the screen under that file name; may be empty.
+        std::function<void(const std::string& name)> screenshot;
+    };
+    enum class Street { None = -1, Preflop, Flop, Turn, River, Result };
+    enum class Action { Check, Call, Raise, Fold };
+
+    explicit PlayHands(Options options);
+
+    void update(float dt);
+    bool done() const { return stage_ == Stage::Done; }
+    bool failed() const { return stage_ == Stage::Failed; }
+
+    int handsPlayed() const { return handsPlayed_; }
+    int actions() const { return checks_ + calls_ + raises_ + folds_; }
+    int buyIns() const { return buyIns_; }
+    // One line: hands, own actions by kind, buy-ins, touches.
+    std::string summary() const;
+
+private:
+    enum class Stage { Entering, Seating, Playing, Done, Failed };
+    // What the finger's gesture under way is for.
+    enum class Pending { None, Seat, RaiseDrag, Confirm, Action };
+    struct Hand {
+        int64_t round = 0;
+        int number = 0;
+        Street street = Street::None;
+        double streetAt = 0;
+        bool shot[5] = {};
+    };
+
+    static const Desk* desk();
+    static bool seated(const Desk& d);
+    void fail(const std::string& why);
+    int handNumber() const;
+    Street street() const;
+
+    // --- the seat and the buy-in ---
+    void seat();
+    // --- hands, streets, screenshots ---
+    void followHand();
+    void shootDue(bool ownTurn);
+    void shoot(Street street);
+    // --- own turns ---
+    void play();
+    void act(const std::shared_ptr<eng::Node>& bar);
+    // A tap on the button's centre; returns that point.
+    eng::Vec2 press(const std::shared_ptr<eng::Node>& button);
+    void lifted();
+
+    Options options_;
+    std::mt19937 rng_;
+    TouchPlayer finger_;
+    Stage stage_ = Stage::Entering;
+    double now_ = 0;
+    double stageAt_ = 0;
+
+    // seat and buy-in
+    std::optional<double> seatPressedAt_;
+    std::optional<double> popupSeenAt_;
+    bool okPressed_ = false;
+    int seatPresses_ = 0;
+
+    // hands
+    std::optional<Hand> hand_;
+    bool wasDealtIn_ = false;
+    int handsStarted_ = 0;
+    double lastHandAt_ = 0;
+    int handsPlayed_ = 0;
+
+    // own turns
+    std::optional<double> barOpenAt_;
+    double think_ = 1;
+    Pending pending_ = Pending::None;
+    double pendingAt_ = 0;
+    Action action_ = Action::Check;
+    eng::Vec2 pressedAt_;
+    std::string pressedWhat_;
+    int checks_ = 0, calls_ = 0, raises_ = 0, folds_ = 0;
+    int buyIns_ = 0;
+};

@@ -1,0 +1,131 @@
+// `texas --play-hands 2` headless against texas-server on 127.0.0.1, with the engine clock stepped
+// (--fixed-step) so that nothing waits on real time: the client takes a seat through the sit-down
+// button and the buy-in popup and plays two hands against one bot through its own action bar. Its
+// lines say what it pressed; the server's log says what reached the server, so every own action the
+// server received must be one of the touches the client reports, and the one buy-in its popup's OK.
+#include "ServerProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int count(const std::string& text, const std::regex& re) {
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
+}
+
+// Runs the client with `args`, its output into `log`; the exit code (-1 when it did not exit).
+int runClient(const std::vector<std::string>& args, const fs::path& log, const fs::path& writable) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        close(out);
+        setenv("TEXAS_WRITABLE_DIR", writable.c_str(), 1);
+        std::vector<std::string> all = {TEXAS_EXE};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
+    const fs::path dir = fs::temp_directory_path() / ("texas_playhands_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "writable");
+    ServerProcess server(
+        {"--bots", "1", "--seed", "7", "--think", "0", "--street-pause", "0", "--hand-pause", "0"},
+        (dir / "server.log").string());
+    ASSERT_TRUE(server.ok());
+
+    // The development settings pointed at that server.
+    nlohmann::json settings =
+        nlohmann::json::parse(slurp(std::string(TEXAS_SOURCE_ROOT) + "/res/dev-settings.json"));
+    settings["addresses"] = nlohmann::json::array({{{"ip", "127.0.0.1"}, {"port", server.port()}}});
+    settings["web_host"] = "127.0.0.1:" + std::to_string(server.webPort());
+    std::ofstream(dir / "settings.json") << settings.dump();
+
+    const int rc =
+        runClient({"--settings", (dir / "settings.json").string(), "--headless", "--play-hands", "2",
+                   "--fixed-step", "0.05", "--run-seconds", "600", "--screenshot-dir", dir.string()},
+                  dir / "client.log", dir / "writable");
+    const std::string client = slurp(dir / "client.log");
+    const std::string serverLog = slurp(dir / "server.log");
+    EXPECT_EQ(rc, 0) << client.substr(client.size() > 4000 ? client.size() - 4000 : 0);
+
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_search(
+        client, summary, std::regex(R"(texas: hands (\d+), fingerprint checks (\d+), mismatches (\d+))")));
+    EXPECT_EQ(summary[1], "2");
+    EXPECT_GT(std::stoi(summary[2]), 0);
+    EXPECT_EQ(summary[3], "0");
+
+    // One buy-in, through the popup's OK, which sat the player down.
+    EXPECT_EQ(count(client, std::regex(R"(texas: a touch on the sit-down button btn_sitdown at)")), 1);
+    EXPECT_EQ(count(client, std::regex(R"(texas: buy-in through the popup "supply": a touch on btn_ok)")), 1);
+    EXPECT_EQ(count(serverLog, std::regex(R"(box in  conn=\d+ cmd=140\(EXCAHNGE_CHIPS\))")), 1);
+    EXPECT_NE(client.find("texas: seated at seat"), std::string::npos);
+
+    // Every own action the server received is a touch the client made on its action bar.
+    const int touches = count(client, std::regex(R"(texas: hand \d, \w+: \w+ by a touch on btn_\w+ at)"));
+    const int received =
+        count(serverLog, std::regex(R"(box in  conn=\d+ cmd=(120\(FOLLOW\)|128\(GIVEUP\)))"));
+    EXPECT_GE(touches, 2) << "at least one action a hand";
+    EXPECT_EQ(received, touches);
+    std::smatch played;
+    ASSERT_TRUE(std::regex_search(
+        client, played,
+        std::regex(R"(texas: played 2 hands through the table's buttons: (\d+) own actions)")));
+    EXPECT_EQ(std::stoi(played[1]), touches);
+
+    // A screenshot at each street reached and at each settlement.
+    for (const char* name :
+         {"hand01_preflop.png", "hand01_result.png", "hand02_preflop.png", "hand02_result.png"}) {
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, std::regex(R"(hand\d\d_\w+\.png)"))) {
+            EXPECT_TRUE(
+                std::regex_match(name, std::regex(R"(hand0[12]_(preflop|flop|turn|river|result)\.png)")))
+                << name;
+        }
+    }
+    if (!HasFailure()) {
+        fs::remove_all(dir);
+    }
+}
