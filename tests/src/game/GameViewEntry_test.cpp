@@ -422,3 +422,16 @@ TEST_F(GameViewEntryTest, DealerButtonMovesAtFifteenHundredPointsASecond) {
     enter({user(kMe, 0, 1020, 500), user(2004, 4, 1020, 500)}, {{"dealer_seatid", 4}, {"seat_limit", 7}});
     EXPECT_EQ(view()->updateDealer(), 0);
 }
+
+TEST_F(GameViewEntryTest, BackKeyClosesAnOpenMenuAndOtherwiseDoesNothing) {
+    enter({user(kMe, 0, 1020, 500), user(2001, 1, 1020, 500)});
+    const auto v = view();
+    eng::Director::getInstance()->injectBackKey();
+    step(0.3);
+    EXPECT_EQ(v->_menu, nullptr);
+    EXPECT_EQ(v->getParent(), LayerManager::get().GameLayer.get()) << "the table stays";
+    v->showMenu();
+    ASSERT_NE(v->_menu, nullptr);
+    eng::Director::getInstance()->injectBackKey();
+    EXPECT_EQ(v->_menu, nullptr) << "the menu closes";
+}

@@ -14,6 +14,7 @@
 #include "modules/game/components/button/UserSeatBtn.h"
 #include "modules/game/components/user/MySelfUser.h"
 #include "modules/game/components/user/User.h"
+#include "modules/game/components/user/UserLightCards.h"
 #include "modules/game/oxacomponents/InDeskPanel.h"
 
 using tablefixture::kMe;
@@ -145,8 +146,8 @@ TEST_F(GameViewHandTest, CommunityCardsComeAtTheirTimes) {
 TEST_F(GameViewHandTest, HoleCardsAreDealtToThePlayersInTheHand) {
     // Six seated, two sitting out: four dealt, 0.1 s apart with st 0.6, and the deal ends at
     // 0.3 + 0.8 + 0.6.
-    enter({user(kMe, 0, 1030, 500), user(2001, 1, 1020, 500), user(2002, 2, 1030, 500), user(2003, 3, 1040, 0),
-           user(2004, 4, 1020, 500), user(2005, 5, 1030, 500)},
+    enter({user(kMe, 0, 1030, 500), user(2001, 1, 1020, 500), user(2002, 2, 1030, 500),
+           user(2003, 3, 1040, 0), user(2004, 4, 1020, 500), user(2005, 5, 1030, 500)},
           {{"status", 1}, {"next_uin", 2002}});
     const auto v = view();
     for (const auto& [index, seat] : v->_rightUsers) {
@@ -157,7 +158,8 @@ TEST_F(GameViewHandTest, HoleCardsAreDealtToThePlayersInTheHand) {
     std::map<int64_t, double> shown;
     for (double t = 0; t < 1.0; t += 0.01) {
         step(0.01, 0.01);
-        for (const int64_t uin : {kMe, int64_t{2001}, int64_t{2002}, int64_t{2003}, int64_t{2004}, int64_t{2005}}) {
+        for (const int64_t uin :
+             {kMe, int64_t{2001}, int64_t{2002}, int64_t{2003}, int64_t{2004}, int64_t{2005}}) {
             if (hasVisibleCard(v->getUserWidgetByUin(uin)) && !shown.count(uin)) {
                 shown[uin] = t + 0.01;
             }
@@ -189,7 +191,9 @@ TEST_F(GameViewHandTest, SeatOffTheTableGetsNoCardsAndOnlyALogLine) {
     ko::log().setSink({});
     EXPECT_TRUE(toasts.empty());
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
-                            [](const std::string& r) { return r.find("off the table gets no cards") != std::string::npos; }),
+                            [](const std::string& r) {
+                                return r.find("off the table gets no cards") != std::string::npos;
+                            }),
               1);
     EXPECT_FALSE(v->getUser(1)->checkMyselfHasCard());
     EXPECT_TRUE(v->getUser(2)->checkMyselfHasCard());
@@ -225,13 +229,16 @@ TEST_F(GameViewHandTest, BetsFlyToThePotAndTheCollectionReportsItsTime) {
 
 TEST_F(GameViewHandTest, LeaverTakesHisSeatOffAndHisBetToThePot) {
     handRunning({{"users",
-                  {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500), user(2002, 2, 1030, 500, {{"round_chips", 80}}),
-                   user(2003, 3, 1030, 500)}}});
+                  {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500),
+                   user(2002, 2, 1030, 500, {{"round_chips", 80}}), user(2003, 3, 1030, 500)}}});
     const auto v = view();
     const auto seat = v->getUser(2);
     ASSERT_TRUE(seat->isVisible());
     push(ET::NET_EXIT_RESPONSE_EVT, CMD::EXIT_RESPONSE_EVT, "EvtUserExit",
-         {{"op_user", {{"uin", 2002}, {"chips", 500}}}, {"roomid", 10009}, {"deskid", 7}, {"total_chips", 380}});
+         {{"op_user", {{"uin", 2002}, {"chips", 500}}},
+          {"roomid", 10009},
+          {"deskid", 7},
+          {"total_chips", 380}});
     EXPECT_FALSE(seat->isVisible());
     EXPECT_EQ(seat->getBetNumber(), 0);
     EXPECT_EQ(desk().getUserByUin(2002), nullptr) << "he leaves the seated list after his seat";
@@ -445,4 +452,60 @@ TEST_F(GameViewHandTest, PotLabelNeverShowsANegativeAmount) {
     EXPECT_EQ(v->totalTipsL->getValue(), 0);
     v->removeTotalChips();
     EXPECT_FALSE(widget("pan_desk_pool")->isVisible());
+}
+
+namespace {
+
+struct OpeningRow {
+    const char* what;
+    nlohmann::json extra;
+    double collectedBy; // the last bet leaves its seat then
+};
+
+} // namespace
+
+// The settlement's opening by the way the pot is settled: the last bets wait for the board's pauses
+// (R, here 1.4 from the own entry), after insurance claims also for the last payout, and not at all
+// before a pot divided by agreement.
+TEST_F(GameViewHandTest, SettlementCollectsTheLastBetsWhenItsOpeningSays) {
+    const std::vector<OpeningRow> rows = {
+        {"normal", {{"risk_type", 0}}, 1.4},
+        {"divided pot", {{"risk_type", 1}}, 0},
+        {"no claim", {{"risk_type", 3}}, 1.4 + 0.5},
+        {"two claims",
+         {{"risk_type", 3},
+          {"claim_list", {{{"uin", 2001}, {"claim_gold", 50}}, {{"uin", 2002}, {"claim_gold", 30}}}}},
+         3 + 1.4 + 0.5},
+    };
+    for (const auto& row : rows) {
+        handRunning({{"users",
+                      {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500),
+                       user(2002, 2, 1030, 500, {{"round_chips", 50}}), user(2003, 3, 1030, 500)}}});
+        const auto pile = view()->getUser(2);
+        ASSERT_EQ(pile->getBetNumber(), 50) << row.what;
+        nlohmann::json extra = row.extra;
+        extra["users"] = {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500),
+                          user(2002, 2, 1030, 500, {{"round_chips", 50}}), user(2003, 3, 1030, 500)};
+        result(extra);
+        if (row.collectedBy > 0) {
+            step(row.collectedBy - 0.1);
+            EXPECT_EQ(pile->getBetNumber(), 50) << row.what << ": still in front of the seat";
+        }
+        step(0.15);
+        EXPECT_EQ(pile->getBetNumber(), 0) << row.what << ": collected";
+    }
+}
+
+// A player whose hand the result does not show, but who holds his two cards, may show them until
+// 3 s after the bill.
+TEST_F(GameViewHandTest, OwnUnrevealedCardsMayBeShownUntilThreeSecondsAfterTheBill) {
+    handRunning({{"play_info", {{"cards", {8, 9}}, {"status", 1030}}}});
+    const auto own = view()->myself;
+    ASSERT_NE(own->lightCardEyes, nullptr);
+    result();
+    EXPECT_EQ(own->lightCardEyes->getShowCardType(), 2);
+    step(2.1 + 2.9);
+    EXPECT_EQ(own->lightCardEyes->getShowCardType(), 2);
+    step(0.2);
+    EXPECT_EQ(own->lightCardEyes->getShowCardType(), -1) << "withdrawn 3 s after the bill";
 }
