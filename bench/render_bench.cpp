@@ -1,14 +1,16 @@
 // One frame of the real table view offscreen at 750 x 1334 (nine seated players in the middle of a
 // hand: the turn on the board, bets in front of the seats, two pots; bench/TableScene.h), next to its
 // floor measured in the same run: one full-screen texture copy. Both wait for the GPU to finish.
-// Prints the ratio frame / floor at the end.
+// Prints the ratio frame / floor of the fastest of alternating batches of both at the end.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TableScene.h"
@@ -59,11 +61,26 @@ void BM_TableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TableFrame)->Unit(benchmark::kMillisecond);
 
-double msPerFrame(void (*frame)(), int n) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+// The fastest of alternating batches of both, so that other work on a shared machine weighs on both
+// alike.
+std::pair<double, double> fastestAlternating(int rounds, int batch) {
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [batch](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count() / batch;
+    };
+    double frame = 1e300, floor = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            tableFrame();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            floorFrame();
+        const auto t2 = Clock::now();
+        frame = std::min(frame, ms(t0, t1));
+        floor = std::min(floor, ms(t1, t2));
+    }
+    return {frame, floor};
 }
 
 } // namespace
@@ -85,7 +102,7 @@ int main(int argc, char** argv) {
     tableFrame(); // labels rasterise and textures upload on the first frame
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    double floorMs = msPerFrame(floorFrame, 60), frameMs = msPerFrame(tableFrame, 60);
+    const auto [frameMs, floorMs] = fastestAlternating(20, 5);
     std::printf(
         "render_bench: renderer %s; table frame %.3f ms, floor (full-screen copy) %.3f ms, ratio %.1f\n",
         g_renderer->driverName().c_str(), frameMs, floorMs, frameMs / floorMs);
