@@ -9,6 +9,7 @@
 
 #include "src/res/TestRes.h"
 #include "support/ScriptedServer.h"
+#include "src/desk/DeskFixture.h"
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -78,16 +79,7 @@ protected:
         eng::Director::getInstance()->reset();
         ko::load();
         ET::build();
-        Desk::install();
-        auto& cache = Cache::instance();
-        cache.reset();
-        cache.user->data["uin"] = kMe;
-        RoomInfo room;
-        room.id = 10009;
-        room.carry_min = 200;
-        room.small_blind = 1;
-        room.big_blind = 2;
-        cache.Config->_roomList[10009] = room;
+        deskfixture::freshDesk(kMe);
         ASSERT_TRUE(GameTxt::load("en", readSourceRes));
         scene = GameScene::create();
         LayerManager::get().init(scene);
