@@ -21,5 +21,6 @@ void drawUpdateScreen(const std::filesystem::path& root);
 void drawControls(const std::filesystem::path& root);
 void drawPopups(const std::filesystem::path& root);
 void drawTableView(const std::filesystem::path& root);
+void drawRecordOverlay(const std::filesystem::path& root);
 
 } // namespace artgen

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         artgen::drawControls(root);
         artgen::drawPopups(root);
         artgen::drawTableView(root);
+        artgen::drawRecordOverlay(root);
         std::ofstream(root / "art_index.json") << nlohmann::json(artgen::outputs()).dump(1) << '\n';
         std::printf("artgen: %zu files in %s\n", artgen::outputs().size(), root.c_str());
     } catch (const std::exception& e) {
