@@ -24,7 +24,6 @@
 #include "res/GameRes.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -126,12 +125,16 @@ void GameView::startRecordVoice() {
         bg->setPosition(bg->getContentSize().width / 2, bg->getContentSize().height / 2);
         record->addChild(bg);
     }
+    // The pattern comes from the resource table, which an update may replace: it is data, never a
+    // format string; only its "%d" takes the frame's number.
     std::vector<std::string> frames;
-    const std::string format = GameRes::path("img_record_voice");
+    const std::string pattern = GameRes::path("img_record_voice");
     for (int i = 1; i <= 4; ++i) {
-        char name[256];
-        std::snprintf(name, sizeof name, format.c_str(), i);
-        frames.emplace_back(name);
+        std::string name = pattern;
+        if (const size_t at = name.find("%d"); at != std::string::npos) {
+            name.replace(at, 2, std::to_string(i));
+        }
+        frames.push_back(std::move(name));
     }
     auto level = eng::Sprite::create(frames.front());
     level->setPosition(50, record->getContentSize().height / 2);

@@ -5,6 +5,7 @@
 #include "cache/GlobalInfo.h"
 #include "core/ET.h"
 #include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
 #include "modules/game/components/Menu.h"
 #include "modules/game/components/button/UserSeatBtn.h"
 #include "modules/game/components/user/MySelfUser.h"
@@ -263,4 +264,37 @@ TEST_F(GameViewMenuTest, TheInviteButtonStandsOnlyOnAFreeSeat) {
     EXPECT_EQ(view->btn_invite->_index, 9);
     EXPECT_EQ(view->btn_invite->getPosition(), free->getCenPos());
     EXPECT_FALSE(view->seatBtn[9]->isVisible()) << "the sit-down button under it is hidden";
+}
+
+// The level frames' pattern comes from the resource table, which an update may replace: only its "%d"
+// takes the frame's number, the rest is never read as a format.
+TEST_F(GameViewMenuTest, TheRecordLooksLevelFramesFillOnlyTheirNumber) {
+    const auto levelImage = [this] {
+        for (const auto& look : view->getChildren()) {
+            if (look->getLocalZOrder() == GameView::RECORD_OVERLAY_Z && look->isVisible()) {
+                for (const auto& c : look->getChildren()) {
+                    if (const auto s = std::dynamic_pointer_cast<eng::Sprite>(c);
+                        s && c->getLocalZOrder() == 1) {
+                        return shownImage(*s);
+                    }
+                }
+            }
+        }
+        return std::string("none");
+    };
+    view->startRecordVoice();
+    EXPECT_EQ(levelImage(), "game/record/voice_1.png");
+    const auto patched = [](const std::string& path) -> std::optional<std::string> {
+        auto text = readSourceRes(path);
+        if (!text || path != GameRes::PATH) {
+            return text;
+        }
+        auto table = json::parse(*text);
+        table["img_record_voice"] = "game/record/%s%n_%d.png";
+        return table.dump();
+    };
+    ASSERT_TRUE(GameRes::load(patched));
+    view->startRecordVoice();
+    EXPECT_EQ(levelImage(), "game/record/%s%n_1.png");
+    ASSERT_TRUE(GameRes::load(readSourceRes));
 }
