@@ -539,8 +539,6 @@ private:
     GestureClassifier gestures_;
     std::shared_ptr<eng::ui::Widget> btnChatAudio, bnt_chat_text;
     float bnt_chat_text_srcx = 0;
-    // The layout widget of that name under `gui`, or nothing.
-    std::shared_ptr<eng::ui::Widget> layoutWidget(const std::string& name) const;
     GestureClassifier::TableState gestureTable() const;
     // What the table does for one move of a pull (follows it, asks for a panel).
     void applyPull(const GestureClassifier::MoveAction& action);

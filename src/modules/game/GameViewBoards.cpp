@@ -72,7 +72,7 @@ void GameView::initHouseHolder() {
 // The owner's approval button
 
 void GameView::showAuthorityBtn() {
-    const auto btn = layoutWidget("btn_authority");
+    const auto btn = seek("btn_authority");
     if (!btn) {
         return;
     }
@@ -89,7 +89,7 @@ void GameView::showAuthorityBtn() {
 
 void GameView::hideAuthorityBtn() {
     isShowAuthorityBtn = false;
-    const auto btn = layoutWidget("btn_authority");
+    const auto btn = seek("btn_authority");
     if (!btn) {
         return;
     }
@@ -130,12 +130,8 @@ void GameView::batchMultiDeskCardAnimation(int current, int next) {
     if (_deskCards) {
         _deskCards->cleanCurBatchDeskCards();
     }
-    if (Desk* desk = deskModel()) {
-        for (const DeskUser* rec : desk->getUserList()) {
-            if (const auto seat = getUser(rec->seatid)) {
-                seat->hideCardType();
-            }
-        }
+    for (const auto& [rec, seat] : seatedSeats()) {
+        seat->hideCardType();
     }
     if (current < 1 || current > static_cast<int>(multi_cards.size())) {
         return;
@@ -171,9 +167,8 @@ void GameView::processBatchResult(const std::shared_ptr<Card>&) {
     cur_batch_index_old = board;
     ++cur_batch_index;
 
-    for (const DeskUser* rec : desk->getUserList()) {
-        const auto seat = getUser(rec->seatid);
-        if (!seat || rec->multi_cards.empty()) {
+    for (const auto& [rec, seat] : seatedSeats()) {
+        if (rec->multi_cards.empty()) {
             continue;
         }
         if (board >= 1 && static_cast<std::size_t>(board) <= rec->multi_cards.size()) {

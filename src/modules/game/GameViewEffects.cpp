@@ -232,14 +232,8 @@ void GameView::onPlayingVoice(const nlohmann::json& entry) {
 }
 
 void GameView::removeAllPlayingVoice() {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
-    for (const DeskUser* rec : desk->getUserList()) {
-        if (const auto seat = getUser(rec->seatid)) {
-            seat->removePlayingVoice();
-        }
+    for (const auto& [rec, seat] : seatedSeats()) {
+        seat->removePlayingVoice();
     }
 }
 
@@ -364,9 +358,7 @@ void GameView::showWaitStartGame(bool noAnimation) {
         }
     }
     resetShowCardBtn();
-    if (panDeskPool) {
-        panDeskPool->setVisible(false);
-    }
+    removeTotalChips();
 }
 
 void GameView::hideWaitStartGame() {

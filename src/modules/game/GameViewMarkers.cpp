@@ -124,7 +124,7 @@ void GameView::updateAndVisibleSAndBWidget(bool visible, bool keepVisibility) {
 // The time-bank button
 
 void GameView::initCallTime() {
-    const auto panel = layoutWidget("pan_calltime");
+    const auto panel = seek("pan_calltime");
     if (!_CallTime || !_CallTime->node() || _CallTime->node()->isCleanedUp()) {
         _CallTime = std::make_shared<CallTime>(panel);
     }

@@ -41,16 +41,8 @@ void bindTap(const std::shared_ptr<eng::ui::Widget>& widget, std::function<void(
 
 } // namespace
 
-std::shared_ptr<eng::ui::Widget> GameView::layoutWidget(const std::string& name) const {
-    return gui ? eng::ui::Widget::seekByName(gui, name) : nullptr;
-}
-
 void GameView::delayRun(double seconds, std::function<void()> fn) {
-    if (!fn) {
-        return;
-    }
-    runAction(eng::Sequence::create(eng::DelayTime::create(static_cast<float>(std::max(0.0, seconds))),
-                                    eng::CallFunc::create(std::move(fn))));
+    runAfter(*this, seconds, std::move(fn));
 }
 
 void GameView::enter() {}
@@ -59,7 +51,7 @@ void GameView::enter() {}
 // The menu
 
 void GameView::initMenu() {
-    bindTap(layoutWidget("bnt_menu"), [] { raise(ET::GAME_SHOW_MENU); });
+    bindTap(seek("bnt_menu"), [] { raise(ET::GAME_SHOW_MENU); });
 }
 
 void GameView::showMenu() {
@@ -71,7 +63,7 @@ void GameView::showMenu() {
     _menu->setPosition(35, winSize.height);
     addChild(_menu, MENU_ZORDER);
     _menu->show();
-    if (const auto button = layoutWidget("bnt_menu")) {
+    if (const auto button = seek("bnt_menu")) {
         button->setTouchEnabled(false);
     }
 }
@@ -83,7 +75,7 @@ void GameView::hideMenu() {
     const auto menu = std::move(_menu);
     _menu.reset();
     menu->hide();
-    if (const auto button = layoutWidget("bnt_menu")) {
+    if (const auto button = seek("bnt_menu")) {
         button->setTouchEnabled(true);
     }
 }
@@ -193,7 +185,7 @@ void GameView::slideViewByTouchOffset(float dy) {
 // The chat buttons
 
 void GameView::initBtn() {
-    const auto audio = layoutWidget("bnt_chat_audio");
+    const auto audio = seek("bnt_chat_audio");
     btnChatAudio = audio;
     if (audio) {
         audio->setLocalZOrder(1000);
@@ -204,8 +196,8 @@ void GameView::initBtn() {
                     v.onVoiceButton(sender, type);
                 }));
     }
-    bindTap(layoutWidget("bnt_chat_face"), [] { raise(ET::OPEN_VIEW_FACE_IN_DESK, nullptr); });
-    const auto text = layoutWidget("bnt_chat_text");
+    bindTap(seek("bnt_chat_face"), [] { raise(ET::OPEN_VIEW_FACE_IN_DESK, nullptr); });
+    const auto text = seek("bnt_chat_text");
     bnt_chat_text = text;
     if (text) {
         text->setVisible(true);
