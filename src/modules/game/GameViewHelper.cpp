@@ -197,14 +197,18 @@ void GameViewHelper::removeRecordInDesk() {
     closePanel(P::record);
 }
 
-void GameViewHelper::openProfitInDesk(const nlohmann::json& data) {
-    const auto d = panelState_.openPanel(P::profit, false);
-    std::shared_ptr<InDeskPanel> panel = d.verdict == Verdict::Refresh ? panelOf(P::profit)
-                                         : d.verdict == Verdict::Open  ? openWith(P::profit, d.placement)
+void GameViewHelper::openTakingData(std::string_view name, const nlohmann::json& data) {
+    const auto d = panelState_.openPanel(name, false);
+    std::shared_ptr<InDeskPanel> panel = d.verdict == Verdict::Refresh ? panelOf(name)
+                                         : d.verdict == Verdict::Open  ? openWith(name, d.placement)
                                                                        : nullptr;
     if (panel && hasData(data)) {
         panel->updateWithData(data);
     }
+}
+
+void GameViewHelper::openProfitInDesk(const nlohmann::json& data) {
+    openTakingData(P::profit, data);
 }
 
 void GameViewHelper::removeProfitInDesk() {
@@ -228,13 +232,7 @@ void GameViewHelper::removeFaceInDesk() {
 }
 
 void GameViewHelper::openChatInDesk(const nlohmann::json& data) {
-    const auto d = panelState_.openPanel(P::chat, false);
-    std::shared_ptr<InDeskPanel> panel = d.verdict == Verdict::Refresh ? panelOf(P::chat)
-                                         : d.verdict == Verdict::Open  ? openWith(P::chat, d.placement)
-                                                                       : nullptr;
-    if (panel && hasData(data)) {
-        panel->updateWithData(data);
-    }
+    openTakingData(P::chat, data);
 }
 
 void GameViewHelper::removeChatInDesk() {

@@ -84,6 +84,8 @@ private:
     // Opens with a placement of PanelHostState; the panels it names are closed without a slide when
     // this one arrives.
     std::shared_ptr<InDeskPanel> openWith(std::string_view name, const PanelHostState::Placement& where);
+    // "profit" and "chat": opened, or refreshed when open, then handed the data when there is some.
+    void openTakingData(std::string_view name, const nlohmann::json& data);
     // The per-panel close: nothing when it is not open, else the view slides back to (0, 0).
     void closePanel(std::string_view name);
     // The end of a close: the loading flag cleared, the panel removed and forgotten, and for "right"
