@@ -573,4 +573,6 @@ private:
     void billBoard(int board);
 
     // --- seat keeping, self-check, record mode, own hand type (GameViewChecks.cpp) ---
+    // A hand starts (the clear at its start): the self-check may ask for one resynchronisation again.
+    static void selfCheckNewHand();
 };

@@ -27,14 +27,20 @@ Desk* deskModel() {
 }
 
 // The hand in which the self-check last asked for a resynchronisation. It outlives the view: the
-// resynchronisation makes a new table, which would find the same mismatch again.
+// resynchronisation makes a new table, which would find the same mismatch again in the same hand.
+// Hands are counted by the clear at each hand's start (the desk model keeps the entry's hand id only).
 struct ResyncMark {
-    std::optional<int64_t> deskid, round_id;
-    bool asked = false;
+    std::weak_ptr<Desk> model; // the desk model of that run (the stores made anew start afresh)
+    std::optional<int64_t> deskid;
+    uint64_t hand = 0;
 };
 ResyncMark& lastResync() {
     static ResyncMark mark;
     return mark;
+}
+uint64_t& handsStarted() {
+    static uint64_t hands = 0;
+    return hands;
 }
 
 } // namespace
@@ -134,20 +140,23 @@ void GameView::doUICheck(const std::vector<int>& kinds, std::string_view note) {
         return;
     }
     // One resynchronisation a hand: a mismatch the new table finds again must not loop.
-    const Desk* desk = deskModel();
+    const auto& desk = Cache::instance().desk;
     ResyncMark& mark = lastResync();
     const auto deskid = desk ? desk->deskid : std::nullopt;
-    const auto round = desk ? desk->round_id : std::nullopt;
-    if (mark.asked && mark.deskid == deskid && mark.round_id == round) {
+    if (desk && mark.model.lock() == desk && mark.deskid == deskid && mark.hand == handsStarted()) {
         logw(std::string("the self-check found the table wrong again (") + std::string(note) +
                  "): no second resynchronisation in this hand",
              TAG);
         return;
     }
-    mark = {deskid, round, true};
+    mark = {desk, deskid, handsStarted()};
     logi(std::string("the self-check found the table wrong (") + std::string(note) + "): resynchronising",
          TAG);
     ko::event().dispatchEvent(ET::APPLICATION_ACTIONS_EVENT, nlohmann::json{{"type", "show"}});
+}
+
+void GameView::selfCheckNewHand() {
+    ++handsStarted();
 }
 
 // ---------------------------------------------------------------------------------------------
