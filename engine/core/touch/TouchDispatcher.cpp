@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Director.h"
+#include "engine/core/ErrorTrap.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
@@ -148,7 +149,12 @@ bool TouchDispatcher::touchBegan(int id, const Vec2& p) {
             continue;
         }
         auto began = l->onTouchBegan;
-        if (began && began(act.touch)) {
+        // A handler that throws is reported and does not claim the touch; the others are still asked.
+        bool claims = false;
+        if (began) {
+            ErrorTrap::run([&] { claims = began(act.touch); });
+        }
+        if (claims) {
             act.claimers.push_back(l);
             if (l->isSwallowTouches()) {
                 break;
@@ -176,7 +182,7 @@ void TouchDispatcher::touchMoved(int id, const Vec2& p) {
         if (l && l->registered_ && l->enabled_ && l->getNode()) {
             auto moved = l->onTouchMoved;
             if (moved) {
-                moved(touch);
+                ErrorTrap::run([&] { moved(touch); });
             }
         }
     }
@@ -206,7 +212,7 @@ void TouchDispatcher::finish(int id, const Vec2* p, bool cancelled) {
         if (l && l->registered_ && l->getNode()) {
             auto fn = cancelled ? l->onTouchCancelled : l->onTouchEnded;
             if (fn) {
-                fn(act.touch);
+                ErrorTrap::run([&] { fn(act.touch); });
             }
         }
     }
@@ -239,7 +245,7 @@ void TouchDispatcher::dispatchKey(KeyCode key, bool pressed) {
         }
         auto fn = pressed ? l->onKeyPressed : l->onKeyReleased;
         if (fn) {
-            fn(key, ev);
+            ErrorTrap::run([&] { fn(key, ev); });
             if (ev.isStopped()) {
                 break;
             }

@@ -2,7 +2,9 @@
 // the Director). Touches come from the platform (points in design space) or from tests through
 // the touch* methods. Priority is scene-graph order, worked out afresh for every began touch.
 // Listeners may be added or removed, and nodes removed, from inside a handler: a removed listener
-// hears nothing more, one added during a dispatch is asked from the next event on.
+// hears nothing more, one added during a dispatch is asked from the next event on. A handler that
+// throws is reported through ErrorTrap (a touch it was asked to claim counts as not claimed) and the
+// other listeners of the event still hear it, so one error never loses the rest of a frame's input.
 #pragma once
 
 #include <map>

@@ -1,7 +1,9 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "CoreFixture.h"
+#include "engine/core/ErrorTrap.h"
 #include "engine/core/touch/EventListenerKeyboard.h"
 #include "engine/core/touch/EventListenerTouchOneByOne.h"
 
@@ -153,4 +155,39 @@ TEST_F(TouchTest, BackKeyGoesFrontMostFirstUntilStopped) {
     make(b, "b", true);
     Director::getInstance()->injectBackKey();
     EXPECT_EQ(heard, (std::vector<std::string>{"b"}));
+}
+
+// A handler that throws is reported and stops only itself: the touch goes on to the listeners behind
+// it, and the other claimers still hear its end (input outside every other trap of the frame).
+TEST_F(TouchTest, AThrowingHandlerIsReportedAndTheOthersStillHearTheTouch) {
+    std::vector<std::string> reports;
+    ErrorTrap::setHandler([&](const std::string& what) { reports.push_back(what); });
+    auto back = addNode();
+    auto middle = addNode();
+    auto front = addNode();
+    box(back, "back", 0.f, 0.f, true);
+    box(middle, "middle", 0.f, 0.f, false);
+    auto thrower = box(front, "front", 0.f, 0.f, false);
+    thrower->onTouchBegan = [this](const Touch&) -> bool {
+        log.push_back("front:began");
+        throw std::runtime_error("began");
+    };
+    auto dir = Director::getInstance();
+    EXPECT_TRUE(dir->injectTouchBegan({10.f, 10.f}));
+    EXPECT_EQ(log, (std::vector<std::string>{"front:began", "middle:began", "back:began"}));
+
+    // The front one now claims, and throws at every later step.
+    thrower->onTouchBegan = [](const Touch&) { return true; };
+    auto fail = [](const Touch&) { throw std::runtime_error("later"); };
+    thrower->onTouchMoved = fail;
+    thrower->onTouchEnded = fail;
+    dir->injectTouchEnded({10.f, 10.f});
+    log.clear();
+    dir->injectTouchBegan({10.f, 10.f});
+    dir->injectTouchMoved({12.f, 12.f});
+    dir->injectTouchEnded({12.f, 12.f});
+    EXPECT_EQ(log, (std::vector<std::string>{"middle:began", "back:began", "middle:moved", "back:moved",
+                                             "middle:ended", "back:ended"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"began", "later", "later"}));
+    ErrorTrap::setHandler(nullptr);
 }
