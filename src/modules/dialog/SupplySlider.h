@@ -46,7 +46,9 @@ public:
     explicit SupplySlider(const Range& range);
 
     const Range& range() const { return range_; }
-    int64_t span() const { return range_.carryMax - range_.carryMin; }
+    // carry_max - carry_min, 0 when there is none (carry_min is never negative, so this never
+    // overflows, whatever range the desk record holds).
+    int64_t span() const { return range_.carryMax > range_.carryMin ? range_.carryMax - range_.carryMin : 0; }
     // The knob takes touches (there is a span, a step and a tick unit).
     bool movable() const;
     // Where the knob stands when the slider is built.

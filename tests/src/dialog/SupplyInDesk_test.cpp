@@ -286,7 +286,15 @@ TEST_F(SupplyPopup, ARefusedBuyInIsShownWithItsTextAndChangesNothing) {
     desk().total_buyin_chips = 6'000;
     answer(CMD::EXCAHNGE_CHIPS, {1103});
     const auto popup = openWith(rich);
+    struct ShopPlatform : tablefixture::RecordingPlatform {
+        void goShop() override { ++shops; }
+        int shops = 0;
+    };
+    const auto shop = std::make_shared<ShopPlatform>();
+    ko::get().platform = shop;
     EXPECT_TRUE(tap(find<eng::ui::Button>(popup, "btn_add")));
+    EXPECT_EQ(shop->shops, 1) << "the host's shop opens";
+    ko::get().platform = platform;
     EXPECT_NE(registry->openPopup("supply"), nullptr);
     EXPECT_TRUE(tap(find<eng::ui::Button>(popup, "btn_ok")));
     ASSERT_TRUE(pumpUntil([&] { return !toasts.empty(); }));

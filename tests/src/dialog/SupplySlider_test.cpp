@@ -96,6 +96,7 @@ TEST(SupplySlider, RangesWithoutSpanStepOrTickUnitGiveOneTickAndAFixedKnob) {
     } rows[] = {
         {"carry_min = carry_max", range(4'000, 4'000, 2'000), 1.0},
         {"carry_max below carry_min", range(4'000, 3'000, 2'000), 1.0},
+        {"carry_max at the 64-bit floor", range(4'000, std::numeric_limits<int64_t>::min(), 2'000), 1.0},
         {"big blind 0 (no room record)", range(2'000, 8'000, 2'000, 0), 0.0},
         {"carry_limit 0", range(2'000, 8'000, 0), 0.0},
         {"a room with no record at all", range(2'000, 8'000, 0, 0), 0.0},
