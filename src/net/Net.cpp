@@ -13,6 +13,7 @@
 #include <google/protobuf/message.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -264,15 +265,16 @@ void Net::send(NetRequest request) {
         loge(" send cmd error  , args #1 cannot nil", TAG);
         return;
     }
-    auto timeout = static_cast<float>(request.timeout.value_or(kDefaultTimeout));
+    double seconds = request.timeout.value_or(kDefaultTimeout);
     // A time-out the socket library cannot count (negative, not a number, beyond a float) would fire
-    // at once.
-    if (!std::isfinite(timeout) || timeout < 0.f) {
+    // at once; it is checked before it becomes a float, which could not hold it.
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > std::numeric_limits<float>::max()) {
         logw("time-out of cmd " + std::to_string(*request.cmd) + " is not a usable number of seconds; " +
                  std::to_string(kDefaultTimeout) + " s taken",
              TAG);
-        timeout = static_cast<float>(kDefaultTimeout);
+        seconds = kDefaultTimeout;
     }
+    const auto timeout = static_cast<float>(seconds);
     const ferry::BoxPtr box = packBox("req", *request.cmd, request.body);
     if (request.wait) {
         nlohmann::json payload = {{"method", "add"}};
