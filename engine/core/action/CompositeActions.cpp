@@ -66,6 +66,7 @@ void Sequence::enter(int index) {
     runningStart_ = starts_[i];
     runningDuration_ = running_->getDuration();
     running_->setOuter(this);
+    stepsInto(running_);
     running_->startWithTarget(target_);
 }
 
@@ -119,6 +120,7 @@ std::shared_ptr<Action> Spawn::clone() const {
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     finished_.assign(actions_.size(), false);
+    stepsInto(actions_.empty() ? nullptr : actions_.front().get());
     for (const auto& a : actions_) {
         a->setOuter(this);
         a->startWithTarget(target);
@@ -165,6 +167,7 @@ void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     done_ = 0;
     if (times_ > 0) {
+        stepsInto(inner_.get());
         inner_->setOuter(this);
         inner_->startWithTarget(target);
     }
@@ -205,6 +208,7 @@ void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0.0;
     if (inner_) {
+        stepsInto(inner_.get());
         inner_->setOuter(this);
         inner_->startWithTarget(target);
     }
