@@ -348,6 +348,26 @@ TEST_F(GameViewEntryTest, EntryDrawsEveryPlayerOnTheSeatOfHisServerSeat) {
     }
     EXPECT_EQ(v->getUser(2), v->myself) << "the player is drawn by his own seat";
     EXPECT_EQ(labelText(byTag(v->getUser(1), 301)), "1,200");
+    // The hand under way: its players hold their cards; a waiting or folded player is drawn faded.
+    struct Look {
+        int64_t uin;
+        bool cards;
+        std::optional<bool> faded;
+    };
+    for (const Look& look : std::vector<Look>{{kMe, true, false},
+                                              {2000, false, true},
+                                              {2001, true, false},
+                                              {2003, true, false},
+                                              {2005, false, true},
+                                              {2008, false, std::nullopt}}) {
+        const auto seat = v->getUserWidgetByUin(look.uin);
+        ASSERT_NE(seat, nullptr) << look.uin;
+        EXPECT_EQ(seat->checkMyselfHasCard(), look.cards) << look.uin;
+        if (look.faded) {
+            EXPECT_EQ(seat->getSeatNode()->getOpacity() == table::User::FADED_OPACITY, *look.faded)
+                << look.uin;
+        }
+    }
     // Every other seat stays empty and hidden, and the bottom's other widget too.
     for (const auto& [index, seat] : v->_rightUsers) {
         if (!drawn.count(seat.get())) {

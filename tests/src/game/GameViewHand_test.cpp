@@ -1,6 +1,7 @@
 // The table view through a hand: the community cards' times, the hole cards' deal, the settlement's
-// timeline to the ready notice, the rest of the board, a winner who left, and the phase nodes that a
-// new hand or a newer hand-over cancels. Pushes go through the table controller; the ready notice and
+// timeline to the ready notice and what the seats show along it, the rest of the board, a winner who
+// left, a dealer who stands up, all hands shown at once, and the phase nodes that a new hand or a
+// newer hand-over cancels. Pushes go through the table controller; the ready notice and
 // the rest-of-board request reach the scripted server. The clock is stepped by hand.
 #include "TableViewFixture.h"
 
@@ -8,6 +9,7 @@
 
 #include "engine/ui/Text.h"
 #include "modules/game/components/Card.h"
+#include "modules/game/components/Dealer.h"
 #include "modules/game/components/DeskCards.h"
 #include "modules/game/components/TotalChipsLabel.h"
 #include "modules/game/components/button/GameOtherBtn.h"
@@ -15,6 +17,7 @@
 #include "modules/game/components/user/MySelfUser.h"
 #include "modules/game/components/user/User.h"
 #include "modules/game/components/user/UserLightCards.h"
+#include "modules/game/components/user/UserStatusNode.h"
 #include "modules/game/oxacomponents/InDeskPanel.h"
 
 using tablefixture::kMe;
@@ -508,4 +511,181 @@ TEST_F(GameViewHandTest, OwnUnrevealedCardsMayBeShownUntilThreeSecondsAfterTheBi
     EXPECT_EQ(own->lightCardEyes->getShowCardType(), 2);
     step(0.2);
     EXPECT_EQ(own->lightCardEyes->getShowCardType(), -1) << "withdrawn 3 s after the bill";
+}
+
+namespace {
+
+// The image a sprite of the seat shows, anywhere in the seat.
+bool seatShows(const std::shared_ptr<eng::Node>& node, const std::string& image) {
+    for (const auto& child : node->getChildren()) {
+        if (const auto sprite = std::dynamic_pointer_cast<eng::Sprite>(child);
+            sprite && sprite->isVisible() && sprite->getSpriteFrame() &&
+            sprite->getSpriteFrame()->name == image) {
+            return true;
+        }
+        if (seatShows(child, image)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rising amount over a seat ("" when none): a digit label of the seat.
+std::string seatWord(const std::shared_ptr<table::User>& seat) {
+    for (const auto& child : seat->getSeatNode()->getChildren()) {
+        if (const auto label = std::dynamic_pointer_cast<eng::Label>(child); label && label->isCharMap()) {
+            return label->getString();
+        }
+    }
+    return "";
+}
+
+struct ShowdownRow {
+    const char* what;
+    nlohmann::json winnerExtra;                // the winner's record in the result
+    std::optional<std::pair<int, int>> turned; // the winner's cards once turned; none: kept hidden
+};
+
+} // namespace
+
+// What the seats show along the settlement of a hand whose last bets were already collected: R = 1.4
+// (left by the own entry), c = 0.1, so the cards turn at R + c + 0.5 = 2.0 and the bill is at
+// B = 2.1; the pot flies to the winner 0.3 s later and the table is cleared at B + 5. Everybody but
+// the winner folded (nothing revealed), or the hand went to a showdown.
+TEST_F(GameViewHandTest, SettlementShowsHandsWinnerPotAndAmountsAtTheirTimes) {
+    const std::vector<ShowdownRow> rows = {
+        {"everybody folded", nlohmann::json::object(), std::nullopt},
+        {"showdown",
+         {{"cards", {52, 53}}, {"max_cards", {52, 53, 12, 33, 46}}, {"max_cards_formation", 2}},
+         std::make_pair(52, 53)},
+    };
+    const std::string badge = GameRes::path("pop_win");
+    for (const auto& row : rows) {
+        handRunning({{"share_cards", {12, 33, 46}}});
+        const auto v = view();
+        const auto winner = v->getUser(1);
+        ASSERT_TRUE(winner->checkMyselfHasCard()) << row.what << ": in the hand, holding two cards";
+        nlohmann::json w = user(2001, 1, 1030, 800);
+        w.update(row.winnerExtra);
+        result({{"users", {user(kMe, 0, 1030, 500), w, user(2002, 2, 1030, 500), user(2003, 3, 1030, 500)}}});
+
+        step(1.95);
+        EXPECT_NE(winner->getHandCardsValue(), (std::optional<std::pair<int, int>>(std::make_pair(52, 53))))
+            << row.what << ": still face down before R + c + 0.5";
+        step(0.1);
+        if (row.turned) {
+            EXPECT_EQ(winner->getHandCardsValue(), row.turned) << row.what << ": turned at R + c + 0.5";
+        }
+        EXPECT_FALSE(seatShows(winner, badge)) << row.what << ": no badge before B";
+        EXPECT_EQ(seatWord(winner), "") << row.what;
+
+        step(0.1); // B + 0.05
+        EXPECT_TRUE(seatShows(winner, badge)) << row.what << ": the winner's badge at B";
+        EXPECT_EQ(seatWord(winner), ".300") << row.what << ": his net win rises";
+        EXPECT_NE(seatWord(v->myself), "") << row.what << ": the player's loss too";
+        if (row.turned) {
+            std::set<int> lit;
+            for (const auto& [key, card] : v->_deskCards->getCards()) {
+                if (card->isLighted) {
+                    lit.insert(card->getValue());
+                }
+            }
+            EXPECT_EQ(lit, (std::set<int>{12, 33, 46})) << row.what << ": the board cards of his hand lit";
+        }
+        EXPECT_EQ(v->totalTipsL->getValue(), 300) << row.what << ": the pot is still whole";
+
+        step(0.3); // B + 0.35
+        EXPECT_EQ(v->totalTipsL->getValue(), 0) << row.what << ": the pot flies to him from B + 0.3";
+        EXPECT_TRUE(desk().getResult()[0].settle.empty()) << row.what;
+
+        step(4.55); // B + 4.9
+        EXPECT_FALSE(seatShows(winner, badge)) << row.what << ": the badge is gone";
+        EXPECT_TRUE(winner->checkMyselfHasCard()) << row.what << ": cards stay until the table clears";
+        step(0.2); // B + 5.1
+        EXPECT_FALSE(winner->checkMyselfHasCard()) << row.what << ": the seats are readied at B + 5";
+        EXPECT_TRUE(winner->isVisible()) << row.what;
+        EXPECT_FALSE(widget("pan_desk_pool")->isVisible()) << row.what;
+        EXPECT_EQ(v->_deskCards->getCardNumber(), 1) << row.what << ": the board is cleared";
+    }
+}
+
+// A pot divided by agreement into three pots: the amounts rise 1 s after the winners show (with fewer
+// pots, at once).
+TEST_F(GameViewHandTest, AmountsOfAPotDividedIntoThreeRiseASecondAfterTheWinners) {
+    const nlohmann::json threePots = {{{"chips", 100}, {"settle", {{{"uin", 2001}, {"chips", 100}}}}},
+                                      {{"chips", 100}, {"settle", {{{"uin", 2002}, {"chips", 100}}}}},
+                                      {{"chips", 100}, {"settle", {{{"uin", 2001}, {"chips", 100}}}}}};
+    const nlohmann::json onePot = {{{"chips", 300}, {"settle", {{{"uin", 2001}, {"chips", 300}}}}}};
+    for (const auto& [pots, wordDelay] : {std::pair{threePots, 1.0}, std::pair{onePot, 0.0}}) {
+        handRunning();
+        const auto winner = view()->getUser(1);
+        result({{"risk_type", 1}, {"result", pots}});
+        double billedAt = -1;
+        for (double t = 0; t < 4 && billedAt < 0; t += 0.01) {
+            step(0.01, 0.01);
+            if (seatShows(winner, GameRes::path("pop_win"))) {
+                billedAt = t + 0.01;
+            }
+        }
+        ASSERT_GT(billedAt, 0) << pots.size() << " pots: the winner shows";
+        if (wordDelay > 0) {
+            step(wordDelay - 0.1);
+            EXPECT_EQ(seatWord(winner), "") << "three pots: not yet";
+            step(0.15);
+        }
+        EXPECT_EQ(seatWord(winner), ".300") << pots.size() << " pots";
+    }
+}
+
+// A dealer who stands up takes the button to the desk's new dealer seat; anybody else leaves it.
+TEST_F(GameViewHandTest, DealerStandingUpMovesTheButtonToTheNewDealerSeat) {
+    handRunning({{"dealer", 2002}, {"dealer_seatid", 2}});
+    const auto v = view();
+    step(2);
+    const auto atDealer = v->dealer->getPosition();
+    push(ET::NET_STAND_UP_RESPONSE_EVT, CMD::STAND_UP_RESPONSE_EVT, "EvtDeskUserStandUp",
+         {{"op_uin", 2003},
+          {"dealer", 2002},
+          {"dealer_seatid", 2},
+          {"users", {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500), user(2002, 2, 1030, 500)}}});
+    step(2);
+    EXPECT_EQ(v->dealer->getPosition(), atDealer) << "another player stood up";
+    push(ET::NET_STAND_UP_RESPONSE_EVT, CMD::STAND_UP_RESPONSE_EVT, "EvtDeskUserStandUp",
+         {{"op_uin", 2002},
+          {"dealer", 2002},
+          {"dealer_seatid", 1},
+          {"users", {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500)}}});
+    step(2);
+    const auto target = v->getDOrSOrBWidgetPosBySeatId(1);
+    ASSERT_TRUE(target);
+    EXPECT_NEAR(v->dealer->getPositionX(), target->pos.x, 0.01);
+    EXPECT_NEAR(v->dealer->getPositionY(), target->pos.y, 0.01);
+}
+
+// All hands shown at once (the all-in run-out): each listed player's action label goes, and his cards
+// turn face up when the push lists them; a folded player listed without cards shows none.
+TEST_F(GameViewHandTest, AllHandsShownTurnTheListedCardsAndClearTheActionLabels) {
+    handRunning();
+    const auto v = view();
+    const auto shower = v->getUser(1), folded = v->getUser(2);
+    for (const auto& seat : {shower, folded}) {
+        seat->setStatus(GameUserStatus::STATUS_FOLLOW);
+    }
+    const auto labelShown = [](const std::shared_ptr<table::User>& seat) {
+        return seatShows(seat, table::UserStatusNode::imageOf(GameUserStatus::STATUS_FOLLOW, false)) ||
+               seatShows(seat, table::UserStatusNode::imageOf(GameUserStatus::STATUS_FOLLOW, true));
+    };
+    ASSERT_TRUE(labelShown(shower));
+    ASSERT_TRUE(labelShown(folded));
+    const auto before = folded->getHandCardsValue();
+    DeskUser a = *desk().getUserByUin(2001), b = *desk().getUserByUin(2002);
+    a.cards = {52, 53};
+    b.cards.clear();
+    b.status = UserStatus::USER_STATE_GIVEUP;
+    v->showAtChangAllCards({a, b});
+    step(1);
+    EXPECT_EQ(shower->getHandCardsValue(), (std::optional<std::pair<int, int>>(std::make_pair(52, 53))));
+    EXPECT_EQ(folded->getHandCardsValue(), before) << "no cards for him";
+    EXPECT_FALSE(labelShown(shower));
+    EXPECT_FALSE(labelShown(folded));
 }
