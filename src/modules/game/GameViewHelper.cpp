@@ -245,16 +245,19 @@ void GameViewHelper::removeChatInDesk() {
 void GameViewHelper::openViewInDesk(std::string_view name, const nlohmann::json& data,
                                     const Reader& recordsAnswer) {
     const auto d = panelState_.open(name, payloadFlag(data, "animation"));
-    if (d.verdict == Verdict::Drop || d.verdict == Verdict::Ignore) {
-        return;
-    }
-    if (name == P::record && d.verdict == Verdict::Refresh) {
+    if (name == P::record && (d.verdict == Verdict::Refresh || d.verdict == Verdict::Drop)) {
+        // A second records answer refreshes the open panel's pages. One that comes during a slide
+        // is not shown, but its hand ids still join the page list and an open records panel takes
+        // the new page count (nothing slides).
         if (const auto h = view().host()) {
             h->updateRecordInDeskRoundID(recordsAnswer);
         }
         if (const auto panel = panelOf(P::record)) {
             panel->updatePageByGame(recordsAnswer);
         }
+        return;
+    }
+    if (d.verdict == Verdict::Drop || d.verdict == Verdict::Ignore) {
         return;
     }
     if (name == P::invite) {

@@ -60,7 +60,9 @@ public:
     void removeChatInDesk();
 
     // The entries: gates first (a running slide, "invite" and "profit" while a panel is open, a second
-    // records answer), then the operation of that name. `recordsAnswer` serves "record" only.
+    // records answer), then the operation of that name. `recordsAnswer` serves "record" only; a
+    // records answer dropped during a slide still joins the desk's page list and refreshes the page
+    // count of an open records panel.
     void openViewInDesk(std::string_view name, const nlohmann::json& data = nullptr,
                         const Reader& recordsAnswer = {});
     void removeViewInDesk(std::string_view name);

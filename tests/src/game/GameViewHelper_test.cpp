@@ -126,6 +126,26 @@ TEST_F(GameViewHelperTest, OpenPanelsTakeTheirDataAndTheRecordsRefreshWithoutSli
     EXPECT_EQ(chart->calls.back(), "update 0");
 }
 
+TEST_F(GameViewHelperTest, ARecordsAnswerDuringASlideIsNotShownButJoinsThePageList) {
+    const auto records = recordPanel(P::record);
+    view->openViewInDesk(P::chat);
+    view->openViewInDesk(P::record, nullptr, {});
+    EXPECT_FALSE(panel(P::record)) << "dropped: the chat is sliding in";
+    EXPECT_EQ(host->count("updateRecordInDeskRoundID"), 1) << "its hand ids still join the page list";
+    run(0.14);
+    view->removeViewInDesk(P::chat);
+    run(0.14);
+
+    view->openViewInDesk(P::record, nullptr, {});
+    run(0.14);
+    view->openViewInDesk(P::cardType);
+    view->openViewInDesk(P::record, nullptr, {});
+    EXPECT_EQ(host->count("updateRecordInDeskRoundID"), 3);
+    EXPECT_EQ(records->calls, (std::vector<std::string>{"update answer", "updatePageByGame"}))
+        << "the open records panel takes the new page count while the chart slides";
+    EXPECT_EQ(view->getNumberOfRunningActions(), 1u) << "the answer starts no slide of its own";
+}
+
 TEST_F(GameViewHelperTest, TheEmoticonsOpenStillThenLiftAndTheButtonOpensThemAtRest) {
     std::vector<json> appear;
     ko::event().addEvent(ET::FACE_APPEAR_ANIMATION,
