@@ -6,12 +6,15 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/ui/Button.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/DeskCards.h"
+#include "modules/game/components/button/CallTime.h"
 #include "modules/game/components/chip/Chip.h"
 #include "modules/game/components/user/MySelfUser.h"
 #include "modules/game/components/user/User.h"
 #include "res/GameTxt.h"
+#include "res/config/CMD.h"
 
 #include <set>
 
@@ -39,13 +42,14 @@ protected:
     void handWithFlop(json extra = json::object()) {
         json e = {{"status", 1}, {"next_uin", 2001}, {"total_chips", 1200}, {"share_cards", {4, 9, 14}}};
         e.update(extra);
-        enter({user(kMe, 0, 1040, 0), user(2001, 1, 1040, 0), user(2002, 2, 1040, 0), user(2003, 3, 1050, 500)},
-              e);
+        enter(
+            {user(kMe, 0, 1040, 0), user(2001, 1, 1040, 0), user(2002, 2, 1040, 0), user(2003, 3, 1050, 500)},
+            e);
     }
     // The result of a hand run `boards.size()` times: board k deals its turn and river, and its winners
     // take its pot.
-    void multiRunResult(const std::vector<std::vector<int>>& boards, const std::vector<std::vector<int64_t>>& winners,
-                        const std::vector<int64_t>& pots) {
+    void multiRunResult(const std::vector<std::vector<int>>& boards,
+                        const std::vector<std::vector<int64_t>>& winners, const std::vector<int64_t>& pots) {
         json shares = json::array(), wins = json::array(), result = json::array();
         for (std::size_t b = 0; b < boards.size(); ++b) {
             shares.push_back({{"share_card", boards[b]}});
@@ -111,8 +115,8 @@ protected:
 } // namespace
 
 TEST_F(GameViewTableRestTest, MarkersStandBesideTheSeatByItsSeatPoint) {
-    enter({user(kMe, 0, 1020, 500), user(2001, 1, 1020, 500), user(2002, 4, 1020, 500), user(2003, 5, 1020, 500),
-           user(2004, 8, 1020, 500)});
+    enter({user(kMe, 0, 1020, 500), user(2001, 1, 1020, 500), user(2002, 4, 1020, 500),
+           user(2003, 5, 1020, 500), user(2004, 8, 1020, 500)});
     const auto v = view();
     const struct {
         int seatid;
@@ -149,14 +153,64 @@ TEST_F(GameViewTableRestTest, MarkersStandBesideTheSeatByItsSeatPoint) {
     for (const auto& b : blinds) {
         at.insert({b->getPositionX(), b->getPositionY()});
     }
-    EXPECT_TRUE(at.count({v->getDOrSOrBWidgetPosBySeatId(1)->pos.x, v->getDOrSOrBWidgetPosBySeatId(1)->pos.y}));
-    EXPECT_TRUE(at.count({v->getDOrSOrBWidgetPosBySeatId(4)->pos.x, v->getDOrSOrBWidgetPosBySeatId(4)->pos.y}));
+    EXPECT_TRUE(
+        at.count({v->getDOrSOrBWidgetPosBySeatId(1)->pos.x, v->getDOrSOrBWidgetPosBySeatId(1)->pos.y}));
+    EXPECT_TRUE(
+        at.count({v->getDOrSOrBWidgetPosBySeatId(4)->pos.x, v->getDOrSOrBWidgetPosBySeatId(4)->pos.y}));
     desk().must_straddle = 1;
     v->updateAndVisibleSAndBWidget(true);
     EXPECT_TRUE(blinds[0]->isVisible() && blinds[1]->isVisible());
     v->updateAndVisibleSAndBWidget(false);
     EXPECT_FALSE(blinds[0]->isVisible() || blinds[1]->isVisible());
     EXPECT_FALSE(v->getDOrSOrBWidgetPosBySeatId(std::nullopt));
+}
+
+TEST_F(GameViewTableRestTest, TheTimeBankRestartsTheCountdownsFromItsPush) {
+    enter({user(kMe, 2, 1030, 5000), user(2001, 0, 1030, 5000)},
+          {{"status", 1}, {"next_uin", kMe}, {"is_call_time", 1}});
+    const auto v = view();
+    v->updateMyTurnsButton(0, 5000, 0, desk().getUserByUin(kMe), {0, 20, 0, 0});
+    ASSERT_TRUE(v->isMyselfOperator && v->_CallTime);
+    ASSERT_TRUE(v->_CallTime->isVisible()) << "seated, the desk has a time bank, the own turn";
+    step(5, 0.05);
+    const int before = v->getOperatorRemainTime();
+    EXPECT_NEAR(before, 15, 1);
+
+    const auto button = v->_CallTime->button();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(eng::Director::getInstance()->injectTap(button->convertToWorldSpace(
+        {button->getContentSize().width / 2, button->getContentSize().height / 2})));
+    ASSERT_TRUE(waitRequests(CMD::CMD_USER_CALL_TIME, 1));
+    EXPECT_EQ(requests(CMD::CMD_USER_CALL_TIME)[0].value("remain_time", -1), before);
+    EXPECT_TRUE(v->timeOrGiveUp);
+    EXPECT_FALSE(v->_CallTime->canTouch()) << "until the push";
+
+    push(ET::USER_USE_CALL_TIME_EVT, CMD::CMD_USER_USE_CALL_TIME_EVT, "EvtUserUseCallTime",
+         {{"uin", kMe}, {"last_time", 35}, {"call_time_count", 1}});
+    EXPECT_FALSE(v->timeOrGiveUp);
+    EXPECT_TRUE(v->_CallTime->canTouch());
+    EXPECT_EQ(desk().play_info.call_time_count, 1);
+    EXPECT_NEAR(v->getOperatorRemainTime(), 35, 1);
+    step(10, 0.05);
+    EXPECT_NEAR(v->getOperatorRemainTime(), 25, 1) << "the restarted countdown runs on the clock";
+
+    // The third use hides the button; a negative time left restarts at 0.
+    push(ET::USER_USE_CALL_TIME_EVT, CMD::CMD_USER_USE_CALL_TIME_EVT, "EvtUserUseCallTime",
+         {{"uin", kMe}, {"last_time", -4}, {"call_time_count", 3}});
+    EXPECT_FALSE(v->_CallTime->isVisible());
+    EXPECT_EQ(v->getOperatorRemainTime(), 0);
+
+    // Another player's use restarts the ring on his seat for the seconds he has left.
+    const auto other = v->getUserWidgetByUin(2001);
+    ASSERT_TRUE(other);
+    push(ET::USER_USE_CALL_TIME_EVT, CMD::CMD_USER_USE_CALL_TIME_EVT, "EvtUserUseCallTime",
+         {{"uin", 2001}, {"last_time", 3}, {"call_time_count", 1}});
+    EXPECT_TRUE(other->existTimer());
+    step(2.5, 0.05);
+    EXPECT_TRUE(other->existTimer());
+    step(1, 0.05);
+    EXPECT_FALSE(other->existTimer()) << "the ring ends when his seconds are gone";
+    EXPECT_EQ(desk().play_info.call_time_count, 3) << "another's uses are not the own";
 }
 
 TEST_F(GameViewTableRestTest, ClaimsArePaidOnceThoughTheClaimsPushAndTheSettlementBothShowThem) {
@@ -186,8 +240,9 @@ TEST_F(GameViewTableRestTest, ClaimsArePaidOnceThoughTheClaimsPushAndTheSettleme
          {{"roomid", 10009},
           {"deskid", 7},
           {"risk_type", 3},
-          {"users", {user(kMe, 0, 1040, 0), user(2001, 1, 1040, 900), user(2002, 2, 1040, 0),
-                     user(2003, 3, 1050, 700)}},
+          {"users",
+           {user(kMe, 0, 1040, 0), user(2001, 1, 1040, 900), user(2002, 2, 1040, 0),
+            user(2003, 3, 1050, 700)}},
           {"winners", {2001}},
           {"result", {{{"chips", 1200}, {"settle", {{{"uin", 2001}, {"chips", 1200}}}}}}},
           {"claim_list", claims}});
@@ -283,7 +338,7 @@ TEST_F(GameViewTableRestTest, TheSettlementResumesTwoSecondsAfterTheLastBoard) {
 
 TEST_F(GameViewTableRestTest, SeatKeepingNoticesAndRecords) {
     enter({user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500)});
-    const json kept = {{"action", 1},    {"occupy_time", 120}, {"op_uin", kMe}, {"seat_id", 0},
+    const json kept = {{"action", 1},    {"occupy_time", 120}, {"op_uin", kMe},     {"seat_id", 0},
                        {"status", 2000}, {"reason", 1},        {"occupy_status", 2}};
     push(ET::OCCUPY_SEAT_NOTIFY, CMD::CMD_OCCUPY_SEAT_NOTIFY, "EvtOccupySeatNotify", kept);
     ASSERT_EQ(dialogs.size(), 1u);
