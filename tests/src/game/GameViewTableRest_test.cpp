@@ -213,6 +213,37 @@ TEST_F(GameViewTableRestTest, TheTimeBankRestartsTheCountdownsFromItsPush) {
     EXPECT_EQ(desk().play_info.call_time_count, 3) << "another's uses are not the own";
 }
 
+TEST_F(GameViewTableRestTest, TheOwnersApprovalButtonSlidesInOnceAndOutByTheCount) {
+    enter(json::array({user(kMe, 0, 1020, 500)}));
+    const auto btn = widget("btn_authority");
+    ASSERT_TRUE(btn);
+    const auto design = [](float x, float y) {
+        return eng::Vec2{x * win().width / 750, y * win().height / 1334};
+    };
+    const eng::Vec2 shown = design(680, 190), hidden = design(830, 190);
+    EXPECT_EQ(btn->getPosition(), hidden);
+
+    push(ET::MASTER_AUTHORITY_NOTIFY, CMD::CMD_MASTER_AUTHORITY_NOTIFY, "EvtMasterAuthorityNotify",
+         json::object());
+    EXPECT_TRUE(btn->isVisible());
+    step(0.2, 0.02);
+    const float midway = btn->getPositionX();
+    EXPECT_LT(midway, hidden.x);
+    EXPECT_GT(midway, shown.x);
+    // A second request for approval while the button is in: it shows and does not slide again.
+    push(ET::AUTHORITY_COUNT_NOTIFY, CMD::CMD_AUTHORITY_COUNT_NOTIFY, "EvtAuthorityCountNotify",
+         {{"count", 2}});
+    step(0.12, 0.02);
+    EXPECT_EQ(btn->getPosition(), shown) << "the first slide ends at 0.3 s";
+
+    push(ET::AUTHORITY_COUNT_NOTIFY, CMD::CMD_AUTHORITY_COUNT_NOTIFY, "EvtAuthorityCountNotify",
+         {{"count", 0}});
+    EXPECT_TRUE(btn->isVisible()) << "visible while it slides out";
+    step(0.32, 0.02);
+    EXPECT_EQ(btn->getPosition(), hidden);
+    EXPECT_FALSE(btn->isVisible());
+}
+
 TEST_F(GameViewTableRestTest, ClaimsArePaidOnceThoughTheClaimsPushAndTheSettlementBothShowThem) {
     handWithFlop();
     const json claims = {{{"uin", 2001}, {"claim_gold", 300}, {"insurance_round", 3}},
