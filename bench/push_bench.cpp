@@ -17,8 +17,8 @@
 #include "net/Net.h"
 #include "res/config/CMD.h"
 
-#include <algorithm>
-#include <chrono>
+#include "FastestAlternating.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -211,30 +211,20 @@ struct Ratio {
 
 Ratio alternating(int cmd, const std::string& name, const std::string& bytes,
                   bool (GameController::*apply)(const NetResponse&)) {
-    using Clock = std::chrono::steady_clock;
     constexpr int kBatch = 200, kRounds = 300;
     World& w = world();
     w.enterDesk();
     auto box = w.ferry.createBox();
     box->setCmd(cmd);
     box->setBody(bytes);
-    double handled = 1e300, parsedBest = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) {
+    const auto best = bench::fastestAlternating(
+        kRounds, kBatch,
+        [&] {
             const auto record = w.net->unpackBox(box);
             benchmark::DoNotOptimize((w.game.get()->*apply)(*record));
-        }
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) {
-            benchmark::DoNotOptimize(w.schema->parse("texas.net.proto." + name, bytes));
-        }
-        const auto t2 = Clock::now();
-        handled = std::min(handled, std::chrono::duration<double, std::micro>(t1 - t0).count() / kBatch);
-        parsedBest =
-            std::min(parsedBest, std::chrono::duration<double, std::micro>(t2 - t1).count() / kBatch);
-    }
-    return {handled, parsedBest};
+        },
+        [&] { benchmark::DoNotOptimize(w.schema->parse("texas.net.proto." + name, bytes)); });
+    return {best.work * 1e6, best.floor * 1e6};
 }
 
 } // namespace

@@ -6,13 +6,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "FastestAlternating.h"
 #include "TableScene.h"
 
 #include "engine/render/Renderer.h"
@@ -61,28 +59,6 @@ void BM_TableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TableFrame)->Unit(benchmark::kMillisecond);
 
-// The fastest of alternating batches of both, so that other work on a shared machine weighs on both
-// alike.
-std::pair<double, double> fastestAlternating(int rounds, int batch) {
-    using Clock = std::chrono::steady_clock;
-    const auto ms = [batch](Clock::time_point a, Clock::time_point b) {
-        return std::chrono::duration<double, std::milli>(b - a).count() / batch;
-    };
-    double frame = 1e300, floor = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < batch; ++i)
-            tableFrame();
-        const auto t1 = Clock::now();
-        for (int i = 0; i < batch; ++i)
-            floorFrame();
-        const auto t2 = Clock::now();
-        frame = std::min(frame, ms(t0, t1));
-        floor = std::min(floor, ms(t1, t2));
-    }
-    return {frame, floor};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -102,10 +78,10 @@ int main(int argc, char** argv) {
     tableFrame(); // labels rasterise and textures upload on the first frame
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const auto [frameMs, floorMs] = fastestAlternating(20, 5);
+    const auto best = bench::fastestAlternating(20, 5, tableFrame, floorFrame);
     std::printf(
         "render_bench: renderer %s; table frame %.3f ms, floor (full-screen copy) %.3f ms, ratio %.1f\n",
-        g_renderer->driverName().c_str(), frameMs, floorMs, frameMs / floorMs);
+        g_renderer->driverName().c_str(), best.work * 1e3, best.floor * 1e3, best.ratio());
     g_table.reset();
     g_fullScreen.reset();
     Director::getInstance()->reset();

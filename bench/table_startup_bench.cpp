@@ -5,11 +5,9 @@
 // in every round of both (the texture cache is emptied), as at a real start. Prints the ratio.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <utility>
 
+#include "FastestAlternating.h"
 #include "TableScene.h"
 
 #include "engine/render/Renderer.h"
@@ -58,26 +56,6 @@ void BM_StartToFirstTableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstTableFrame)->Unit(benchmark::kMillisecond);
 
-// The fastest of alternating rounds of both, so that other work on a shared machine weighs on both
-// alike.
-std::pair<double, double> fastestAlternating(int rounds) {
-    using Clock = std::chrono::steady_clock;
-    const auto ms = [](Clock::time_point a, Clock::time_point b) {
-        return std::chrono::duration<double, std::milli>(b - a).count();
-    };
-    double start = 1e300, floor = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        const auto t0 = Clock::now();
-        startToFirstFrame();
-        const auto t1 = Clock::now();
-        schemaAndLayout();
-        const auto t2 = Clock::now();
-        start = std::min(start, ms(t0, t1));
-        floor = std::min(floor, ms(t1, t2));
-    }
-    return {start, floor};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,10 +68,10 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const auto [startMs, floorMs] = fastestAlternating(30);
+    const auto best = bench::fastestAlternating(30, 1, startToFirstFrame, schemaAndLayout);
     std::printf("table_startup_bench: renderer %s; start-up to the first table frame %.3f ms, floor (schema "
                 "import + table layout load) %.3f ms, ratio %.1f\n",
-                g_renderer->driverName().c_str(), startMs, floorMs, startMs / floorMs);
+                g_renderer->driverName().c_str(), best.work * 1e3, best.floor * 1e3, best.ratio());
     Director::getInstance()->reset();
     g_renderer.reset();
     benchmark::Shutdown();
