@@ -96,8 +96,12 @@ cmd_play() {
     rm -rf "$out/writable"
     mkdir -p "$out/writable"
     # The local server on free loopback ports; its first two lines name them.
+    # Playing hands, the server pauses before each deal until the table has drawn the last one, so
+    # that a hand run out after an all-in shows each street.
+    local pacing=()
+    [[ -n "$hands" ]] && pacing=(--street-pause 4)
     build/release/server/texas-server --port 0 --web-port 0 --bots "$bots" --settings res/dev-settings.json \
-        --update "$out/update" >"$out/server.out" 2>"$out/server.log" &
+        --update "$out/update" "${pacing[@]}" >"$out/server.out" 2>"$out/server.log" &
     local server=$! port="" web="" i
     for ((i = 0; i < 100; ++i)); do
         port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out/server.out")

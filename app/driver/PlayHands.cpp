@@ -15,6 +15,7 @@ constexpr const char* kGuide = "GuideView";
 constexpr const char* kSitDown = "btn_sitdown";
 constexpr const char* kPopup = "supply";
 constexpr const char* kPopupOk = "btn_ok";
+constexpr const char* kStraddle = "straddle";
 constexpr const char* kBar = "my_bnt_layer";
 constexpr const char* kFold = "btn_fold";
 constexpr const char* kCall = "btn_fll";
@@ -223,12 +224,20 @@ void PlayHands::followHand() {
     const DeskUser* own = ownRecord(*d);
     const bool dealtIn = d->status.value_or(0) == 1 && own && d->getSitDownByUin(own->uin) &&
                          UserStatus::isInHand(static_cast<int>(own->status.value_or(0)));
-    // A hand of our own begins when we are dealt in after a hand that is over (or none yet).
+    const bool settled = !hand_ || hand_->shot[static_cast<int>(Street::Result)];
+    // A hand of our own begins when we are dealt in after a hand that is over (or none yet). A next
+    // hand dealt before the settlement's screenshot was due ends the last one with it.
+    if (dealtIn && !wasDealtIn_ && !settled && hand_->street == Street::Result) {
+        shoot(Street::Result);
+        if (stage_ == Stage::Done) {
+            return;
+        }
+    }
     if (dealtIn && !wasDealtIn_ && (!hand_ || hand_->shot[static_cast<int>(Street::Result)])) {
         hand_ = Hand{};
         hand_->number = ++handsStarted_;
         hand_->street = Street::Preflop;
-        hand_->streetAt = now_;
+        hand_->streetAt = hand_->dealtAt = now_;
         lastHandAt_ = now_;
         std::printf("texas: hand %d dealt\n", hand_->number);
     }
@@ -238,6 +247,23 @@ void PlayHands::followHand() {
             fail("no hand dealt in for " + std::to_string(static_cast<int>(kNoHand)) + " s");
         }
         return;
+    }
+    // Dealing waits while the straddle window is open: the preflop clock starts when it closes.
+    if (hand_->street == Street::Preflop && !hand_->shot[static_cast<int>(Street::Preflop)] &&
+        SceneProbe::find(kStraddle)) {
+        hand_->streetAt = hand_->dealtAt = now_;
+    }
+    // The hole cards may come with a later push than the hand's start.
+    if (!hand_->holeCards && hand_->street == Street::Preflop) {
+        const auto& cards = d->play_info.cards;
+        const bool known = cards.size() >= 2 && cards != lastHoleCards_;
+        if (known || now_ - hand_->dealtAt >= kNoHoleCards) {
+            hand_->holeCards = true;
+            hand_->streetAt = now_;
+            if (known) {
+                lastHoleCards_ = cards;
+            }
+        }
     }
     const Street s = d->isGameOverSettling || d->status.value_or(0) != 1
                          ? Street::Result
@@ -249,17 +275,22 @@ void PlayHands::followHand() {
         }
         hand_->street = s;
         hand_->streetAt = now_;
+        hand_->holeCards = true;
     }
-    shootDue(barOpenAt_ && now_ - *barOpenAt_ >= kTurnShot);
+    shootDue();
 }
 
-void PlayHands::shootDue(bool ownTurn) {
-    if (!hand_ || hand_->street == Street::None || hand_->shot[static_cast<int>(hand_->street)]) {
+void PlayHands::shootDue() {
+    if (!hand_ || hand_->street == Street::None || hand_->shot[static_cast<int>(hand_->street)] ||
+        !hand_->holeCards) {
         return;
     }
     const Street s = hand_->street;
-    const double wait = s == Street::Preflop ? kPreflopShot : s == Street::Result ? kResultShot : kStreetShot;
-    if (now_ - hand_->streetAt >= wait || (ownTurn && s != Street::Result)) {
+    const double wait = s == Street::Preflop  ? kPreflopShot
+                        : s == Street::Flop   ? kFlopShot
+                        : s == Street::Result ? kResultShot
+                                              : kStreetShot;
+    if (now_ - hand_->streetAt >= wait) {
         shoot(s);
     }
 }

@@ -26,6 +26,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Node;
@@ -39,11 +40,18 @@ public:
     static constexpr double kGiveUp = 30;
     // Seconds without a hand dealt in before giving up.
     static constexpr double kNoHand = 180;
-    // A street's screenshot: this long after its cards, or sooner when the own turn comes.
-    static constexpr double kPreflopShot = 3.0;
-    static constexpr double kStreetShot = 1.6;
-    static constexpr double kResultShot = 2.2;
-    static constexpr double kTurnShot = 0.3;
+    // A street's screenshot is taken once the table has drawn it: this long after the street's cards
+    // reach the desk model (the hole cards' deal, the flop's landing and spread, the turn's or river's
+    // flip), and the settlement's once its cards are shown and its winners named. The server does not
+    // wait for the table's animations, so the own turn may come before: the own action waits for the
+    // shot. A street that ends sooner is taken as the next one starts. The preflop clock starts once
+    // the own hole cards are known and the straddle window (when the desk has one) has closed.
+    static constexpr double kPreflopShot = 2.6;
+    static constexpr double kFlopShot = 3.4;
+    static constexpr double kStreetShot = 2.5;
+    static constexpr double kResultShot = 4.2;
+    // Dealt in without the own hole cards in the model: the preflop clock starts anyway after this.
+    static constexpr double kNoHoleCards = 6.0;
 
     struct Options {
         int hands = 1;
@@ -71,10 +79,12 @@ private:
     // What the finger's gesture under way is for.
     enum class Pending { None, Seat, RaiseDrag, Confirm, Action };
     struct Hand {
-        int64_t round = 0;
         int number = 0;
         Street street = Street::None;
         double streetAt = 0;
+        double dealtAt = 0;
+        // The preflop clock runs once the own hole cards are known (streetAt is then their arrival).
+        bool holeCards = false;
         bool shot[5] = {};
     };
 
@@ -88,7 +98,7 @@ private:
     void seat();
     // --- hands, streets, screenshots ---
     void followHand();
-    void shootDue(bool ownTurn);
+    void shootDue();
     void shoot(Street street);
     // --- own turns ---
     void play();
@@ -112,6 +122,8 @@ private:
 
     // hands
     std::optional<Hand> hand_;
+    // The own hole cards last seen arriving, so that the next hand's are told from them.
+    std::vector<int64_t> lastHoleCards_;
     bool wasDealtIn_ = false;
     int handsStarted_ = 0;
     double lastHandAt_ = 0;
