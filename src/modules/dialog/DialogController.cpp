@@ -64,10 +64,10 @@ void toast(const std::string& text) {
     }
 }
 
-const std::vector<int>& registryEvents() {
-    static const std::vector<int> ids = {ET::OPEN_VIEW_DIALOG, ET::REMOVE_VIEW_DIALOG, ET::CHIPS_EXCHANGE_CFG,
-                                         ET::GET_SUPPLY_CHIPS_INFO, ET::REMOVE_ALL_POPUP_WINDOW};
-    return ids;
+// Made at each call: a hot-update restart builds the event ids anew.
+std::vector<int> registryEvents() {
+    return {ET::OPEN_VIEW_DIALOG, ET::REMOVE_VIEW_DIALOG, ET::CHIPS_EXCHANGE_CFG, ET::GET_SUPPLY_CHIPS_INFO,
+            ET::REMOVE_ALL_POPUP_WINDOW};
 }
 
 } // namespace

@@ -219,8 +219,9 @@ public:
     void updateQueryDeskInfo(const Reader& reply) override;
     void updateRecordInDeskRoundID(const Reader& reply) override;
 
-    // The 19 view events that stay registered after the view is removed.
-    static const std::array<int, 19>& keptModuleEvents();
+    // The 19 view events that stay registered after the view is removed (the ids of the current
+    // event table).
+    static std::array<int, 19> keptModuleEvents();
 
     int inputDeskTryNum = 0;
     bool desk_init_success = false;
