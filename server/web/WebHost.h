@@ -6,6 +6,7 @@
 // shares no state with the game.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@ public:
     void setCutUpdateFiles(bool on) { cutUpdateFiles_ = on; }
 
     // Binds 127.0.0.1:port (0 picks one) and starts serving; the port, or -1 when binding failed.
+    // Returns once the serving thread accepts, so that a stop at any time after it ends the thread.
     int start(int port);
     void stop();
 
@@ -40,6 +42,7 @@ private:
     bool cutUpdateFiles_ = false;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
 };
 
 } // namespace srv

@@ -44,10 +44,13 @@ public:
             res.set_content("done", "text/plain");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // The socket already listens after the bind; this only keeps start-up orderly.
-        for (auto until = std::chrono::steady_clock::now() + 2s;
-             !server_.is_running() && std::chrono::steady_clock::now() < until;) {
+        thread_ = std::thread([this] {
+            server_.listen_after_bind();
+            ended_ = true;
+        });
+        // The library's stop does nothing before its accept loop runs, and the destructor's join
+        // would then wait for ever: wait for the loop (on a loaded machine the thread starts late).
+        while (!server_.is_running() && !ended_) {
             std::this_thread::yield();
         }
     }
@@ -74,6 +77,7 @@ private:
     bool release_ = false;
     std::atomic<int> running_{0};
     std::atomic<int> peak_{0};
+    std::atomic<bool> ended_{false};
 };
 
 // Polls like a frame loop until `count` answers were delivered, waiting at most 5 s for I/O.
