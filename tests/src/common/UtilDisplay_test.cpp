@@ -9,6 +9,7 @@
 #include "framework/Ko.h"
 #include "native/konative/KoNative.h"
 #include "res/GameRes.h"
+#include "res/config/GameGlobals.h"
 #include "src/res/TestRes.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ protected:
         native::KoNative::getInstance().setWritablePath(dir.string());
         cache = (dir / "image").string() + "/";
         ko::get().downloader = std::make_shared<Downloader>(cache, 500, 10);
+        // No web host (another test may have left one): a portrait address has no host and is
+        // refused on the next frame, never fetched at the speed of the machine.
+        G().HOST_NAME.clear();
     }
     void TearDown() override {
         ko::get().downloader.reset();
