@@ -13,6 +13,8 @@ protected:
         ko::load();
         ko::log().setSink([this](const std::string& t) { out.push_back(t); });
     }
+    // The sink holds this test; a later test of the program logs too.
+    void TearDown() override { ko::log().setSink(nullptr); }
     std::vector<std::string> out;
 };
 
