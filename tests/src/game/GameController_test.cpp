@@ -73,6 +73,21 @@ TEST_F(GameControllerTest, ViewEventsLiveWithTheViewButTheKeptOnes) {
     EXPECT_EQ(desk().call_time, 1);
 }
 
+// A reload of the modules (a hot-update restart) builds the event ids anew: the next showing
+// registers under the new ids, and its removal drops them, the kept ones aside.
+TEST_F(GameControllerTest, EventsOfAShowingAfterTheIdsAreBuiltAnewAreRemovedWithIt) {
+    game->remove();
+    ET::build();
+    game->show({{"name", "main"}});
+    ASSERT_TRUE(game->gameView());
+    game->remove();
+    EXPECT_FALSE(ko::event().hasEvent(ET::USER_UPDATE_CALL_TIME));
+    EXPECT_FALSE(ko::event().hasEvent(ET::OPEN_VIEW_PROFIT_IN_DESK));
+    for (int id : GameController::keptModuleEvents()) {
+        EXPECT_TRUE(ko::event().hasEvent(id)) << ET::nameOf(id);
+    }
+}
+
 TEST_F(GameControllerTest, EnterIsResentTwiceOnMinusOneThenFailsWithTypeFive) {
     const json body = {{"type", 1}, {"new_desk", 0}, {"invite_code", "100001"}};
     answer(CMD::INPUT, {-1});
