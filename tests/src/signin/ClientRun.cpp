@@ -56,7 +56,12 @@ ClientRun::ClientRun(std::vector<int> ports, bool android, std::string inviteCod
     fs::create_directories(dir_);
     eng::Director::getInstance()->reset();
     G().SCHEDULER_COLLECT.reset();
-    // A fresh process: no update was just applied.
+    // A fresh process in the foreground, whatever a run before this one ended in: the socket
+    // library delivering, the app active, no update just applied.
+    ferry::ScriptFerry::getInstance().resumeSchedule();
+    native::KoNative::getInstance().registerApplicationActions(nullptr);
+    native::KoNative::getInstance().setApplicationActive(true);
+    G().GAME_BACKGROUND = false;
     G().ALREADY_HOTUPADED = false;
     G().STRING_UPDATE_FILE_MD5.clear();
     auto& files = eng::FileUtils::getInstance();
