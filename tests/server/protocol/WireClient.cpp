@@ -42,8 +42,11 @@ WireClient::~WireClient() {
 }
 
 void WireClient::pump(int ms) {
+    const auto start = steady_clock::now();
     ferry_.waitForIo(milliseconds(ms));
-    ferry_.update(static_cast<float>(ms) / 1000.0f);
+    // The library's clock follows real time, as the server's does: a wait woken by a stream of
+    // pushes does not use up an answer's time-out faster than the server can answer.
+    ferry_.update(std::chrono::duration<float>(steady_clock::now() - start).count());
 }
 
 bool WireClient::connect(int port) {
