@@ -76,6 +76,9 @@ public:
     bool waitForIo(std::chrono::milliseconds max);
     // Events received and not yet handed over (held by a pause, or waiting for the next update).
     size_t queuedEvents();
+    // Requests sent whose callback has not been called yet (tests and headless loops waiting for
+    // answers).
+    size_t pendingRequests() const { return pending_.size(); }
 
 private:
     struct Pending {

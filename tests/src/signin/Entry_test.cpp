@@ -80,12 +80,29 @@ protected:
         Net::unload();
         eng::Director::getInstance()->reset();
     }
+    // Steps the clocks by hand. The scripted server answers each request at once, so before each step
+    // the answers of the requests in flight are waited for (bounded): none is left to a later frame
+    // by a slow machine.
     void tick(double seconds) {
+        auto& ferry = ferry::ScriptFerry::getInstance();
         for (double t = 0; t < seconds; t += 0.05) {
-            ferry::ScriptFerry::getInstance().waitForIo(std::chrono::milliseconds(2));
-            ferry::ScriptFerry::getInstance().update(0.05f);
+            pumpIo([&] { return ferry.pendingRequests() == 0; });
+            ferry.update(0.05f);
             eng::Director::getInstance()->tick(0.05f);
         }
+    }
+    // Hands socket events over (no time passes) until `done`, within a few seconds of real time.
+    template <class Pred> static bool pumpIo(Pred done) {
+        auto& ferry = ferry::ScriptFerry::getInstance();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            ferry.waitForIo(std::chrono::milliseconds(10));
+            ferry.update(0.f);
+        }
+        return true;
     }
     // The entry body that enterDesk hands to the table module, if any.
     std::optional<json> enteredBody() {
@@ -233,8 +250,7 @@ TEST_F(EntryTest, EnterRequestResendsTwiceOnMinusOneThenReports) {
     ko::event().addEvent(ET::LOGIN_NET_GOTO_LOGIN, [] {});
     GameNet().start({{"127.0.0.1", server.port()}});
     GameNet().connect();
-    tick(0.5);
-    ASSERT_TRUE(GameNet().isConnected());
+    ASSERT_TRUE(pumpIo([] { return GameNet().isConnected(); }));
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
