@@ -1,9 +1,12 @@
 // The overlay with the whole client against texas-server on 127.0.0.1: the player sits down, the app
-// goes to the background during a hand and comes back (the socket library paused and resumed, the
-// desk re-queried and the table rebuilt from the answer); and the server going away under the
-// seated player shows the reconnect overlay, which goes when the connection opens again.
+// goes to the background during a hand while another player comes to the desk, and comes back (the
+// socket library paused and resumed, the desk re-queried and the table rebuilt from the answer); and
+// the server going away under the seated player shows the reconnect overlay, which goes when the
+// connection opens again.
 #include "ClientRun.h"
+#include "Protocol.h"
 #include "ServerProcess.h"
+#include "WireClient.h"
 
 #include "cache/Cache.h"
 #include "cache/Config.h"
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <set>
 
@@ -64,8 +68,9 @@ std::optional<int> sitDown(ClientRun& run) {
 } // namespace
 
 TEST(Overlay, BackgroundDuringAHandThenForegroundReQueriesAndRebuildsTheTable) {
-    // The player's own turn waits 30 s, so the hand he is dealt into is still running on return.
-    ServerProcess server({"--bots", "2", "--think", "0.2", "--street-pause", "0", "--hand-pause", "0",
+    // One bot: the first hand starts when the player sits down, and nobody acts in it for 30 s (the
+    // bot thinks 30 s, a turn lasts 30 s), so the hand runs through the whole test on any machine.
+    ServerProcess server({"--bots", "1", "--think", "30", "--street-pause", "0", "--hand-pause", "0",
                           "--straddle-time", "0", "--turn-time", "30", "--seed", "7"});
     ASSERT_TRUE(server.ok());
     ClientRun run({server.port()});
@@ -73,7 +78,7 @@ TEST(Overlay, BackgroundDuringAHandThenForegroundReQueriesAndRebuildsTheTable) {
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.pumpUntil(atTheDesk, 30));
     ASSERT_EQ(sitDown(run), 0);
-    run.pump(2);
+    ASSERT_TRUE(run.pumpUntil([] { return Cache::instance().desk->status == 1; }, 10)) << "the hand starts";
 
     auto& ferry = ferry::ScriptFerry::getInstance();
     auto& game = *ModuleManager::get().game;
@@ -81,8 +86,23 @@ TEST(Overlay, BackgroundDuringAHandThenForegroundReQueriesAndRebuildsTheTable) {
     native::KoNative::getInstance().setApplicationActive(false);
     EXPECT_TRUE(G().GAME_BACKGROUND);
     EXPECT_TRUE(ferry.isSchedulePaused());
-    ASSERT_TRUE(run.pumpUntil([&] { return ferry.queuedEvents() > 0; }, 10))
-        << "the hand goes on at the server; its pushes are held";
+    // Life at the desk goes on meanwhile: another player comes to watch, and the push of his entry
+    // is held.
+    WireClient other(schema());
+    ASSERT_TRUE(other.connect(server.port()));
+    ASSERT_EQ(signIn(other, "", "", "1002").ret, 0);
+    ASSERT_EQ(other
+                  .call(CMD::INPUT, {{"just_view", 1},
+                                     {"new_desk", 0},
+                                     {"invite_code", ClientRun::devSettings()["invite_code"]},
+                                     {"enter_source", 0}})
+                  .ret,
+              0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ferry.queuedEvents() == 0 && std::chrono::steady_clock::now() < until) {
+        ferry.waitForIo(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(ferry.queuedEvents(), 0u) << "the entry push is held";
 
     native::KoNative::getInstance().setApplicationActive(true);
     EXPECT_FALSE(ferry.isSchedulePaused());
