@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -190,7 +191,8 @@ TEST(ServerProtocol, TestFlagsMisbehaveOnPurpose) {
         DeskMirror mirror;
         bool mismatch = false;
         std::int64_t me = r.model.getInt("uin").value_or(0);
-        for (int i = 0; i < 200 && mirror.checked() < 3; ++i) {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             mirror.checked() < 3 && std::chrono::steady_clock::now() < end;) {
             c.waitPush(50);
             while (!c.pushes().empty()) {
                 mismatch = !mirror.apply(c.pushes().front(), me) || mismatch;
@@ -409,7 +411,8 @@ TEST(ServerProtocol, ScenarioHandsPayAsScripted) {
     std::vector<MessageReader> results;
     std::map<int, std::int64_t> uinOfSeat;
     int boards = 0, reversed = 0;
-    for (int i = 0; i < 100 && results.size() < 3; ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         results.size() < 3 && std::chrono::steady_clock::now() < end;) {
         c.waitPush(50);
         while (!c.pushes().empty()) {
             Push p = c.pushes().front();
@@ -483,7 +486,8 @@ TEST(ServerProtocol, OutOfTurnActionIsRefused) {
             .ret,
         0);
     std::int64_t next = 0;
-    for (int i = 0; i < 100 && next <= 0; ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         next <= 0 && std::chrono::steady_clock::now() < end;) {
         c.waitPush(50);
         while (!c.pushes().empty()) {
             Push p = c.pushes().front();

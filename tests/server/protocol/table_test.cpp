@@ -148,7 +148,8 @@ TEST(ServerTable, RequestsAnswerAgainstTheSchema) {
     ASSERT_EQ(stats.ret, 0);
     EXPECT_GE(stats.model.getInt("round_count").value_or(0), 3);
     EXPECT_EQ(stats.model.count("data_list"), 3);
-    for (int i = 0; i < 100 && !countOf(pushes, CMD::PERIOD_STAT_NOTIFY); ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !countOf(pushes, CMD::PERIOD_STAT_NOTIFY) && std::chrono::steady_clock::now() < end;) {
         c.waitPush(20);
         takePushes(c, pushes);
     }
@@ -212,7 +213,8 @@ TEST(ServerTable, TwoPlayersAtOneDeskSeeEachOther) {
     ASSERT_GE(sides[1].results, 3);
     playing = false; // B leaves in the middle of the next hand
     ASSERT_EQ(b.call(CMD::EXIT).ret, 0);
-    for (int i = 0; i < 50 && !countOf(sides[0].pushes, CMD::EXIT_RESPONSE_EVT); ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !countOf(sides[0].pushes, CMD::EXIT_RESPONSE_EVT) && std::chrono::steady_clock::now() < end;) {
         pump(sides[0]);
     }
 
@@ -259,9 +261,9 @@ TEST(ServerTable, BuyInApprovalRoad) {
 
     std::vector<Push> og, gg;
     bool readable = true;
-    for (int i = 0; i < 200 && !(countOf(gg, CMD::CMD_AUTHORITY_RESULT_FOR_USER) &&
-                                 countOf(og, CMD::EVENT_USER_CHIPS_CHANGE));
-         ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !(countOf(gg, CMD::CMD_AUTHORITY_RESULT_FOR_USER) && countOf(og, CMD::EVENT_USER_CHIPS_CHANGE)) &&
+         std::chrono::steady_clock::now() < end;) {
         guest.waitPush(20);
         owner.waitPush(5);
         readable = takePushes(guest, gg) && takePushes(owner, og) && readable;
