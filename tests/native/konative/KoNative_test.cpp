@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 using native::KoNative;
 
@@ -60,7 +61,7 @@ TEST(KoNative, ApplicationActionsReportChangesOnly) {
 
 TEST(KoNative, CirleImgCutsTheImageToTheMask) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "konative_circle_test";
+    const fs::path dir = fs::temp_directory_path() / ("konative_circle_test_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using native::pb::MessageReader;
 using native::pb::SchemaRuntime;
@@ -53,7 +54,7 @@ TEST(SchemaRuntime, ImportFailuresAreReportedNotThrown) {
     EXPECT_FALSE(rt->import("missing.proto"));
     EXPECT_EQ(rt->newMessage("fixture.net.Seat"), nullptr);
 
-    auto dir = std::filesystem::temp_directory_path() / "native_schema_bad";
+    auto dir = std::filesystem::temp_directory_path() / ("native_schema_bad_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "bad.proto") << "syntax = \"proto2\"; message X { optional nope a = 1; }";
     auto bad = SchemaRuntime::create({dir.string()});

@@ -6,11 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 TEST(WebHost, PortraitsAndFilesFromTheRoot) {
-    fs::path root = fs::path(testing::TempDir()) / "texas_web_root";
+    fs::path root = fs::path(testing::TempDir()) / ("texas_web_root_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "portrait");
     fs::create_directories(root / "voice");

@@ -139,7 +139,7 @@ TEST_F(ConfigPollTest, StopDropsTheAskInFlightAndBadSettingsAreRefused) {
 }
 
 TEST(TexasConfigCopy, CopiesThroughTheFileUtilities) {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = ::testing::TempDir() + std::to_string(::getpid()) + "_";
     const std::string from = dir + "texas_config_copy_from.txt";
     const std::string to = dir + "texas_config_copy_to.txt";
     ASSERT_TRUE(eng::FileUtils::getInstance().writeStringToFile("schema text", from));

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace tablefixture;
 using nlohmann::json;
@@ -399,7 +400,9 @@ TEST_F(GameControllerTest, OwnRecordingIsUploadedWithoutLoggingItsRecord) {
     G().HOST_NAME = "web.example";
     std::string log;
     ko::log().setSink([&](const std::string& line) { log += line; });
-    const std::string clip = (std::filesystem::temp_directory_path() / "texas_ctrl_voice.amr").string();
+    const std::string clip =
+        (std::filesystem::temp_directory_path() / ("texas_ctrl_voice_" + std::to_string(::getpid()) + ".amr"))
+            .string();
     std::ofstream(clip) << "amr";
 
     ko::event().dispatchEvent(ET::START_RECORD_AUDIO);

@@ -16,11 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
 std::string writeFile(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / name;
+    const auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
     std::ofstream(path) << text;
     return path.string();
 }
@@ -114,7 +115,8 @@ TEST(WindowsPlatform, FixedAnswersAndALoginRecordLoggedWithoutSecrets) {
 }
 
 TEST(WindowsPlatform, DebugErrorReportsAreKeptLocally) {
-    const auto dir = std::filesystem::temp_directory_path() / "net_stub_writable";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("net_stub_writable_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     eng::FileUtils::getInstance().setWritablePath(dir.string() + "/");
