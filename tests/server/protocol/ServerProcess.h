@@ -1,7 +1,8 @@
 // A texas-server child process for one test: started on port 0 with the given options, its chosen
-// ports read from its first two lines, stopped (SIGTERM, then SIGKILL) when the object goes. Quiet,
-// unless a log file is given: then its log goes there, and a sanitizer build keeps little freed
-// memory aside, so that the memory the test reads from /proc is what the server holds.
+// ports read from its first two lines, stopped (SIGTERM, then SIGKILL) when the object goes or when
+// the test program dies. Quiet, unless a log file is given: then its log goes there, and a sanitizer
+// build keeps little freed memory aside, so that the memory the test reads from /proc is what the
+// server holds.
 #pragma once
 
 #include <string>
