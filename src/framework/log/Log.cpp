@@ -74,6 +74,11 @@ std::string Log::callerText(const std::source_location& where) {
     if (!root.empty() && file.substr(0, root.size()) == root) {
         file.remove_prefix(root.size());
     }
+    // A file compiled under a path relative to its build folder (a compiler cache rewrites them so)
+    // names the project's own folders after the steps up to the project root.
+    while (file.substr(0, 3) == "../" || file.substr(0, 2) == "./") {
+        file.remove_prefix(file[1] == '/' ? 2 : 3);
+    }
     return trim(std::string(file) + ":" + std::to_string(where.line()) + ": in function '" +
                 where.function_name() + "'");
 }
