@@ -112,9 +112,10 @@ void StraddleSetView::onSet() {
             bigBlind = room->big_blind.value_or(0);
         }
     }
+    // Twice the big blind, without doubling a big blind that the room list may hold at any size.
+    const bool plain = amount_ % 2 == 0 && amount_ / 2 == bigBlind;
     if (const auto tip = widget<eng::ui::Text>("lbl_tip")) {
-        tip->setString(
-            GameTxt::text(amount_ == 2 * bigBlind ? "struddle_tip_desc_6" : "struddle_tip_desc_8"));
+        tip->setString(GameTxt::text(plain ? "struddle_tip_desc_6" : "struddle_tip_desc_8"));
         tip->setVisible(true);
     }
 }

@@ -4,6 +4,8 @@
 
 #include "modules/dialog/StraddleSetView.h"
 
+#include <limits>
+
 using nlohmann::json;
 
 namespace {
@@ -80,6 +82,14 @@ TEST_F(StraddlePopup, TheOfferSendsOneStraddleAndTellsWhichTipApplies) {
     EXPECT_EQ(offer({{"available", 1}, {"amount", 40}, {"delayTime", 9}}), first);
     EXPECT_EQ(timerText(first), "3");
     EXPECT_EQ(find<eng::ui::Text>(first, "lbl_gold")->getString(), "4");
+
+    // A room list's big blind too big to double names no plain straddle.
+    close("straddle");
+    Cache::instance().Config->_roomList[10009].big_blind = std::numeric_limits<int64_t>::max();
+    const auto huge = offer({{"available", 1}, {"amount", -2}, {"delayTime", 5}});
+    EXPECT_TRUE(tap(centreOf(find<eng::ui::Button>(huge, "btn_set"))));
+    EXPECT_EQ(find<eng::ui::Text>(huge, "lbl_tip")->getString(),
+              "Re-straddle set, waiting for the other players...");
 }
 
 TEST_F(StraddlePopup, APlayerWhoCannotStraddleSeesOnlyTheNotice) {
