@@ -76,15 +76,15 @@ TEST(PopupsAgainstTheServer, ABuyInWaitsForTheOwnerAndItsDecisionReachesThePromp
         ASSERT_NE(view->_Authority, nullptr)
             << "the desk needs approval: the view made the prompts' controller";
 
-        // What the banner showed when the waiting push arrived (the decision follows at once).
+        // What the banner that the waiting push put up showed when the decision took it down (the
+        // decision follows at once): the push goes through the prompts' own handler.
         std::vector<std::string> bannerTexts;
         const auto prompts = view->_Authority;
-        ko::event().addEvent(ET::SHOW_AUTHORITY_REQUEST_DIALOG, [&](const std::any& p) {
-            const auto* t = std::any_cast<json>(&p);
-            prompts->showRequestDialog(t ? t->value("timer", 0) : 0);
+        ko::event().addEvent(ET::HIDE_AUTHORITY_REQUEST_DIALOG, [&] {
             if (const auto banner = prompts->requestDialog()) {
                 bannerTexts.push_back(banner->label()->getString());
             }
+            prompts->hideRequestDialog();
         });
 
         // The buy-in popup for a seat, as the table opens it; the player confirms the least amount.
