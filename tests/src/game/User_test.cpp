@@ -481,6 +481,14 @@ TEST_F(UserTest, BadValuesDrawNothingOrAPlaceholderAndLogOneLine) {
     EXPECT_EQ(s->mustSpendBet({-30, std::nullopt}), 0.0);
     EXPECT_EQ(s->flyChipAnimation(std::numeric_limits<int64_t>::max()), 0.0);
     EXPECT_EQ(loggedWith("nothing flies"), 2);
+    EXPECT_EQ(s->showFailWord(std::numeric_limits<int64_t>::min()), 1.3);
+    EXPECT_EQ(s->showWinWord(table::Chip::MAX_AMOUNT + 1), 1.3);
+    EXPECT_EQ(s->showFailWord(-table::Chip::MAX_AMOUNT - 1), 1.3);
+    for (const auto& c : s->getSeatNode()->getChildren()) {
+        const auto l = std::dynamic_pointer_cast<eng::Label>(c);
+        EXPECT_FALSE(l && l->isCharMap()) << "no amount rises: " << l->getString();
+    }
+    EXPECT_EQ(loggedWith("no amount rises"), 3);
 
     u.cards = {77, -9};
     desk().reverse_show_cards_order = 1;

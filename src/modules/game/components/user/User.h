@@ -178,7 +178,7 @@ public:
     void showAuthorityIn();
     void showVictory(const DeskUser& winner);
     void showVictoryPartical(int64_t amount);
-    // The amount won (lost) rising over the seat; gives 1.3.
+    // The amount won (lost) rising over the seat; gives 1.3. An amount beyond any table shows nothing.
     double showWinWord(std::optional<int64_t> chips);
     double showFailWord(std::optional<int64_t> chips);
     // Own cards: tap handlers on (both, or slot 1 or 2).
@@ -260,6 +260,8 @@ protected:
     eng::Vec2 topCentre() const;
     eng::Vec2 chipFlightStart() const;
     std::string handName(std::optional<int64_t> formation) const;
+    // A won or lost amount within any table's reach; logs one line for any other.
+    bool isShowableResult(int64_t chips) const;
     // A flight of chip sprites into the pile; seconds of the longest.
     double flyIntoPile(int64_t amount, double step, double fly, std::optional<int64_t> limit, int tag);
     bool isDirectionRight() const;

@@ -683,15 +683,25 @@ double riseWord(User& seat, eng::Node& parent, const std::string& font, int64_t 
 }
 } // namespace
 
+bool User::isShowableResult(int64_t chips) const {
+    if (chips >= -Chip::MAX_AMOUNT && chips <= Chip::MAX_AMOUNT) {
+        return true;
+    }
+    logw("seat " + std::to_string(index) + " given a result of " + std::to_string(chips) +
+             " chips: no amount rises",
+         TAG);
+    return false;
+}
+
 double User::showWinWord(std::optional<int64_t> chips) {
-    if (!chips) {
+    if (!chips || !isShowableResult(*chips)) {
         return WIN_WORD_TIME;
     }
     return riseWord(*this, *node_, "game_win_font", *chips, true, isMine() ? 1.2f : 0.85f);
 }
 
 double User::showFailWord(std::optional<int64_t> chips) {
-    if (!chips) {
+    if (!chips || !isShowableResult(*chips)) {
         return WIN_WORD_TIME;
     }
     float rise = isMine() ? 1.2f : 0.85f;
