@@ -305,6 +305,14 @@ TEST_F(GameChipHeapsTest, PayoutsAfterTheTableIsClearedChangeNoHeap) {
     EXPECT_EQ(host->count("removeSettleEntry"), 2) << "the entry is removed though its heap is gone";
     EXPECT_TRUE(desk()._result[0].settle.empty());
 
+    onePot(500, {{1, 500}});
+    view->nTotalChipNum = std::numeric_limits<int64_t>::min(); // a pot total sent wrongly
+    heaps->putDeskChipsToUser(seat, winner(1));
+    EXPECT_EQ(view->nTotalChipNum, std::numeric_limits<int64_t>::min()) << "lowered, never wrapped";
+    run(1);
+    EXPECT_EQ(heaps->heaps()[0]->getNumber(), 0) << "the share flew all the same";
+    heaps->clear();
+
     view->total_chips_detail_multicard.clear();
     heaps->updateMultiChipHeaps();
     EXPECT_EQ(heaps->heapCount(), 0u);

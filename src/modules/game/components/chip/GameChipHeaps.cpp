@@ -14,6 +14,7 @@
 #include "music/MusicPlayer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace table {
 
@@ -319,7 +320,9 @@ void GameChipHeaps::flyShare(std::size_t pot, int64_t carried, const std::shared
     const auto heap = _chipHeaps[pot];
     MusicPlayer::get().playMyEffect("CHIP_TO_PLAYRE");
     heap->setLocalZOrder(chipHeapZ_);
-    root->nTotalChipNum -= carried;
+    // The total comes from the server: it never wraps past the lowest amount.
+    root->nTotalChipNum =
+        std::max(root->nTotalChipNum, std::numeric_limits<int64_t>::min() + carried) - carried;
     root->setPoolChipByChipHeap(root->nTotalChipNum);
     inFlight_[heap.get()] += carried;
 
