@@ -169,6 +169,14 @@ TEST_F(CardTest, GreyShareFlipTurnsAboutTheVerticalAxisAndEndsOpaqueAndTinted) {
     EXPECT_EQ(called, 0);
     run(0.2);
     EXPECT_EQ(called, 1) << "0.5 s after the start";
+
+    listen(ET::APPLICATION_ACTIONS_EVENT);
+    logged.clear();
+    c->reverseSelfShare({}, 60);
+    run(0.5);
+    EXPECT_EQ(shownImage(*c), back());
+    EXPECT_EQ(resyncRequests(), 1);
+    EXPECT_EQ(loggedWith("drawn as the back"), 1) << "one line for the one value";
 }
 
 TEST_F(CardTest, SetNormalActsAfterOnePointOneSeconds) {

@@ -62,14 +62,17 @@ std::string Card::backImage() {
 
 bool Card::showImage(std::optional<int> shown) {
     const auto face = faceImage(shown);
-    const std::string image = face.value_or(backImage());
+    showPath(face.value_or(backImage()));
+    return face.has_value();
+}
+
+void Card::showPath(const std::string& image) {
     if (imageView_) {
         imageView_->loadTexture(image);
         setContentSize(imageView_->getContentSize());
     } else {
         setTexture(image);
     }
-    return face.has_value();
 }
 
 void Card::refreshCardValue(std::optional<int> shown) {
@@ -138,13 +141,15 @@ void Card::reverseSelfShare(std::function<void()> cb, std::optional<int> to,
     if (to) {
         value = *to;
     }
-    if (!faceImage(to)) {
+    // Looked up once, so that a value without an image logs one line.
+    const std::string face = faceImage(value).value_or(backImage());
+    if (!to || face == backImage()) {
         refreshConnect();
     }
     const eng::Size size = getContentSize();
     setOpacity(0);
     removeFlipChildren();
-    m_pCardFront = eng::Sprite::create(faceImage(value).value_or(backImage()));
+    m_pCardFront = eng::Sprite::create(face);
     m_pCardFront->setAnchorPoint({1.f / 3, 0.5f});
     m_pCardFront->setPosition(size.width / 3, size.height / 2);
     m_pCardFront->setVisible(false);
@@ -166,12 +171,12 @@ void Card::reverseSelfShare(std::function<void()> cb, std::optional<int> to,
     std::weak_ptr<Card> weak = sharedAs<Card>();
     m_pCardFront->runAction(eng::Sequence::create(eng::DelayTime::create(reverse_time), eng::Show::create(),
                                                   eng::FlipY3D::create(reverse_time, 90, 0),
-                                                  eng::CallFunc::create([weak, grey] {
+                                                  eng::CallFunc::create([weak, grey, face] {
                                                       const auto self = weak.lock();
                                                       if (!self) {
                                                           return;
                                                       }
-                                                      self->showImage(self->value);
+                                                      self->showPath(face);
                                                       self->setOpacity(255);
                                                       if (grey) {
                                                           self->setColor(GREY_COLOR);

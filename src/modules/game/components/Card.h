@@ -105,6 +105,7 @@ private:
     // --- drawing and flips ---
     // Shows the face of the value, or the back; true when it had a face.
     bool showImage(std::optional<int> shown);
+    void showPath(const std::string& image);
     void frameFlip(const char* framePrefix, std::function<void()> cb, std::optional<int> to,
                    std::shared_ptr<eng::Action> extra);
     void runExtra(const std::shared_ptr<eng::Action>& extra);
