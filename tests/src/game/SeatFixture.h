@@ -1,6 +1,7 @@
-// SeatFixture: the widget fixture with the seat templates of tests/src/game/seat_templates.json (a
-// copy of the table layout's "left_user" and "right_user") and a desk whose seated players the tests
-// add; the own uin is OWN. Seats are made as the table view makes them and put on a layer of the view.
+// SeatFixture: the widget fixture with the seat templates of the table layout
+// (res/ui/playgame/playGame_1.json: "left_user" and "right_user") and a desk whose seated players the
+// tests add; the own uin is OWN. Seats are made as the table view makes them and put on a layer of the
+// view.
 #pragma once
 
 #include "engine/ui/LayoutLoader.h"
@@ -19,11 +20,11 @@ protected:
     void SetUp() override {
         WidgetFixture::SetUp();
         Cache::instance().user->data["uin"] = OWN;
-        std::ifstream in(std::string(std::getenv("TEXAS_SOURCE_DIR")) +
-                         "/tests/src/game/seat_templates.json");
+        std::ifstream in(std::string(std::getenv("TEXAS_SOURCE_DIR")) + "/res/" +
+                         GameRes::path("gameViewJson"));
         std::stringstream text;
         text << in.rdbuf();
-        templates = eng::ui::LayoutLoader::loadFromString(text.str(), "seat_templates.json");
+        templates = eng::ui::LayoutLoader::loadFromString(text.str(), GameRes::path("gameViewJson"));
         ASSERT_NE(templates, nullptr);
         layer = eng::Node::create();
         view->addChild(layer, 1);
