@@ -440,6 +440,11 @@ TEST_F(UserTest, VoiceBubbleShowsWholeSecondsAndIsReplacedByTheNext) {
     EXPECT_EQ(second->getPosition(), (eng::Vec2{65, -95}));
     run(3.05);
     EXPECT_EQ(line->getChildByTag(1002), nullptr);
+    s->onPlayingVoice({{"uin", 7}, {"duration", 1e30}}); // a duration another client sent wrongly
+    const auto* seconds =
+        dynamic_cast<const eng::Label*>(line->getChildByTag(1002)->getChildren().back().get());
+    ASSERT_NE(seconds, nullptr);
+    EXPECT_EQ(seconds->getString(), std::to_string(std::numeric_limits<int>::max()) + "\"");
     s->onPlayingVoice({{"duration", "junk"}});
     s->onPlayingVoice(nlohmann::json());
     s->removePlayingVoice();

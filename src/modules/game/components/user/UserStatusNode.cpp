@@ -7,7 +7,9 @@
 #include "res/GameRes.h"
 #include "res/config/GameStatus.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace table {
@@ -148,7 +150,9 @@ void UserStatusNode::addVoice(double duration, bool direction) {
     wave->runAction(eng::RepeatForever::create(eng::Animate::create(eng::Animation::create(
         {frameImage(pattern, 1), frameImage(pattern, 2), frameImage(pattern, 3)}, VOICE_FRAME_TIME))));
     bubble->addChild(wave);
-    const int seconds = static_cast<int>(std::floor(std::max(0.0, duration)));
+    // A duration sent wrongly (beyond any clip) still gives a number of seconds, never a wrapped one.
+    const int seconds = static_cast<int>(
+        std::min(std::floor(std::max(0.0, duration)), static_cast<double>(std::numeric_limits<int>::max())));
     auto text =
         eng::Label::createWithTTF(std::to_string(seconds) + "\"", GameRes::path("font1"), VOICE_FONT_SIZE);
     text->setTextColor(VOICE_TEXT_COLOUR);
