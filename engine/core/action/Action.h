@@ -40,21 +40,14 @@ public:
     void cancel() { cancelled_ = true; }
     bool isCancelled() const { return cancelled_ || (outer_ != nullptr && outer_->isCancelled()); }
     void setOuter(const Action* outer) { outer_ = outer; }
-    // The inner action this one steps next (the running step of a sequence, the action a repeat or
-    // an ease wraps), or nothing: the frame asks for its memory ahead of time. Owned by this action,
-    // so it lives as long as this one does.
-    const Action* next() const { return next_; }
 
 protected:
-    void stepsInto(const Action* inner) { next_ = inner; }
-
     Node* target_ = nullptr;
 
 private:
     int tag_ = INVALID_TAG;
     bool cancelled_ = false;
     const Action* outer_ = nullptr;
-    const Action* next_ = nullptr;
 };
 
 // An action with a known duration (seconds); the building block of sequences.

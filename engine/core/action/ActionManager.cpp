@@ -135,39 +135,22 @@ void ActionManager::update(float dt) {
     }
     updating_ = true;
     const std::size_t n = elements_.size();
-    // Each element leads through its node, its list of actions and a chain of actions (a repeat's
-    // sequence, the sequence's running step, the ease around a move), each a load that waits for
-    // the one before. The frame asks early for the memory of the elements ahead, one link deeper
-    // every kStride elements (the link above has arrived by then), so that the loads of many
+    // Each element leads through its node, its list of actions and the actions themselves, each a
+    // load that waits for the one before. Asking early for those of the elements ahead (their node
+    // and list first, then, once the list has arrived, the first action) lets the loads of many
     // elements overlap instead of queueing one behind the other.
-    constexpr std::size_t kStride = 4;
-    constexpr std::size_t kDepth = 5; // the node and list, then four actions down the chain
+    constexpr std::size_t kListAhead = 8;
+    constexpr std::size_t kActionAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
-        if (const std::size_t j = i + kStride * kDepth; j < n) {
-            const Element& ahead = elements_[j];
-            // The node's fields that the frame reads and its actions write lie all over it.
-            const char* node = reinterpret_cast<const char*>(ahead.key);
-            for (std::size_t at = 0; at < sizeof(Node); at += 64) {
-                __builtin_prefetch(node + at);
-            }
-            __builtin_prefetch(node + sizeof(Node) - 1);
+        if (i + kListAhead < n) {
+            const Element& ahead = elements_[i + kListAhead];
+            __builtin_prefetch(ahead.key);
             __builtin_prefetch(ahead.actions.data());
         }
-        for (std::size_t level = 1; level < kDepth; ++level) {
-            const std::size_t j = i + kStride * (kDepth - level);
-            if (j >= n || elements_[j].actions.empty()) {
-                continue;
-            }
-            const Action* a = elements_[j].actions.front().get();
-            for (std::size_t down = 1; down < level && a != nullptr; ++down) {
-                a = a->next();
-            }
-            if (a != nullptr) {
-                // An action spans two or three cache lines.
-                const char* p = reinterpret_cast<const char*>(a);
-                __builtin_prefetch(p);
-                __builtin_prefetch(p + 64);
-                __builtin_prefetch(p + 127);
+        if (i + kActionAhead < n) {
+            const Element& ahead = elements_[i + kActionAhead];
+            if (!ahead.actions.empty()) {
+                __builtin_prefetch(ahead.actions.front().get());
             }
         }
         Element& e = elements_[i];

@@ -66,7 +66,6 @@ void Sequence::enter(int index) {
     runningStart_ = starts_[i];
     runningDuration_ = running_->getDuration();
     running_->setOuter(this);
-    stepsInto(running_);
     running_->startWithTarget(target_);
 }
 
@@ -120,7 +119,6 @@ std::shared_ptr<Action> Spawn::clone() const {
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     finished_.assign(actions_.size(), false);
-    stepsInto(actions_.empty() ? nullptr : actions_.front().get());
     for (const auto& a : actions_) {
         a->setOuter(this);
         a->startWithTarget(target);
@@ -167,7 +165,6 @@ void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     done_ = 0;
     if (times_ > 0) {
-        stepsInto(inner_.get());
         inner_->setOuter(this);
         inner_->startWithTarget(target);
     }
@@ -208,7 +205,6 @@ void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0.0;
     if (inner_) {
-        stepsInto(inner_.get());
         inner_->setOuter(this);
         inner_->startWithTarget(target);
     }

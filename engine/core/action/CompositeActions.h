@@ -40,14 +40,13 @@ public:
 private:
     void enter(int index);
 
-    // What a frame in the middle of a step reads first, next to the base's fields; the lists after.
+    FiniteActionList actions_;
+    std::vector<double> starts_;
     int current_ = -1;
     bool currentStopped_ = true;
     FiniteTimeAction* running_ = nullptr; // actions_[current_]
     double runningStart_ = 0.0;
     double runningDuration_ = 0.0;
-    FiniteActionList actions_;
-    std::vector<double> starts_;
 };
 
 class Spawn : public ActionInterval {

@@ -21,7 +21,6 @@ std::shared_ptr<ActionInterval> ActionEase::cloneInner() const {
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (inner_) {
-        stepsInto(inner_.get());
         inner_->setOuter(this);
         inner_->startWithTarget(target);
     }
