@@ -71,7 +71,9 @@ eng::Vec2 SeatGeometry::scaled(const eng::Vec2& design, const eng::Size& window)
 }
 
 int SeatGeometry::getUserIndex(std::optional<int64_t> seatid) const {
-    if (meIndex_ < 0 || seatLimit_ <= 0 || !seatid) {
+    // A seat outside the desk (the server's -1 for "no dealer yet") names no screen seat; wrapped, it
+    // would put the dealer button or a player beside another seat.
+    if (meIndex_ < 0 || seatLimit_ <= 0 || !seatid || *seatid < 0 || *seatid >= seatLimit_) {
         return -1;
     }
     const int64_t n = seatLimit_;

@@ -67,7 +67,8 @@ public:
     int seatLimit() const { return seatLimit_; }
     void setMeIndex(int meIndex) { meIndex_ = meIndex; }
     int meIndex() const { return meIndex_; }
-    // -1 when meIndex is -1, the seat limit is not positive or the seat is absent.
+    // -1 when meIndex is -1, the seat limit is not positive or the seat is absent or outside 0 to
+    // seat limit - 1.
     int getUserIndex(std::optional<int64_t> seatid) const;
     int getRightIndex(int index) const;
 

@@ -416,9 +416,15 @@ TEST_F(GameViewEntryTest, SitDownButtonsStandOnTheEmptySeats) {
 }
 
 TEST_F(GameViewEntryTest, DealerButtonMovesAtFifteenHundredPointsASecond) {
-    enter({user(kMe, 0, 1020, 500), user(2004, 4, 1020, 500)}, {{"dealer_seatid", 4}});
+    // Before the first hand the server names no dealer seat (-1): no button beside any seat.
+    enter({user(kMe, 0, 1020, 500), user(2004, 4, 1020, 500)}, {{"dealer_seatid", -1}});
     const auto v = view();
     ASSERT_NE(v->dealer, nullptr);
+    EXPECT_EQ(v->updateDealer(), 0);
+    EXPECT_FALSE(v->dealer->isVisible());
+
+    enter({user(kMe, 0, 1020, 500), user(2004, 4, 1020, 500)}, {{"dealer_seatid", 4}});
+    ASSERT_EQ(view(), v);
     step(3);
     const auto target = v->getDOrSOrBWidgetPosBySeatId(4);
     ASSERT_TRUE(target);

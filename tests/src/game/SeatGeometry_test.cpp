@@ -91,6 +91,9 @@ TEST(SeatGeometry, ServerSeatsTurnSoThatTheOwnSeatIsAtTheBottom) {
     g.setMeIndex(4);
     EXPECT_EQ(g.getRightIndex(2), 5);
     EXPECT_EQ(g.getUserIndex(std::nullopt), -1) << "no seat";
+    for (const int64_t outside : {-1, 9, 13}) {
+        EXPECT_EQ(g.getUserIndex(outside), -1) << "seat " << outside << " is not on a desk of nine";
+    }
     g.setMeIndex(-1);
     EXPECT_EQ(g.getUserIndex(3), -1) << "nothing mapped yet";
 }
