@@ -4,7 +4,7 @@
 //                [--schema DIR] [--quiet] [--update DIR] [--update-status 1|2]
 //                [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]
 //                [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--straddle-time S]
-//                [--approval approve|refuse] [--approval-delay S] [--cut-update]
+//                [--approval approve|refuse] [--approval-delay S] [--cut-update] [--refuse-time-bank]
 //                [limits: see --help] [--help]
 // Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
 // "web host on 127.0.0.1:M"; the log goes to stderr.
@@ -34,7 +34,8 @@ const char* kUsage =
     "       [--scenario FILE] [--schema DIR] [--quiet] [--update DIR] [--update-status 1|2]\n"
     "       [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n"
     "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n"
-    "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S] [LIMIT VALUE]...\n";
+    "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S] [--refuse-time-bank]\n"
+    "       [LIMIT VALUE]...\n";
 
 int usage(const std::string& why) {
     std::cerr << "texas-server: " << why << "\n" << kUsage << "limits:\n" << srv::Limits::help();
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
                 opts.strictChips = true;
             } else if (a == "--cut-update") {
                 opts.cutUpdate = true;
+            } else if (a == "--refuse-time-bank") {
+                opts.refuseTimeBank = true;
             } else if (!next(v)) {
                 return usage("missing value or unknown option " + a);
             } else if (a == "--port") {
@@ -217,6 +220,7 @@ int main(int argc, char** argv) {
     settings.dropAnswers = opts.dropAnswers;
     settings.strictChips = opts.strictChips;
     settings.cutUpdate = opts.cutUpdate;
+    settings.refuseTimeBank = opts.refuseTimeBank;
     settings.limits = opts.limits;
     if (port) {
         settings.port = *port;

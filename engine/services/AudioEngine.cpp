@@ -29,9 +29,11 @@ struct State {
     bool muted = false;
 };
 
+// Never destroyed: the sounds cached by a run that does not call end() stay reachable until the
+// process ends (a destroyed map would drop them unfreed, which the leak checker reports).
 State& st() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 float clamp01(float v) {

@@ -52,9 +52,10 @@ struct Settings {
     bool corruptFingerprint = false;
     bool wrongConfigKey = false;
     bool refuseSignIn = false;
-    std::set<int> dropAnswers; // commands whose answers are never sent
-    bool strictChips = false;  // a hand that does not conserve chips stops the server (tests)
-    bool cutUpdate = false;    // update files are cut half-way
+    std::set<int> dropAnswers;   // commands whose answers are never sent
+    bool strictChips = false;    // a hand that does not conserve chips stops the server (tests)
+    bool cutUpdate = false;      // update files are cut half-way
+    bool refuseTimeBank = false; // every time-bank request is refused, as when the gold runs short
 
     // Reads the settings file (JSON). Empty optional and `error` set when it cannot be used.
     static std::optional<Settings> loadFile(const std::string& path, std::string* error);

@@ -170,6 +170,9 @@ GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
     case CMD::CMD_OPENREST_SHARECARDS_REQ:
         return {desk->openRestOfBoard(uin), "OpenRestShareCardsRsp"};
     case CMD::CMD_USER_CALL_TIME:
+        if (settings_.refuseTimeBank) {
+            return {kErrNotEnoughGold};
+        }
         return {desk->callTime(uin), "UserCallTimeRsp"};
     case CMD::CMD_SET_STRUDDLE:
         return {desk->setStraddle(uin, req.getInt("straddle").value_or(0) == 1), "SetStruddleRsp"};

@@ -289,7 +289,10 @@ void GameView::setPreActionBoxesVisible(bool visible) {
 void GameView::setOperableCurrentRound(int active) {
     isOperatedCurrentRound = active == 1;
     if (!isOperatedCurrentRound) {
-        setPreActionBoxesVisible(false);
+        // Hidden and unticked: a tick is used up with the action it stood for.
+        if (panOtherButton) {
+            panOtherButton->hideOtherTurnsButton();
+        }
     } else if (!isMyselfOperator && !isGivingCard) {
         setPreActionBoxesVisible(true);
     }

@@ -1,0 +1,141 @@
+// The player's controls on the real table: the table controller opens the action bar for the own turn
+// (the seat's turn event), and each of its buttons, and the time-bank button beside it, is pressed
+// with an injected tap at its on-screen point: the request reaches the scripted server. The table
+// with the bar open against its golden picture.
+#include "TableViewFixture.h"
+
+#include "modules/game/components/button/BetButton.h"
+#include "modules/game/components/button/CBoxButton.h"
+#include "modules/game/components/button/CallTime.h"
+#include "modules/game/components/button/GameMyBtn.h"
+#include "modules/game/components/button/GameOtherBtn.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+using table::GameMyBtn;
+using tablefixture::kMe;
+
+namespace {
+
+template <class N> eng::Vec2 centreOf(const std::shared_ptr<N>& n) {
+    const auto s = n->getContentSize();
+    return n->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+class ActionBarOnTableTest : public TableViewFixture {
+protected:
+    // A hand under way, the player's turn next: a call of 20 into a pot of 60.
+    void handRunning(int64_t next = kMe) {
+        enter({user(kMe, 0, 1030, 980), user(2001, 1, 1030, 500), user(2002, 2, 1030, 500)},
+              {{"status", 1},
+               {"next_uin", next},
+               {"total_chips", 60},
+               {"is_call_time", 1},
+               {"call_time", 20},
+               {"play_info",
+                {{"cards", {48, 45}},
+                 {"min_bet", 20},
+                 {"max_bet", 980},
+                 {"round_chips", 0},
+                 {"status", 1030}}}});
+    }
+    // The own seat's turn countdown starts: the controller opens the bar.
+    void ownTurn() {
+        ko::event().dispatchEvent(ET::GAME_CHANGE_BUTTON_STATUS,
+                                  nlohmann::json{{"uin", kMe}, {"time", 0}, {"totalTime", 17}});
+    }
+    std::shared_ptr<eng::Node> button(int slot) { return view()->m_panBtnBet->button(slot)->node(); }
+};
+
+TEST_F(ActionBarOnTableTest, EveryButtonOfTheOpenBarIsPressedAtItsPointOnTheTable) {
+    handRunning();
+    struct Row {
+        const char* what;
+        int slot;
+        int cmd;
+        nlohmann::json body;
+    };
+    const Row rows[] = {
+        {"call", GameMyBtn::CALL, CMD::FOLLOW, {{"chips", 20}}},
+        {"quick raise 1 (2x)", GameMyBtn::QUICK_1, CMD::FOLLOW, {{"chips", 40}}},
+        {"quick raise 3 (pot)", GameMyBtn::QUICK_3, CMD::FOLLOW, {{"chips", 100}}},
+        {"fold", GameMyBtn::FOLD, CMD::GIVEUP, nullptr},
+    };
+    std::map<int, size_t> sent;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ownTurn();
+        ASSERT_TRUE(view()->isMyselfOperator) << "the bar opened for the own turn";
+        ASSERT_TRUE(eng::Director::getInstance()->injectTap(centreOf(button(row.slot))));
+        ASSERT_TRUE(waitRequests(row.cmd, ++sent[row.cmd]));
+        const auto body = requests(row.cmd).back();
+        if (row.body.is_object()) {
+            for (const auto& [key, value] : row.body.items()) {
+                EXPECT_EQ(body.value(key, nlohmann::json()), value) << key;
+            }
+        }
+        EXPECT_FALSE(view()->isMyselfOperator);
+    }
+
+    // The time-bank button beside the open bar takes its own touch.
+    ownTurn();
+    ASSERT_NE(view()->_CallTime, nullptr);
+    ASSERT_TRUE(view()->_CallTime->isVisible());
+    ASSERT_TRUE(eng::Director::getInstance()->injectTap(centreOf(view()->_CallTime->button())));
+    ASSERT_TRUE(waitRequests(CMD::CMD_USER_CALL_TIME, 1));
+    EXPECT_TRUE(view()->isMyselfOperator) << "the bar stays open";
+    EXPECT_TRUE(view()->timeOrGiveUp);
+}
+
+TEST_F(ActionBarOnTableTest, TheRaiseSliderIsDraggedAndConfirmedOnTheTable) {
+    handRunning();
+    ownTurn();
+    const eng::Vec2 start = centreOf(button(GameMyBtn::RAISE));
+    auto* director = eng::Director::getInstance();
+    ASSERT_TRUE(director->injectTouchBegan(start));
+    director->injectTouchMoved({start.x, start.y + 240});
+    director->injectTouchEnded({start.x, start.y + 240});
+    const int64_t total = view()->m_panBtnBet->_getBetNum();
+    EXPECT_GT(total, 40);
+    ASSERT_TRUE(button(GameMyBtn::CONFIRM)->isVisibleInTree());
+    ASSERT_TRUE(director->injectTap(centreOf(button(GameMyBtn::CONFIRM))));
+    ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
+    EXPECT_EQ(requests(CMD::FOLLOW).back().value("chips", nlohmann::json()), total);
+}
+
+TEST_F(ActionBarOnTableTest, ABoxTickedDuringAnotherTurnActsHalfASecondIntoTheOwnTurn) {
+    handRunning(2001);
+    desk().op_active = 1; // the server says the player still has to act in this round
+    ko::event().dispatchEvent(ET::GAME_CHANGE_BUTTON_STATUS,
+                              nlohmann::json{{"uin", 2001}, {"time", 0}, {"totalTime", 17}});
+    ASSERT_NE(view()->panOtherButton, nullptr);
+    ASSERT_TRUE(view()->panOtherButton->node()->isVisibleInTree());
+    const auto call = view()->panOtherButton->box(2);
+    ASSERT_TRUE(eng::Director::getInstance()->injectTap(centreOf(call->node())));
+    ASSERT_TRUE(call->isMark());
+    // The picture of the table with the boxes, box 2 ticked.
+    std::dynamic_pointer_cast<eng::ui::Text>(widget("lbl_daytime"))->setString("12:00");
+    expectGolden("pre_action_boxes_on_table");
+
+    desk().next_uin = kMe;
+    ownTurn();
+    EXPECT_FALSE(view()->isMyselfOperator) << "a ticked box: no action bar";
+    step(0.4);
+    EXPECT_TRUE(requests(CMD::FOLLOW).empty());
+    step(0.2);
+    ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
+    EXPECT_EQ(requests(CMD::FOLLOW).back().value("chips", nlohmann::json()), 20);
+    EXPECT_FALSE(call->isMark()) << "the tick is used up";
+}
+
+TEST_F(ActionBarOnTableTest, TheTableWithTheBarOpenMatchesItsGoldenPicture) {
+    handRunning();
+    ownTurn();
+    step(0.5); // the countdown under way
+    // The clock strip shows the wall clock: a fixed text for the picture.
+    std::dynamic_pointer_cast<eng::ui::Text>(widget("lbl_daytime"))->setString("12:00");
+    expectGolden("action_bar_on_table");
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// The time bank with the whole client against texas-server on 127.0.0.1: the player sits down against
+// one bot, his turn opens the action bar, he presses the time-bank button at its on-screen point, and
+// the server refuses (--refuse-time-bank, as when the gold runs short). The refusal is shown, the
+// button takes touches again and the request stays counted as pending, so the action bar's own
+// countdown runs out without acting; the server's turn time-out then checks or folds the player, and
+// the next hand starts. The client's clock runs faster than the server's: the bar's countdown (17 s)
+// is over long before the server's turn (12 s of its own time) times out.
+#include "ClientRun.h"
+#include "ServerProcess.h"
+
+#include "cache/Cache.h"
+#include "cache/Desk.h"
+#include "core/ET.h"
+#include "core/LayerManager.h"
+#include "engine/core/Director.h"
+#include "engine/ui/Button.h"
+#include "framework/Ko.h"
+#include "modules/ModuleManager.h"
+#include "modules/game/GameController.h"
+#include "modules/game/GameView.h"
+#include "modules/game/components/button/BetButton.h"
+#include "modules/game/components/button/CallTime.h"
+#include "modules/game/components/button/GameMyBtn.h"
+#include "modules/global/GlobalController.h"
+#include "modules/global/GlobalView.h"
+#include "modules/global/GuideView.h"
+#include "net/Net.h"
+#include "res/config/CMD.h"
+#include "res/config/GameStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+std::shared_ptr<GameView> tableView() {
+    const auto& game = ModuleManager::get().game;
+    return game ? game->gameView() : nullptr;
+}
+
+bool atTheDesk() {
+    const auto& game = ModuleManager::get().game;
+    return game && game->desk_init_success && game->hasView() && Cache::instance().desk &&
+           Cache::instance().desk->deskid;
+}
+
+eng::Vec2 centreOf(const std::shared_ptr<eng::Node>& n) {
+    const auto s = n->getContentSize();
+    return n->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+// Sits the player down in the first free seat with the room's least buy-in; the server's answer code.
+std::optional<int> sitDown(ClientRun& run) {
+    Desk& desk = *Cache::instance().desk;
+    std::set<int64_t> taken;
+    for (const DeskUser* u : desk.getUserList()) {
+        if (u->seatid) {
+            taken.insert(*u->seatid);
+        }
+    }
+    int seat = 0;
+    while (taken.count(seat)) {
+        ++seat;
+    }
+    const RoomInfo* room = Cache::instance().Config->getRoom(desk.roomid.value_or(0));
+    std::optional<int> answer;
+    NetRequest r;
+    r.cmd = CMD::CMD_GAME_USER_SIT_DOWN;
+    r.body = nlohmann::json{{"seat_id", seat}, {"carry_chips", room ? room->carry_min.value_or(0) : 0}};
+    r.callback = [&answer](const NetResponse& rsp) { answer = rsp.ret; };
+    GameNet().send(std::move(r));
+    run.pumpUntil([&] { return answer.has_value(); }, 10);
+    return answer;
+}
+
+} // namespace
+
+TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAndTheNextHandStarts) {
+    ServerProcess server({"--bots", "1", "--think", "0", "--street-pause", "0", "--hand-pause", "0",
+                          "--straddle-time", "0", "--turn-time", "12", "--seed", "11", "--refuse-time-bank"});
+    ASSERT_TRUE(server.ok());
+    ClientRun run({server.port()});
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30));
+    // A new player first taps through the guide, which takes every touch while it shows.
+    const auto guide = [] {
+        const auto overlay = ModuleManager::get().global->view();
+        return overlay ? overlay->getChildByTag(GlobalView::TAG_GUIDE) : nullptr;
+    };
+    ASSERT_TRUE(run.pumpUntil([&] { return guide() != nullptr; }, 5)) << "a fresh client shows the guide";
+    for (int tap = 0; tap < GuideView::TOTAL_STEP && guide(); ++tap) {
+        eng::Director::getInstance()->injectTap({375, 667});
+        run.pump(0.1);
+    }
+    ASSERT_EQ(guide(), nullptr);
+    ASSERT_EQ(sitDown(run), 0);
+    Desk& desk = *Cache::instance().desk;
+    const auto me = Desk::myUin();
+
+    // The own turn: the action bar opens and the time-bank button shows beside it.
+    ASSERT_TRUE(run.pumpUntil(
+        [] {
+            const auto view = tableView();
+            return view && view->isMyselfOperator;
+        },
+        60))
+        << "the player's turn came";
+    const auto view = tableView();
+    const auto round = desk.round_id;
+    ASSERT_NE(view->_CallTime, nullptr);
+    ASSERT_TRUE(view->_CallTime->isVisible()) << "the desk allows the time bank";
+    const std::shared_ptr<eng::Node> button = view->_CallTime->button();
+    ASSERT_TRUE(eng::Director::getInstance()->injectTap(centreOf(button)));
+    EXPECT_TRUE(view->timeOrGiveUp);
+    EXPECT_FALSE(view->_CallTime->canTouch()) << "untouchable while the request is on its way";
+
+    // The refusal: its text is shown, the button takes touches again, the request still counts.
+    const size_t toastsBefore = run.toasts.size();
+    ASSERT_TRUE(run.pumpUntil([&] { return view->_CallTime->canTouch(); }, 5));
+    ASSERT_GT(run.toasts.size(), toastsBefore) << "the refusal is toasted";
+    if (const auto text = Cache::instance().Config->getErrorMsg(1021)) {
+        EXPECT_EQ(run.toasts.back(), *text) << "with the configured text of the server's code";
+    }
+    EXPECT_TRUE(view->timeOrGiveUp);
+
+    // The bar's countdown runs out on the client's clock: with the request pending it does nothing.
+    run.pump(18);
+    ASSERT_EQ(desk.round_id, round) << "still the same hand";
+    EXPECT_TRUE(view->isMyselfOperator) << "the bar took no automatic action";
+    EXPECT_TRUE(view->m_panBtnBet->node()->isVisible());
+    const DeskUser* own = desk.getUserByUin(me);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->status, UserStatus::USER_STATE_INGAME);
+
+    // The server's turn time-out acts for the player: the bar closes when his check or fold arrives.
+    ASSERT_TRUE(run.pumpUntil([&] { return !view->isMyselfOperator || desk.round_id != round; }, 200));
+    EXPECT_FALSE(view->isMyselfOperator);
+    // And the next hand starts.
+    ASSERT_TRUE(run.pumpUntil([&] { return desk.round_id != round && desk.getIsGaming(); }, 200))
+        << "a new hand after the timed-out turn";
+    EXPECT_TRUE(server.running());
+}
