@@ -34,6 +34,11 @@ protected:
         tablefixture::TableFixture::TearDown();
         eng::RenderPaths::setResolver({});
         eng::AudioEngine::end(); // the sounds the table played go with it
+        // The tests of a view without layout may come next: no resource table or lookup stays behind.
+        auto& files = eng::FileUtils::getInstance();
+        files.setResourceRoots({});
+        files.setSearchPaths({});
+        GameRes::table().clear();
     }
 
     static std::string sourceDir() {
@@ -51,7 +56,8 @@ protected:
     }
 
     // A user entry with more fields than the plain one.
-    static nlohmann::json user(int64_t uin, int seat, int status, int64_t chips, const nlohmann::json& extra) {
+    static nlohmann::json user(int64_t uin, int seat, int status, int64_t chips,
+                               const nlohmann::json& extra) {
         nlohmann::json u = tablefixture::TableFixture::user(uin, seat, status, chips);
         u.update(extra);
         return u;
