@@ -4,7 +4,8 @@
 // button takes touches again and the request stays counted as pending, so the action bar's own
 // countdown runs out without acting; the server's turn time-out then checks or folds the player, and
 // the next hand starts. The client's clock runs faster than the server's: the bar's countdown (17 s)
-// is over long before the server's turn (12 s of its own time) times out.
+// is over long before the server's turn (12 s of its own time) times out. A hand is told by its
+// dealer: the desk model keeps the entry's round id for good, and heads-up the button moves every hand.
 #include "ClientRun.h"
 #include "ServerProcess.h"
 
@@ -107,7 +108,7 @@ TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAn
         60))
         << "the player's turn came";
     const auto view = tableView();
-    const auto round = desk.round_id;
+    const auto dealer = desk.dealer_seatid;
     ASSERT_NE(view->_CallTime, nullptr);
     ASSERT_TRUE(view->_CallTime->isVisible()) << "the desk allows the time bank";
     const std::shared_ptr<eng::Node> button = view->_CallTime->button();
@@ -126,7 +127,7 @@ TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAn
 
     // The bar's countdown runs out on the client's clock: with the request pending it does nothing.
     run.pump(18);
-    ASSERT_EQ(desk.round_id, round) << "still the same hand";
+    ASSERT_EQ(desk.dealer_seatid, dealer) << "still the same hand";
     EXPECT_TRUE(view->isMyselfOperator) << "the bar took no automatic action";
     EXPECT_TRUE(view->m_panBtnBet->node()->isVisible());
     const DeskUser* own = desk.getUserByUin(me);
@@ -134,10 +135,11 @@ TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAn
     EXPECT_EQ(own->status, UserStatus::USER_STATE_INGAME);
 
     // The server's turn time-out acts for the player: the bar closes when his check or fold arrives.
-    ASSERT_TRUE(run.pumpUntil([&] { return !view->isMyselfOperator || desk.round_id != round; }, 200));
+    ASSERT_TRUE(run.pumpUntil([&] { return !view->isMyselfOperator || desk.dealer_seatid != dealer; }, 200));
     EXPECT_FALSE(view->isMyselfOperator);
     // And the next hand starts.
-    ASSERT_TRUE(run.pumpUntil([&] { return desk.round_id != round && desk.getIsGaming(); }, 200))
+    ASSERT_TRUE(run.pumpUntil(
+        [&] { return desk.dealer_seatid != dealer && desk.status == GameStatus::GAME_STATE_INGAME; }, 200))
         << "a new hand after the timed-out turn";
     EXPECT_TRUE(server.running());
 }
