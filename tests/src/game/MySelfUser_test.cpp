@@ -1,11 +1,13 @@
 // The own seat, the clock stepped by hand and touches injected: the face-up deal and its
 // resynchronisation request, the lift and lowering of the cards and the chip heap, the fold flick and
 // the taps that choose the cards to show, the fold that leaves the cards dimmed, the best-hand label
-// and the rising all-in mark.
+// and the rising all-in mark; the self-check's repair of the own cards.
 #include "modules/game/components/user/MySelfUser.h"
 
+#include "common/GameConstants.h"
 #include "engine/ui/Text.h"
 #include "modules/game/components/Card.h"
+#include "modules/game/components/GameUICheck.h"
 #include "modules/game/components/chip/Chip.h"
 #include "modules/game/components/chip/UserChipHeap.h"
 #include "modules/game/components/user/UserAllIn.h"
@@ -234,4 +236,42 @@ TEST_F(MySelfUserTest, OwnAllInMarkRisesOnceWhenTheStackIsGone) {
     record->chips = 50;
     me->checkAllIn();
     EXPECT_FALSE(mark->isVisible()) << "chips remain";
+}
+
+// The self-check of the own hole cards on a real seat: cards that show other values than the model's
+// are drawn again from the model, at once; missing cards are dealt again; neither is fatal, and the
+// recorded finding never names the own cards (only the local log line does).
+TEST_F(MySelfUserTest, TheSelfCheckRedrawsWrongOrMissingOwnCardsFromTheModel) {
+    desk().status = GameStatus::GAME_STATE_INGAME;
+    view->myself = me;
+    table::GameUICheck check(view, {"totalTipsL", "_deskChipHeaps", "_rightUsers", "myself", "_deskCards"});
+    const auto values = [&] { return me->getHandCardsValue(); };
+    me->giveCard({0, true, false, false});
+    ASSERT_EQ(values(), (std::pair<int, int>{20, 33}));
+
+    desk().play_info.cards = {33, 20};
+    EXPECT_FALSE(check.checkUI(GameConstants::CHECKUI_HANDCARDS));
+    EXPECT_TRUE(check.errors().empty()) << "the same two cards in the other order";
+
+    desk().play_info.cards = {7, 49};
+    EXPECT_FALSE(check.checkUI(GameConstants::CHECKUI_HANDCARDS));
+    ASSERT_EQ(check.errors().size(), 1u);
+    EXPECT_EQ(check.errors()[0].error_code, table::GameUICheck::ERRCODE_HANDCARDS_VALUES);
+    for (const char* card : {"7", "49", "20", "33"}) {
+        EXPECT_EQ(check.errors()[0].details.find(card), std::string::npos) << card;
+    }
+    EXPECT_EQ(values(), (std::pair<int, int>{7, 49})) << "redrawn from the model without waiting";
+    EXPECT_EQ(shownImage(*me->getCard(1)), GameRes::path("poker_f02"));
+    EXPECT_EQ(shownImage(*me->getCard(2)), GameRes::path("poker_h13"));
+    EXPECT_FALSE(check.checkUI(GameConstants::CHECKUI_HANDCARDS));
+    EXPECT_TRUE(check.errors().empty()) << "the next check finds them right";
+
+    me->ready();
+    ASSERT_FALSE(values());
+    EXPECT_FALSE(check.checkUI(GameConstants::CHECKUI_HANDCARDS));
+    ASSERT_EQ(check.errors().size(), 1u);
+    EXPECT_EQ(check.errors()[0].error_code, table::GameUICheck::ERRCODE_HANDCARDS_RENDER);
+    EXPECT_EQ(values(), (std::pair<int, int>{7, 49})) << "dealt again without animation";
+    run(1);
+    EXPECT_TRUE(heard[ET::APPLICATION_ACTIONS_EVENT].empty()) << "no resynchronisation for either";
 }
