@@ -5,8 +5,11 @@
 // REMOVE_RISKCONTROLE_LAYER, BEGIN_RISKCONTROLE_COUNTDOWN, END_RISKCONTROLE_COUNTDOWN,
 // PAUSE_RISKCONTROLE_ACTION, RESUE_RISKCONTROLE_ACTION, REFUSE_PROTOCOL_ACTION,
 // SHOW_REALACTION_BY_TIME, RISK_ADD_DELAY_TIME and RISK_RESET_DATA_TIME (raised through RiskEvents).
-// This version has no panels yet: it logs each event it hears and shows nothing. It holds its parent
-// through a ViewHandle and does nothing once that view is gone. Frame-loop thread only.
+// This version has no panels yet: SHOW_RISKCONTROLE_LAYER {name "riskRules"} (the menu's all-in
+// rules) puts up a labelled stand-in (PlaceholderLayer) at z 5000, once while it is open, and
+// REMOVE_RISKCONTROLE_LAYER {name "riskRules"}, {} or nothing takes it off; every other event and
+// name is only logged. It holds its parent through a ViewHandle and does nothing once that view is
+// gone. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -14,6 +17,7 @@
 #include "framework/vc/ViewHandle.h"
 
 #include <memory>
+#include <string>
 
 class RiskController : public Controller {
 public:
@@ -27,7 +31,10 @@ public:
 
     // The view while it is alive and in the scene, else nothing.
     std::shared_ptr<eng::Node> parent() const { return parent_.lock(); }
+    // The open stand-in of a panel name, else nothing.
+    std::shared_ptr<eng::Node> openPanel(const std::string& name) const;
 
 private:
     ViewHandle<eng::Node> parent_;
+    std::weak_ptr<eng::Node> standIn_; // the rules panel's stand-in while it is open
 };
