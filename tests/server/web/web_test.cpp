@@ -49,6 +49,16 @@ TEST(WebHost, PortraitsAndFilesFromTheRoot) {
     fs::remove_all(root);
 }
 
+// A stop right after the start stops the host (it once could come before the listener ran, which then
+// served for good and the stop's join never ended).
+TEST(WebHost, AStopRightAfterTheStartStopsIt) {
+    for (int i = 0; i < 200; ++i) {
+        srv::WebHost web("");
+        ASSERT_GT(web.start(0), 0);
+        web.stop();
+    }
+}
+
 TEST(WebHost, GeneratedPortraitIsAValidPng) {
     std::string a = srv::WebHost::portraitPng("1");
     std::string b = srv::WebHost::portraitPng("2");
