@@ -14,6 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <atomic>
+
 using table::Menu;
 
 namespace {
@@ -195,11 +197,14 @@ TEST_F(MenuTest, TopUpSettingsAndRulesOpenTheirScreens) {
 }
 
 TEST_F(MenuTest, TheDeskQueryOpensTheInformationLayerOnlyWhenAnswered) {
-    int ret = 0;
-    startNet([this, &ret](const ferry::Frame& req) -> std::vector<ferry::Frame> {
+    // The server answers the queries in turn: accepted, refused, accepted. Each answer is chosen on
+    // the server's thread by the query's place, not by a value the test changes while it answers.
+    std::atomic<int> queries{0};
+    startNet([this, &queries](const ferry::Frame& req) -> std::vector<ferry::Frame> {
         if (req.cmd != CMD::CMD_QUERY_DESK_REQ) {
             return {};
         }
+        const int ret = ++queries == 2 ? 1007 : 0;
         ferry::Frame answer{req.cmd, req.seq, ret, 0, ""};
         if (ret == 0) {
             answer.body = serialized("QueryDeskRsp", {{"need_buyin_authority", 1}, {"carry_min", 200}});
@@ -213,15 +218,13 @@ TEST_F(MenuTest, TheDeskQueryOpensTheInformationLayerOnlyWhenAnswered) {
     ASSERT_EQ(host->count("updateQueryDeskInfo"), 1);
     EXPECT_TRUE(host->last("updateQueryDeskInfo").args["valid"]);
 
-    ret = 1007;
     ASSERT_TRUE(press(open(), Menu::MENUITEM_HOUSEHOLDER));
-    ASSERT_EQ(server->waitFrames(2).size(), 2u);
     // A query answered after the refusal shows that the refusal has been handled: it opened nothing.
-    ret = 0;
     ASSERT_TRUE(press(open(), Menu::MENUITEM_HOUSEHOLDER));
-    ASSERT_TRUE(pumpIo([&] { return count(ET::SHOW_HOUSEHOLDER_LAYER) == 2; }));
+    ASSERT_TRUE(pumpIo([&] { return host->count("updateQueryDeskInfo") == 2; }));
+    EXPECT_EQ(count(ET::SHOW_HOUSEHOLDER_LAYER), 2);
     EXPECT_EQ(count(ET::GLOBAL_TOAST), 0) << "a failed query shows nothing";
-    EXPECT_EQ(host->count("updateQueryDeskInfo"), 2);
+    EXPECT_EQ(queries, 3);
 }
 
 TEST_F(MenuTest, TheOpenMenuMatchesItsGoldenPicture) {
