@@ -451,8 +451,14 @@ void Desk::pushResult(const HandOutcome& outcome) {
                     u["cards"] = cardList(players[i].cards);
                     u["max_cards"] = json(std::vector<int>(shown->best.begin(), shown->best.end()));
                     u["max_cards_formation"] = shown->type;
-                } else if (m->profile.uin == r && hand_->board().size() >= 3) {
-                    u["max_cards_formation"] = formation(players[i], hand_->board(), hand_->board().size());
+                } else {
+                    // A hand not shown at the showdown (folded, or won uncontested) is not revealed:
+                    // the table would draw a listed card it may not know as a card laid open.
+                    u["cards"] = json::array();
+                    if (m->profile.uin == r && hand_->board().size() >= 3) {
+                        u["max_cards_formation"] =
+                            formation(players[i], hand_->board(), hand_->board().size());
+                    }
                 }
             }
             users.push_back(u);

@@ -59,6 +59,12 @@ TEST(DeskTable, ShownCardsAndTheRestOfTheBoard) {
     ASSERT_EQ(t.host.of(CMD::RESULT_EVT).size(), 1u);
     EXPECT_EQ(t.host.of(CMD::RESULT_EVT)[0].body["show_rest_cards"], 1);
     EXPECT_EQ(t.host.of(CMD::RESULT_EVT)[0].body["play_info"]["show_cards"], 1);
+    // Neither hand was shown: the folded one and the one that won uncontested list no cards.
+    const json users = t.host.of(CMD::RESULT_EVT)[0].body["users"];
+    ASSERT_EQ(users.size(), 2u);
+    for (const auto& u : users) {
+        EXPECT_EQ(u["cards"], json::array()) << u["uin"];
+    }
     t.host.sent.clear();
     struct Case {
         std::optional<int> c1, c2;
