@@ -192,6 +192,7 @@ void GameView::gameClearAll() {
     _gameOverRef = 0;
     readyNoticeSent_ = false;
     endChainWaitingForLeftCards_ = false;
+    shownClaims_.clear();
     selfCheckNewHand();
 }
 

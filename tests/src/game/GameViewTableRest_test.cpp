@@ -286,6 +286,19 @@ TEST_F(GameViewTableRestTest, ClaimsArePaidOnceThoughTheClaimsPushAndTheSettleme
     ASSERT_EQ(times.size(), 2u) << "two claims above 0, each paid once";
     EXPECT_NEAR(times[0], 2.0, 0.05) << "1 s after the push, then the first claim's moment (1 s)";
     EXPECT_NEAR(times[1], 6.0, 0.05) << "the third claim's moment (5 s)";
+
+    // The next hand's claims are its own, though they read the same as the last hand's.
+    push(ET::NET_GAME_STAR_EVT, CMD::GAME_STAR_EVT, "EvtGameStart",
+         {{"status", 1},
+          {"dealer_seatid", 1},
+          {"users",
+           {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 900), user(2002, 2, 1030, 500),
+            user(2003, 3, 1030, 700)}}});
+    stacks.clear();
+    t = 0;
+    push(ET::CLAIM_INSURANCE, CMD::CMD_CLAIM_INSURANCE, "EvtClaimInsurance", {{"claim_list", claims}});
+    watch(7);
+    EXPECT_EQ(stacks.size(), 2u) << "the same claims in a later hand are paid again";
 }
 
 TEST_F(GameViewTableRestTest, ClaimsStepRunsAfterTheLastPayout) {
