@@ -20,6 +20,8 @@
 #include "modules/riskcontrol/RiskEvents.h"
 #include "res/GameTxt.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAuthorityMoveTag = 4701;
@@ -28,6 +30,8 @@ constexpr float kAuthoritySlide = 0.3f;
 constexpr double kBoardBill = 1;
 constexpr float kBoardRest = 1, kBoardWait = 2, kBoardSlide = 0.4f, kBoardNext = 1;
 constexpr double kAfterLastBoard = 2;
+// The community-card row's slots: a card past them has no place and would never report the end.
+constexpr int kBoardSlots = 5;
 
 Desk* deskModel() {
     return Cache::instance().desk.get();
@@ -275,7 +279,10 @@ void GameView::userCheckLeftCards() {
         ko::event().dispatchEvent(ET::GLOBAL_LEFTCARD_TOAST,
                                   nlohmann::json{{"txt", payer->nick.value_or("")}});
     }
-    const int n = static_cast<int>(info.share_cards.size());
+    const int n = std::min(static_cast<int>(info.share_cards.size()), kBoardSlots);
+    if (n < static_cast<int>(info.share_cards.size())) {
+        logw("the rest of the board brings more cards than the row holds: the first five are shown", TAG);
+    }
     const int first = getDeskCardNum();
     if (first > n) {
         // Nothing is missing: no card will report the end, so the hand ends from here.

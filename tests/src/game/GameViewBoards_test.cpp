@@ -164,6 +164,17 @@ TEST_F(GameViewBoardsTest, TheRestOfTheBoardDealsTheMissingSlotsGreyAndTellsWhoP
     host->clear();
     view->userCheckLeftCards();
     EXPECT_EQ(host->count("clearShowLeftCard"), 1);
+
+    // A board of more than five cards: the row's two free slots are dealt and the last of them
+    // still tells the end (the cards past the row would never have).
+    view->_deskCards->removeAllCards();
+    view->_deskCards->setCardNumber(4);
+    desk().leftCardsInfo->share_cards = {4, 8, 12, 16, 20, 24, 28};
+    over = 0;
+    view->userCheckLeftCards();
+    EXPECT_EQ(view->_deskCards->getCards().size(), 2u);
+    run(2);
+    EXPECT_EQ(over, 1);
 }
 
 TEST_F(GameViewBoardsTest, TheStreetResetClearsItsFlags) {
