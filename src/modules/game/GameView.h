@@ -559,8 +559,8 @@ private:
 
     // --- markers, time bank, insurance claims (GameViewMarkers.cpp) ---
     std::shared_ptr<eng::Sprite> smallBlindWidget, bigBlindWidget;
-    // The claims already shown and paid in this hand (cleared at each hand's start): the same list
-    // asked again only keeps its timing.
+    // The claims already paid in this hand (cleared at each hand's start): the same list asked again
+    // opens its notices but pays nothing.
     std::vector<DeskClaim> shownClaims_;
 
     // --- sub-controllers, multi-run boards, rest of board (GameViewBoards.cpp) ---

@@ -209,22 +209,23 @@ double GameView::showCoinActions(const ChainStep& step) {
         return 0;
     }
     // The claims push shows them 1 s after it comes and the settlement asks again: each list of
-    // claims is shown and paid once, the second ask only keeps the timing.
-    const bool shown = sameClaims(claims, shownClaims_);
+    // claims is paid once; the second ask opens the notices again (the last one stays up) and keeps
+    // the timing.
+    const bool paid = sameClaims(claims, shownClaims_);
     shownClaims_ = claims;
     double last = 0;
     for (std::size_t i = 0; i < claims.size(); ++i) {
         const DeskClaim& claim = claims[i];
         last = static_cast<double>(i) * 2 + 1;
-        if (shown) {
-            continue;
-        }
         RiskEvents::removeLayer();
         RiskEvents::showLayer(RiskPanelName::riskTips, {{"type", 3},
                                                         {"gold", claim.claim_gold.value_or(0)},
                                                         {"insurancetype", claim.insurance_round.value_or(0)},
                                                         {"deductgold", claim.deduct_gold.value_or(0)},
                                                         {"potchips", claim.pot_chips.value_or(0)}});
+        if (paid) {
+            continue;
+        }
         const auto uin = claim.uin;
         const int64_t gold = claim.claim_gold.value_or(0);
         delayRun(last, [this, uin, gold] {

@@ -114,7 +114,7 @@ TEST_F(GameViewEffectsTest, InsuranceNoticeOrTheDealOnToast) {
                                                 R"(SHOW_RISKCONTROLE_LAYER {"name":"riskTips","type":2})"}));
 }
 
-TEST_F(GameViewEffectsTest, ClaimNoticesOpenAtOnceAndAListIsShownOnce) {
+TEST_F(GameViewEffectsTest, ClaimNoticesOpenAtOnceAndTheLastStaysUp) {
     EXPECT_EQ(view->showCoinActions(), 0) << "no claims";
     events.clear();
     for (int i = 1; i <= 3; ++i) {
@@ -139,10 +139,12 @@ TEST_F(GameViewEffectsTest, ClaimNoticesOpenAtOnceAndAListIsShownOnce) {
               R"("potchips":900,"type":3})");
     EXPECT_EQ(events.back(), shown[2]) << "each notice closes the one before: the last one stays";
 
-    // The settlement asks again for the same claims: the timing stays, nothing is shown again.
+    // The settlement asks again for the same claims: the timing stays and the notices open again,
+    // the last one staying up (the payouts are not repeated: GameViewTableRestTest).
+    const auto first = events;
     events.clear();
     EXPECT_EQ(view->showCoinActions(), 5);
-    EXPECT_EQ(events, (std::vector<std::string>{"REMOVE_RISKCONTROLE_LAYER"}));
+    EXPECT_EQ(events, first);
     ChainStep quiet;
     quiet.noanimation = true;
     events.clear();

@@ -265,7 +265,18 @@ TEST_F(GameViewTableRestTest, ClaimsArePaidOnceThoughTheClaimsPushAndTheSettleme
             }
         }
     };
+    // The notices as they open and close, with the moment: the last claim's stays up.
+    std::vector<std::pair<std::string, double>> layers;
+    ko::event().addEvent(ET::SHOW_RISKCONTROLE_LAYER, [&](const std::any& p) {
+        const auto* n = std::any_cast<json>(&p);
+        layers.emplace_back(
+            n && n->value("type", 0) == 3 ? "claim " + std::to_string(n->value("gold", 0)) : "other", t);
+    });
+    ko::event().addEvent(ET::REMOVE_RISKCONTROLE_LAYER, [&] { layers.emplace_back("closed", t); });
     watch(1.5);
+    ASSERT_FALSE(layers.empty());
+    EXPECT_EQ(layers.back().first, "claim 200");
+    layers.clear();
     // The result settles the claims again (risk_type 3) while their payouts run.
     push(ET::NET_RESULT_EVT, CMD::RESULT_EVT, "EvtGameOver",
          {{"roomid", 10009},
@@ -278,6 +289,15 @@ TEST_F(GameViewTableRestTest, ClaimsArePaidOnceThoughTheClaimsPushAndTheSettleme
           {"result", {{{"chips", 1200}, {"settle", {{{"uin", 2001}, {"chips", 1200}}}}}}},
           {"claim_list", claims}});
     watch(8);
+    // The settlement opens the notices again, and the last claim's stays up past the last payout.
+    const auto last =
+        std::find_if(layers.rbegin(), layers.rend(), [](const auto& l) { return l.first == "claim 200"; });
+    ASSERT_NE(last, layers.rend()) << "the settlement opens the notices again";
+    if (last != layers.rbegin()) {
+        const auto& next = *std::prev(last);
+        EXPECT_EQ(next.first, "closed");
+        EXPECT_GT(next.second, 6.0) << "the last claim's notice stays up while the chips fly";
+    }
     std::vector<double> times;
     for (const auto& [node, at] : stacks) {
         times.push_back(at);
@@ -299,6 +319,8 @@ TEST_F(GameViewTableRestTest, ClaimsArePaidOnceThoughTheClaimsPushAndTheSettleme
     push(ET::CLAIM_INSURANCE, CMD::CMD_CLAIM_INSURANCE, "EvtClaimInsurance", {{"claim_list", claims}});
     watch(7);
     EXPECT_EQ(stacks.size(), 2u) << "the same claims in a later hand are paid again";
+    ko::event().removeEvent(ET::SHOW_RISKCONTROLE_LAYER);
+    ko::event().removeEvent(ET::REMOVE_RISKCONTROLE_LAYER);
 }
 
 TEST_F(GameViewTableRestTest, ClaimsStepRunsAfterTheLastPayout) {
