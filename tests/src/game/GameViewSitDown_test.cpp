@@ -83,10 +83,11 @@ TEST_F(GameViewSitDownTest, ASitDownButtonGoesThroughTheServersAnswer) {
 
     // A refused check is the controller's toast; the view is not asked.
     dialogs.clear();
+    Cache::instance().Config->_errorMsg[-5] = "refused";
     answer(CMD::CHECK_CHIP_TO_SET_DOWN, {-5});
     ko::event().dispatchEvent(ET::CHECK_CHIP_TO_SET_DOWN, json{{"index", 2}});
-    ASSERT_TRUE(waitRequests(CMD::CHECK_CHIP_TO_SET_DOWN, 2));
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(pumpUntil([&] { return !toasts.empty(); })) << "the answer came";
+    EXPECT_EQ(toasts.back(), "refused");
     EXPECT_TRUE(dialogs.empty());
     EXPECT_TRUE(raised.empty());
 }
