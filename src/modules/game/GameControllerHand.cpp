@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "res/GameTxt.h"
 #include "res/config/CMD.h"
+#include "res/config/CardValue.h"
 #include "res/config/GameStatus.h"
 
 using table::Card;
@@ -329,10 +330,10 @@ void GameController::showUserCards(const NetResponse& rsp) {
         Seat::ShowCard card;
         card.noCardType = false;
         if (const auto c1 = entry.getInt("cards", native::pb::MessageReader::at(0))) {
-            card.card1 = static_cast<int>(*c1);
+            card.card1 = CardValue::fromWire(*c1);
         }
         if (const auto c2 = entry.getInt("cards", native::pb::MessageReader::at(1))) {
-            card.card2 = static_cast<int>(*c2);
+            card.card2 = CardValue::fromWire(*c2);
         }
         card.mc = entry.getInt("max_card_type");
         const DeskUser* rec = d.getUserByUin(uin);

@@ -287,6 +287,9 @@ public:
     void setTotalChips();
     void removeTotalChips();
     void setPoolChipByChipHeap(int64_t amount);
+    // A payout of `paid` leaves the pot: nTotalChipNum, which the server set, is lowered without
+    // wrapping past the lowest or highest amount, and the pot label follows.
+    void lowerPoolChips(int64_t paid);
     void resetChipHeap();
     void updateMyTurnsButton(int64_t min_bet, int64_t max_bet, int64_t dft_improve_bet, const DeskUser* own,
                              const MyTurnValues& turn);

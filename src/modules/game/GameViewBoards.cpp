@@ -19,6 +19,7 @@
 #include "modules/riskcontrol/RiskController.h"
 #include "modules/riskcontrol/RiskEvents.h"
 #include "res/GameTxt.h"
+#include "res/config/CardValue.h"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ Desk* deskModel() {
 }
 
 std::optional<int> cardValue(const OptInt& v) {
-    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+    return v ? std::optional<int>(CardValue::fromWire(*v)) : std::nullopt;
 }
 
 } // namespace
@@ -295,7 +296,7 @@ void GameView::userCheckLeftCards() {
         card.index = i;
         card.delay = 0.3 + 0.1 * k;
         card.delay2 = 0.5 - 0.1 * k;
-        card.value = static_cast<int>(info.share_cards[static_cast<std::size_t>(i - 1)]);
+        card.value = CardValue::fromWire(info.share_cards[static_cast<std::size_t>(i - 1)]);
         card.over = i == n;
         card.first = first;
         _checkLeftCardAnimation(card);

@@ -15,6 +15,7 @@
 #include "modules/game/components/user/MySelfUser.h"
 #include "modules/game/components/user/User.h"
 #include "music/MusicPlayer.h"
+#include "res/config/CardValue.h"
 #include "res/config/GameStatus.h"
 
 namespace {
@@ -180,7 +181,8 @@ double GameView::giveDeskCard(const std::vector<int64_t>& cards, std::function<v
         }
         const double hold = i <= 3 ? (3 - j) * 0.1 + 0.5 : 0.7;
         _giveDeskCardAnimation({i, 0.1 * j + base, hold,
-                                static_cast<int>(cards[static_cast<std::size_t>(i - 1)]), first, callback});
+                                CardValue::fromWire(cards[static_cast<std::size_t>(i - 1)]), first,
+                                callback});
     }
     return 0.3 * j + base + 0.4;
 }

@@ -19,6 +19,8 @@
 #include "net/Net.h"
 #include "res/config/CMD.h"
 
+#include <limits>
+
 namespace {
 
 Desk* deskModel() {
@@ -237,6 +239,15 @@ void GameView::setPoolChipByChipHeap(int64_t amount) {
     if (totalTipsL) {
         totalTipsL->setValue(std::max<int64_t>(0, amount));
     }
+}
+
+void GameView::lowerPoolChips(int64_t paid) {
+    int64_t lowered = 0;
+    nTotalChipNum =
+        __builtin_sub_overflow(nTotalChipNum, paid, &lowered)
+            ? (paid > 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max())
+            : lowered;
+    setPoolChipByChipHeap(nTotalChipNum);
 }
 
 void GameView::resetChipHeap() {

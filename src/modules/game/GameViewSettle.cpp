@@ -13,6 +13,7 @@
 #include "modules/game/components/chip/GameChipHeaps.h"
 #include "modules/game/components/user/MySelfUser.h"
 #include "modules/game/components/user/User.h"
+#include "res/config/CardValue.h"
 
 #include <algorithm>
 #include <set>
@@ -24,7 +25,7 @@ Desk* deskModel() {
 }
 
 std::optional<int> cardAt(const std::vector<int64_t>& cards, std::size_t i) {
-    return i < cards.size() ? std::optional<int>(static_cast<int>(cards[i])) : std::nullopt;
+    return i < cards.size() ? std::optional<int>(CardValue::fromWire(cards[i])) : std::nullopt;
 }
 
 } // namespace
@@ -264,8 +265,7 @@ void GameView::payWithoutSeat(const DeskUser& holder, bool multiRun) {
                 if (share.uin != uin || share.chips.value_or(0) <= 0) {
                     continue;
                 }
-                nTotalChipNum -= *share.chips;
-                setPoolChipByChipHeap(nTotalChipNum);
+                lowerPoolChips(*share.chips);
                 if (const auto h = host()) {
                     h->removeSettleEntry(p, e);
                 }

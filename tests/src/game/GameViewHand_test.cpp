@@ -19,6 +19,7 @@
 #include "modules/game/components/user/UserLightCards.h"
 #include "modules/game/components/user/UserStatusNode.h"
 #include "modules/game/oxacomponents/InDeskPanel.h"
+#include "res/config/CardValue.h"
 
 using tablefixture::kMe;
 
@@ -178,6 +179,19 @@ TEST_F(GameViewHandTest, HoleCardsAreDealtToThePlayersInTheHand) {
 
     enter({user(kMe, 0, 1020, 500), user(2001, 1, 1020, 500)});
     EXPECT_EQ(view()->giveUser2Card(), 0) << "nobody in the hand";
+}
+
+// A community card whose wire value does not fit an int (a server fault) is drawn as the back, not
+// as the card its low bits happen to name.
+TEST_F(GameViewHandTest, BoardValueBeyondAnIntIsTheBackNotItsLowBits) {
+    handRunning();
+    const auto v = view();
+    v->giveDeskCard({(int64_t{1} << 32) + 12, 33, 47}, {}, 0.5);
+    step(3);
+    const auto& cards = v->_deskCards->getCards();
+    ASSERT_TRUE(cards.count("card1") && cards.count("card2"));
+    EXPECT_FALSE(CardValue::hasImage(cards.at("card1")->getValue())) << cards.at("card1")->getValue();
+    EXPECT_EQ(cards.at("card2")->getValue(), 33);
 }
 
 // A seated player whose seat is off the table is not dealt, and that is a log line, never a toast.

@@ -14,7 +14,6 @@
 #include "music/MusicPlayer.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace table {
 
@@ -320,10 +319,7 @@ void GameChipHeaps::flyShare(std::size_t pot, int64_t carried, const std::shared
     const auto heap = _chipHeaps[pot];
     MusicPlayer::get().playMyEffect("CHIP_TO_PLAYRE");
     heap->setLocalZOrder(chipHeapZ_);
-    // The total comes from the server: it never wraps past the lowest amount.
-    root->nTotalChipNum =
-        std::max(root->nTotalChipNum, std::numeric_limits<int64_t>::min() + carried) - carried;
-    root->setPoolChipByChipHeap(root->nTotalChipNum);
+    root->lowerPoolChips(carried);
     inFlight_[heap.get()] += carried;
 
     const eng::Vec2 start = heap->getTopCenterPosition();
