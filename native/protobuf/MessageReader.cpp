@@ -207,6 +207,58 @@ std::optional<int64_t> MessageReader::getInt(std::string_view name) const {
     return value;
 }
 
+const gp::Descriptor* MessageReader::type() const {
+    return message_ ? message_->GetDescriptor() : nullptr;
+}
+
+MessageReader::Slot MessageReader::slot(std::string_view name) const {
+    const gp::FieldDescriptor* f = message_ ? findField(message_->GetDescriptor(), name) : nullptr;
+    if (f == nullptr || f->is_repeated()) {
+        return {};
+    }
+    switch (f->cpp_type()) {
+    case Cpp::CPPTYPE_INT32:
+    case Cpp::CPPTYPE_INT64:
+    case Cpp::CPPTYPE_UINT32:
+    case Cpp::CPPTYPE_UINT64:
+    case Cpp::CPPTYPE_ENUM:
+        return {f, Slot::Kind::Int, f->cpp_type()};
+    case Cpp::CPPTYPE_STRING:
+        return {f, Slot::Kind::Text, f->cpp_type()};
+    default:
+        return {};
+    }
+}
+
+std::optional<int64_t> MessageReader::getInt(const Slot& slot) const {
+    const gp::Reflection* r = message_->GetReflection();
+    const gp::FieldDescriptor* f = slot.field;
+    if (!r->HasField(*message_, f)) {
+        return std::nullopt;
+    }
+    switch (slot.cppType) {
+    case Cpp::CPPTYPE_INT64:
+        return r->GetInt64(*message_, f);
+    case Cpp::CPPTYPE_INT32:
+        return r->GetInt32(*message_, f);
+    default:
+        break;
+    }
+    const auto value = intOf(*message_, *r, f, -1);
+    if (!value) {
+        kindMismatch(f);
+    }
+    return value;
+}
+
+std::optional<std::string> MessageReader::getString(const Slot& slot) const {
+    const gp::Reflection* r = message_->GetReflection();
+    if (!r->HasField(*message_, slot.field)) {
+        return std::nullopt;
+    }
+    return r->GetString(*message_, slot.field);
+}
+
 std::vector<int64_t> MessageReader::getInts(std::string_view name) const {
     std::vector<int64_t> out;
     const gp::FieldDescriptor* f = field(name, true);

@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace google::protobuf {
+class Descriptor;
 class FieldDescriptor;
-}
+} // namespace google::protobuf
 
 namespace native::pb {
 
@@ -66,6 +67,23 @@ public:
     // A sub-message; an invalid reader when it is absent.
     MessageReader getMessage(std::string_view name) const;
     MessageReader getMessage(std::string_view name, Index index) const;
+
+    // A singular whole-number or text field found once by name, for reading the same field of many
+    // messages of one type without the lookup (the desk model's field copies). `kind` None: the type
+    // has no singular field of that name of either kind; such a name is read by name instead.
+    struct Slot {
+        enum class Kind { None, Int, Text };
+        const google::protobuf::FieldDescriptor* field = nullptr;
+        Kind kind = Kind::None;
+        int cppType = 0; // the field's C++ type, kept so that a read need not ask for it
+    };
+    // The message's type; nothing for an invalid reader.
+    const google::protobuf::Descriptor* type() const;
+    // The slot of a name in this reader's type; nothing is logged.
+    Slot slot(std::string_view name) const;
+    // Reads through a slot of this reader's type and kind: the result of getInt or getString by name.
+    std::optional<int64_t> getInt(const Slot& slot) const;
+    std::optional<std::string> getString(const Slot& slot) const;
 
     // The set fields as a plain table with the schema's field names (enums as numbers, repeated
     // fields as lists). Bytes fields are copied as they are: not necessarily valid UTF-8.

@@ -27,6 +27,7 @@ Desk::CheckContent Desk::getMD5CheckContent(int cmd, std::optional<int64_t> leav
     default:
         break;
     }
+    content.users.reserve(_currentList.size());
     for (const int64_t uin : _currentList) {
         if (leaveOut && uin == *leaveOut) {
             continue;
@@ -40,11 +41,15 @@ Desk::CheckContent Desk::getMD5CheckContent(int cmd, std::optional<int64_t> leav
             content.users.push_back({u.uin, u.seatid, u.status, u.chips});
         }
     }
-    if (content.users.size() > 1) {
-        std::stable_sort(content.users.begin(), content.users.end(),
-                         [](const CheckUser& a, const CheckUser& b) {
-                             return a.seatid.value_or(0) < b.seatid.value_or(0);
-                         });
+    // By seat, equal seats in seated order: an insertion sort, as a desk seats at most a few players.
+    auto& users = content.users;
+    for (size_t i = 1; i < users.size(); ++i) {
+        const CheckUser u = users[i];
+        size_t j = i;
+        for (; j > 0 && u.seatid.value_or(0) < users[j - 1].seatid.value_or(0); --j) {
+            users[j] = users[j - 1];
+        }
+        users[j] = u;
     }
     return content;
 }

@@ -7,11 +7,15 @@
 #include "cache/DeskRecords.h"
 #include "native/protobuf/MessageReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace deskprops {
 
@@ -24,17 +28,72 @@ inline OptText text(const native::pb::MessageReader& from, std::string_view name
     return from.valid() ? from.getString(name) : std::nullopt;
 }
 
+namespace detail {
+
+// One name of a copy: the member, and the field found for it in the message type of the plan.
+// A name whose field is missing or of another kind is read by name, so that it is logged as before.
+template <class T> struct Step {
+    std::string_view name;
+    Member<T> member;
+    native::pb::MessageReader::Slot slot;
+    bool bySlot = false;
+};
+
+// The steps of one list of names against one table and one message type. Copies run for every push,
+// so each list is resolved once per message type and kept in a small direct-mapped cache per
+// thread, keyed by the list's and the table's addresses and the type; an entry is checked against
+// the names themselves (the address of each name's text, the lists being literals), so a list made
+// at a reused address only misses, and it is void once a schema runtime was destroyed.
+template <class T> struct Plan {
+    const void* list = nullptr;
+    const void* table = nullptr;
+    const void* type = nullptr;
+    uint64_t generation = 0;
+    std::vector<const char*> names;
+    std::vector<Step<T>> steps;
+};
+
 template <class T, class Names>
-void copyNames(T& to, const native::pb::MessageReader& from, const Table<T>& table, const Names& names) {
+const Plan<T>& planFor(const native::pb::MessageReader& from, const Table<T>& table, const Names& names) {
+    constexpr int kSlotBits = 6;
+    thread_local std::array<Plan<T>, size_t{1} << kSlotBits> cache{};
+    const void* list = std::data(names);
+    const void* type = from.type();
+    const uint64_t generation = native::pb::SchemaRuntime::generation();
+    const uint64_t mixed = (reinterpret_cast<uintptr_t>(list) * 0x9E3779B97F4A7C15ull) ^
+                           (reinterpret_cast<uintptr_t>(type) * 0xC2B2AE3D27D4EB4Full) ^
+                           reinterpret_cast<uintptr_t>(&table);
+    Plan<T>& plan = cache[static_cast<size_t>((mixed * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
+    if (plan.list == list && plan.table == &table && plan.type == type && plan.generation == generation &&
+        plan.names.size() == std::size(names) &&
+        std::equal(plan.names.begin(), plan.names.end(), std::begin(names),
+                   [](const char* kept, std::string_view name) { return kept == name.data(); })) {
+        return plan;
+    }
+    plan = Plan<T>{list, &table, type, generation, {}, {}};
     for (const std::string_view name : names) {
+        plan.names.push_back(name.data());
         const auto it = table.find(name);
         if (it == table.end()) {
             continue;
         }
-        if (const auto* i = std::get_if<OptInt T::*>(&it->second)) {
-            to.** i = from.getInt(name);
-        } else if (const auto* t = std::get_if<OptText T::*>(&it->second)) {
-            to.** t = text(from, name);
+        using Kind = native::pb::MessageReader::Slot::Kind;
+        const auto slot = from.slot(name);
+        const bool text = std::holds_alternative<OptText T::*>(it->second);
+        plan.steps.push_back({name, it->second, slot, slot.kind == (text ? Kind::Text : Kind::Int)});
+    }
+    return plan;
+}
+
+} // namespace detail
+
+template <class T, class Names>
+void copyNames(T& to, const native::pb::MessageReader& from, const Table<T>& table, const Names& names) {
+    for (const detail::Step<T>& step : detail::planFor(from, table, names).steps) {
+        if (const auto* i = std::get_if<OptInt T::*>(&step.member)) {
+            to.** i = step.bySlot ? from.getInt(step.slot) : from.getInt(step.name);
+        } else if (const auto* t = std::get_if<OptText T::*>(&step.member)) {
+            to.** t = step.bySlot ? from.getString(step.slot) : text(from, step.name);
         }
     }
 }

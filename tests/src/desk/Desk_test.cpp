@@ -2,7 +2,11 @@
 // owner and all-in records, fed messages of the wire schema.
 #include "DeskFixture.h"
 
+#include "cache/DeskFields.h"
 #include "res/config/GameStatus.h"
+
+#include <array>
+#include <string_view>
 
 using deskfixture::fixture;
 using deskfixture::freshDesk;
@@ -244,6 +248,38 @@ TEST(DeskHand, BetMakesAMissingRecordAndCopiesTheBet) {
     EXPECT_FALSE(rec->seatid.has_value()) << "a bet copies no seat";
     EXPECT_EQ(desk.total_chips, 40);
     EXPECT_EQ(desk.play_info.min_bet, 20);
+}
+
+// Each list of names is resolved once per message type and kept: a list at an address another list
+// had, a message of another type and no message at all must each copy by their own names and fields.
+TEST(DeskFields, CopiesFollowTheirOwnNamesAndTheMessagesType) {
+    freshDesk(kMe);
+    const auto seat = wire("DeskUser", user(1005, 4, 1030, 500, {{"gold", 900}, {"nick", "ann"}}));
+    for (const char* name : {"chips", "gold"}) {
+        const std::array<std::string_view, 1> names = {name}; // one address, two lists
+        DeskUser rec;
+        deskprops::copy(rec, seat, deskfields::user(), names);
+        EXPECT_EQ(rec.chips, name == std::string_view("chips") ? std::optional<int64_t>(500) : std::nullopt);
+        EXPECT_EQ(rec.gold, name == std::string_view("gold") ? std::optional<int64_t>(900) : std::nullopt);
+    }
+
+    static constexpr std::array<std::string_view, 4> kNames = {"uin", "chips", "nick", "portrait"};
+    DeskUser rec;
+    deskprops::copy(rec, seat, deskfields::user(), kNames);
+    EXPECT_EQ(rec.chips, 500);
+    EXPECT_EQ(rec.nick, "ann");
+    // The same list against a type without chips and nick: those become empty, the others are read.
+    deskprops::copy(rec, fixture("RiskUser", {{"uin", 7}, {"portrait", "p"}, {"nick_name", "bo"}}),
+                    deskfields::user(), kNames);
+    EXPECT_EQ(rec.uin, 7);
+    EXPECT_EQ(rec.portrait, "p");
+    EXPECT_FALSE(rec.chips.has_value());
+    EXPECT_FALSE(rec.nick.has_value());
+    deskprops::copy(rec, native::pb::MessageReader(), deskfields::user(), kNames);
+    EXPECT_FALSE(rec.uin || rec.chips || rec.nick || rec.portrait);
+    deskprops::copy(rec, seat, deskfields::user(), kNames);
+    EXPECT_EQ(rec.uin, 1005);
+    EXPECT_EQ(rec.nick, "ann");
 }
 
 TEST(DeskState, LookupsAndSettlementTests) {
