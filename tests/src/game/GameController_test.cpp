@@ -97,8 +97,8 @@ TEST_F(GameControllerTest, EnterIsResentTwiceOnMinusOneThenFailsWithTypeFive) {
     for (size_t sent = 1; sent <= 3; ++sent) {
         step(0.25);
         ASSERT_TRUE(waitRequests(CMD::INPUT, sent));
-        ASSERT_TRUE(pumpUntil([&] { return sent == 3 ? !platform->errors.empty() : true; }));
-        pumpUntil([] { return false; }, std::chrono::milliseconds(30));
+        ASSERT_TRUE(settle()); // the answer handled: a resend waits its 0.2 s, or the failure is told
+        EXPECT_EQ(game->inputDeskTryNum, sent == 3 ? 0 : static_cast<int>(sent));
     }
     step(0.5);
     EXPECT_EQ(requests(CMD::INPUT).size(), 3u) << "two resends, no more";
@@ -109,12 +109,16 @@ TEST_F(GameControllerTest, EnterIsResentTwiceOnMinusOneThenFailsWithTypeFive) {
     EXPECT_EQ(toasts, std::vector<std::string>{GameTxt::format("input_roomerror_tips", {"-1"})});
     EXPECT_EQ(game->inputDeskTryNum, 0);
 
-    // A later entry gets its two resends again; one that succeeds after a resend resets the count.
-    answer(CMD::INPUT, {0, "GameEnterDeskRsp", {{"deskid", 7}}});
+    // A later entry gets its resends again; one that succeeds after a resend resets the count.
     ko::event().dispatchEvent(ET::NET_INPUT_REQ, body);
     step(0.25);
     ASSERT_TRUE(waitRequests(CMD::INPUT, 4));
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(game->inputDeskTryNum, 1);
+    answer(CMD::INPUT, {0, "GameEnterDeskRsp", {{"deskid", 7}}});
+    step(0.25);
+    ASSERT_TRUE(waitRequests(CMD::INPUT, 5));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(game->inputDeskTryNum, 0);
     EXPECT_EQ(platform->errors.size(), 1u);
 }
@@ -247,7 +251,7 @@ TEST_F(GameControllerTest, SeatKeepingAnswers) {
         ko::event().dispatchEvent(ET::OCCUPY_SEAT_REQ, json{{"action", row.action}});
         ASSERT_TRUE(waitRequests(CMD::CMD_OCCUPY_SEAT_REQ, sent + 1));
         EXPECT_EQ(requests(CMD::CMD_OCCUPY_SEAT_REQ).back(), json({{"action", row.action}}));
-        pumpUntil([&] { return !toasts.empty() || !dialogs.empty(); }, std::chrono::milliseconds(300));
+        ASSERT_TRUE(settle());
         EXPECT_EQ(desk()._user[kMe].occupy_status, row.occupyStatus);
         EXPECT_EQ(toasts,
                   row.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.toast});
@@ -257,7 +261,7 @@ TEST_F(GameControllerTest, SeatKeepingAnswers) {
         }
     }
     ko::event().dispatchEvent(ET::OCCUPY_SEAT_REQ, json::object());
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(requests(CMD::CMD_OCCUPY_SEAT_REQ).size(), 5u) << "no action, no request";
 }
 
@@ -268,7 +272,7 @@ TEST_F(GameControllerTest, BuyInSeatAndRefusalTexts) {
         toasts.clear();
         ko::event().dispatchEvent(ET::NET_EXCAHNGE_CHIPS_REQ, payload);
         EXPECT_TRUE(waitRequests(CMD::EXCAHNGE_CHIPS, sent + 1));
-        pumpUntil([&] { return !toasts.empty(); }, std::chrono::milliseconds(300));
+        EXPECT_TRUE(settle());
         return requests(CMD::EXCAHNGE_CHIPS).back();
     };
     // The screen index goes out as the server seat; with none, the seat the player tapped; else none.
@@ -467,7 +471,7 @@ TEST_F(GameControllerOnTheTableTest, RefusedBetPutsTheOwnPileBackAsItWasBeforeTh
     ko::event().dispatchEvent(ET::NET_FOLLOW_REQ, json{{"chips", 0}, {"timeout", 1}});
     ASSERT_TRUE(waitRequests(CMD::FOLLOW, 2));
     EXPECT_EQ(requests(CMD::FOLLOW)[1], json({{"chips", 0}, {"timeout", 1}}));
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(settle()); // the refusal handled
     EXPECT_EQ(seat->getBetNumber(), 300);
 }
 
@@ -491,7 +495,7 @@ TEST_F(GameControllerOnTheTableTest, PreSelectedActionGoesHalfASecondLaterOnlyTo
     enterOwn(seated);
     markCallAndTakeTheTurn();
     step(0.4);
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(requests(CMD::FOLLOW).empty()) << "the marked action waits 0.5 s";
     step(0.15);
     ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
@@ -503,6 +507,6 @@ TEST_F(GameControllerOnTheTableTest, PreSelectedActionGoesHalfASecondLaterOnlyTo
     game->show({{"name", "main"}});
     enterOwn(seated);
     step(1);
-    pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(requests(CMD::FOLLOW).size(), 1u);
 }

@@ -7,9 +7,9 @@
 // of the overlay and the host app.
 #pragma once
 
+#include "src/desk/DeskFixture.h"
 #include "src/res/TestRes.h"
 #include "support/ScriptedServer.h"
-#include "src/desk/DeskFixture.h"
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -144,6 +144,21 @@ protected:
     bool waitRequests(int cmd, size_t n) {
         return pumpUntil([&] { return requests(cmd).size() >= n; });
     }
+
+    // Waits (bounded) until every answer to the requests sent so far has been handled, and the server
+    // has received them all: a probe sent now is received and answered after them on the one
+    // connection, and the client hands answers over in order. Needs no guess of how long that takes.
+    bool settle() {
+        answer(kProbe, {0});
+        const auto answered = std::make_shared<bool>(false);
+        NetRequest probe;
+        probe.cmd = kProbe;
+        probe.callback = [answered](const NetResponse&) { *answered = true; };
+        GameNet().send(std::move(probe));
+        return pumpUntil([&] { return *answered; });
+    }
+    // A command the table never sends.
+    static constexpr int kProbe = CMD::GAME_CANCER_PAYATTENTION;
 
     // --- pushes ---
     native::pb::MessageReader message(const std::string& name, const nlohmann::json& table) {
