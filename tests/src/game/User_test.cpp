@@ -188,6 +188,25 @@ TEST_F(UserTest, OtherSeatsDealFlyBothCardsAndEndOnTheSmallMark) {
 
 // The result lists a hand that was not shown with face-down cards (-1): the seat turns them
 // without a face and keeps the table; a value without an image still asks for a resynchronisation.
+// A player who folds while his cards are still flying in (bots act within the deal) ends with no
+// cards and no small mark: the deal's end must not bring the mark back.
+TEST_F(UserTest, AFoldDuringTheDealLeavesNoCardsOnTheSeat) {
+    for (const double foldAt : {0.03, 0.4, 1.0}) {
+        SCOPED_TRACE(foldAt);
+        DeskUser& u = sit(7, UserStatus::USER_STATE_INGAME);
+        const auto s = seat(2, 2);
+        s->update(u);
+        s->giveCard({0.5, false, false, false});
+        run(foldAt);
+        s->dropCard();
+        run(3);
+        EXPECT_FALSE(shown(s, "img_double_small_poker"));
+        EXPECT_FALSE(s->getCard(1)->isVisible());
+        EXPECT_FALSE(s->getCard(2)->isVisible());
+        EXPECT_EQ(s->getCard(1)->getColor(), table::Card::DARK_COLOR);
+    }
+}
+
 TEST_F(UserTest, HiddenCardsAtTheResultTurnFaceDownWithoutAResynchronisation) {
     listen(ET::APPLICATION_ACTIONS_EVENT);
     DeskUser& u = sit(7, UserStatus::USER_STATE_INGAME);

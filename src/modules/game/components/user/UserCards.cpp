@@ -345,6 +345,8 @@ void User::dropCard() {
         if (!card) {
             continue;
         }
+        // A deal still flying in would end by showing the small mark again: the fold replaces it.
+        card->stopAllActions();
         card->setVisible(true);
         std::weak_ptr<Card> weak = card;
         card->runAction(eng::Sequence::create(
