@@ -366,7 +366,7 @@ TEST_F(GameViewHandTest, RestOfTheBoardAfterTheEndChainSendsOneReadyNotice) {
         step(5);
         ASSERT_TRUE(waitRequests(CMD::CMD_NOTIFY_SERVER_START, before + 1));
         step(1);
-        pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        ASSERT_TRUE(settle()) << "every request sent so far has reached the server";
         EXPECT_EQ(readyNotices(), before + 1) << "at B + 4 + " << at;
         EXPECT_EQ(desk().total_chips, 0);
     }
@@ -408,7 +408,7 @@ TEST_F(GameViewHandTest, NextHandStopsTheSettlementAndDropsItsPendingClear) {
         EXPECT_FALSE(desk().isGameOverSettling) << at;
         EXPECT_FALSE(desk().isGameSettling) << at;
         step(6);
-        pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        ASSERT_TRUE(settle()) << "every request sent so far has reached the server";
         EXPECT_EQ(readyNotices(), 0u) << "B + " << at << ": no ready notice for the dropped clear";
     }
 }
