@@ -11,6 +11,8 @@
 #include "res/config/CMD.h"
 #include "support/GoldenImage.h"
 
+#include <limits>
+
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -21,6 +23,8 @@ using table::GameMyBtn;
 using table::RaiseSliderScale;
 
 namespace {
+
+constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
 
 // ---------------------------------------------------------------------------------------------
 // The amounts of one turn, pure.
@@ -123,6 +127,25 @@ TEST(ActionBarAmounts, RowsOfTurnValuesGiveTheButtonsAndAmounts) {
          true,
          4'000'000'000'000,
          8'000'000'000'000},
+        // Server amounts near the 64-bit limit: what does not fit reads as the largest amount.
+        {"3x and the pot past the limit stop at the largest amount",
+         {4'000'000'000'000'000'000, kMost, 0, 0, 6'000'000'000'000'000'000, 20, kMost, 0, true},
+         {A::SET_2X, A::SET_3X, A::SET_POT},
+         {8'000'000'000'000'000'000, kMost, kMost},
+         {true, true, true},
+         false,
+         true,
+         4'000'000'000'000'000'000,
+         8'000'000'000'000'000'000},
+        {"1/2 and 2/3 of the largest pot",
+         {0, kMost, 0, 0, kMost, 20, kMost, 0, true},
+         {A::SET_HALF_POT, A::SET_TWO_THIRDS_POT, A::SET_POT},
+         {kMost / 2, kMost / 3 * 2, kMost},
+         {true, true, true},
+         false,
+         false,
+         0,
+         20},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -165,6 +188,10 @@ TEST(RaiseSliderScale, PositionsGiveTheRaiseFromTheMinimumToAllIn) {
         {"two rates: 100 %", 1000, 0, 100, 20, 100, 1000},
         // The minimum above the total: all-in.
         {"a minimum above the stack gives the stack", 10, 0, 30, 40, 0, 10},
+        // A stack and round chips past the 64-bit limit: all-in is the largest amount.
+        {"the largest stack: 0 %", kMost, 100, 10, 20, 0, 20},
+        {"the largest stack: 100 % stops at the largest amount", kMost, 100, 10, 20, 100, kMost},
+        {"a pot raise too big to double: 0 %", kMost, 0, kMost / 2 + 1, kMost / 2, 0, kMost / 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -173,7 +200,9 @@ TEST(RaiseSliderScale, PositionsGiveTheRaiseFromTheMinimumToAllIn) {
     }
     // Moving up never lowers the amount, with one rate and with two.
     for (const auto& s :
-         {RaiseSliderScale::compute(1000, 0, 100, 20), RaiseSliderScale::compute(150, 0, 101, 20)}) {
+         {RaiseSliderScale::compute(1000, 0, 100, 20), RaiseSliderScale::compute(150, 0, 101, 20),
+          RaiseSliderScale::compute(kMost, 100, 10, 20),
+          RaiseSliderScale::compute(kMost, 0, kMost / 2 + 1, kMost / 2)}) {
         int64_t last = s.valueAt(0);
         for (double p = 0; p <= 100; p += 0.5) {
             EXPECT_GE(s.valueAt(p), last) << p;
@@ -499,6 +528,19 @@ TEST_F(ActionBarTest, ARebuiltTableStartsTheCountdownWithTheTimeAlreadyGone) {
     EXPECT_EQ(bar->getRemainTime(), 9);
     bar->hideMyTurnsBt();
     EXPECT_EQ(bar->getRemainTime(), 0);
+
+    // Turn lengths and grants beyond an int of seconds (server values) count from the largest int and
+    // leave the turn running; a later ordinary grant counts as usual.
+    constexpr int kLongest = std::numeric_limits<int>::max() - 1;
+    open(2000, 20, 40, 90, 0, 1e10);
+    EXPECT_EQ(bar->getRemainTime(), kLongest);
+    bar->resetRemainTime(5);
+    EXPECT_EQ(bar->getRemainTime(), 4);
+    bar->resetRemainTime(1e12);
+    EXPECT_EQ(bar->getRemainTime(), kLongest);
+    run(2);
+    EXPECT_EQ(count(ET::NET_GIVEUP_REQ) + count(ET::NET_FOLLOW_REQ), 0);
+    EXPECT_TRUE(bar->node()->isVisible());
 }
 
 TEST_F(ActionBarTest, FoldWhenCheckingIsFreeWarnsOnceABettingRound) {

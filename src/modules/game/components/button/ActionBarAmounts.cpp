@@ -1,27 +1,53 @@
 #include "modules/game/components/button/ActionBarAmounts.h"
 
+#include <limits>
+
 namespace table {
+
+namespace {
+
+constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+
+} // namespace
+
+int64_t ActionBarAmounts::sum(int64_t a, int64_t b) {
+    int64_t out = 0;
+    return __builtin_add_overflow(a, b, &out) ? (b > 0 ? kMost : kLeast) : out;
+}
+
+int64_t ActionBarAmounts::difference(int64_t a, int64_t b) {
+    int64_t out = 0;
+    return __builtin_sub_overflow(a, b, &out) ? (b < 0 ? kMost : kLeast) : out;
+}
+
+int64_t ActionBarAmounts::times(int64_t k, int64_t a) {
+    int64_t out = 0;
+    return __builtin_mul_overflow(k, a, &out) ? ((k < 0) == (a < 0) ? kMost : kLeast) : out;
+}
 
 ActionBarAmounts ActionBarAmounts::compute(const Input& in) {
     ActionBarAmounts a;
     a.in = in;
     const int64_t m = in.m;
-    a.twoJiaZhu = 2 * m + in.R;
-    a.threeJiaZhu = 3 * m + in.R;
-    // Whole chips: the halves and thirds are rounded down before m is added (m is whole).
-    a.oneTwoDiChi = (in.P + m) / 2 + m;
-    a.twoThreeDiChi = (in.P + m) * 2 / 3 + m;
-    a.oneTimeDiChi = in.P + 2 * m;
-    a.twoTimeDiChi = 2 * a.oneTimeDiChi;
-    a.threeBigBlinds = 3 * in.bb;
-    a.fourBigBlinds = 4 * in.bb;
+    a.twoJiaZhu = sum(times(2, m), in.R);
+    a.threeJiaZhu = sum(times(3, m), in.R);
+    // Whole chips: the halves and thirds are rounded down before m is added (m is whole). A third is
+    // taken before the doubling, with the remainder's share, so that 2/3 of the largest pot fits.
+    const int64_t Pm = sum(in.P, m);
+    a.oneTwoDiChi = sum(Pm / 2, m);
+    a.twoThreeDiChi = sum(sum(times(2, Pm / 3), (Pm % 3) * 2 / 3), m);
+    a.oneTimeDiChi = sum(in.P, times(2, m));
+    a.twoTimeDiChi = times(2, a.oneTimeDiChi);
+    a.threeBigBlinds = times(3, in.bb);
+    a.fourBigBlinds = times(4, in.bb);
     if (m == 0) {
-        a.minReasBetNum = in.boardDealt ? in.bb : 2 * in.bb;
+        a.minReasBetNum = in.boardDealt ? in.bb : times(2, in.bb);
     } else {
-        a.minReasBetNum = 2 * m + in.R;
+        a.minReasBetNum = a.twoJiaZhu;
     }
 
-    const bool raised = in.B + m > in.bb;
+    const bool raised = sum(in.B, m) > in.bb;
     if (in.boardDealt && m == 0) {
         a.sets = {SET_HALF_POT, SET_TWO_THIRDS_POT, SET_POT};
     } else if (in.boardDealt || raised) {
@@ -38,7 +64,8 @@ ActionBarAmounts ActionBarAmounts::compute(const Input& in) {
     for (std::size_t i = 0; i < a.sets.size(); ++i) {
         const int64_t amount = a.amountOf(a.sets[i]);
         a.quick[i] = amount;
-        a.quickEnabled[i] = a.quickRefreshed && in.S >= amount && amount <= in.maxBet && amount >= 2 * m;
+        a.quickEnabled[i] =
+            a.quickRefreshed && in.S >= amount && amount <= in.maxBet && amount >= times(2, m);
     }
     return a;
 }

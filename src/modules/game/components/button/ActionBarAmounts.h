@@ -10,6 +10,8 @@
 // or not, the pot raised above the big blind or not), 3 is always the pot. In all-in mode (S <= m) the
 // call button stands for S and shows "ALL IN"; raise and the quick raises are disabled. A quick raise
 // is enabled when S >= A, A <= max_bet and A >= 2m, and only when S >= dft_improve_bet.
+// The values come from the server as they are: every sum, difference and multiple of them stops at
+// the 64-bit limits instead of wrapping, so an amount too big for 64 bits reads as the largest one.
 #pragma once
 
 #include <array>
@@ -44,6 +46,11 @@ struct ActionBarAmounts {
     };
 
     static ActionBarAmounts compute(const Input& in);
+    // Chip arithmetic that stops at the 64-bit limits (the bar and its slider use these for every
+    // amount that comes from the server).
+    static int64_t sum(int64_t a, int64_t b);
+    static int64_t difference(int64_t a, int64_t b);
+    static int64_t times(int64_t k, int64_t a);
     // The amount of a label set (set 1 and anything unknown: the pot).
     int64_t amountOf(int set) const;
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace table {
 
@@ -24,6 +25,16 @@ constexpr eng::Color3B kNumberDisabled{194, 208, 211};
 constexpr std::array<const char*, 7> kSetImages = {"img_txt_bet_6", "img_txt_bet_9", "img_txt_bet_10",
                                                    "img_txt_bet_7", "img_txt_bet_8", "img_jiazu_2",
                                                    "img_jiazu_3"};
+
+// The whole-second counter one below `whole` seconds: a time from the server beyond an int of seconds
+// counts from the largest int, one below none from -1.
+int secondBelow(double whole) {
+    if (!(whole > 0)) {
+        return -1;
+    }
+    return whole >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() - 1
+                                                    : static_cast<int>(whole) - 1;
+}
 
 bool isAlarmSecond(int second) {
     return second == 9 || second == 4 || second == 3 || second == 2 || second == 1;
@@ -143,7 +154,7 @@ void BetButton::setBtnEnabled(bool enabled, bool withText) {
 void BetButton::addCountDown(const CountDown& countDown) {
     removeCountDown();
     endCall_ = countDown.endCall;
-    remainTime = static_cast<int>(std::ceil(countDown.remainTime)) - 1;
+    remainTime = secondBelow(std::ceil(countDown.remainTime));
     ::CountDown::Options options;
     const eng::Size size = node_ ? node_->getContentSize() : eng::Size{};
     options.posx = size.width / 2 - 1.5f;
@@ -193,7 +204,7 @@ void BetButton::resetRemainTime(double seconds) {
         return;
     }
     handlerCountDown->resetRemainTime(seconds);
-    remainTime = static_cast<int>(handlerCountDown->remaining()) - 1;
+    remainTime = secondBelow(std::floor(handlerCountDown->remaining()));
 }
 
 int BetButton::getRemainTime() const {

@@ -97,7 +97,8 @@ void GameMyBtn::wireButtons() {
                 }
                 const auto v = view();
                 const auto own = v->getUserWidgetByUin(Desk::myUin());
-                sendFollow(button(slot)->getNumber() - (own ? own->getBetNumber() : 0));
+                sendFollow(
+                    ActionBarAmounts::difference(button(slot)->getNumber(), own ? own->getBetNumber() : 0));
             });
         }
     }
@@ -118,7 +119,7 @@ void GameMyBtn::wireButtons() {
     if (auto b = button(CONFIRM)) {
         b->setCallEnded([this](const auto&, const auto&) {
             if (operating()) {
-                sendFollow(_getBetNum() - roundChipNum);
+                sendFollow(ActionBarAmounts::difference(_getBetNum(), roundChipNum));
             }
         });
     }

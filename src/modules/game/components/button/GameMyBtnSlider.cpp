@@ -176,7 +176,7 @@ void GameMyBtn::setHelpVisible(bool on) {
 }
 
 void GameMyBtn::showAddMoneyView() {
-    isAllInCoin = 2 * minBetNum + roundChipNum >= ownStack_.value_or(0);
+    isAllInCoin = amounts_.twoJiaZhu >= ownStack_.value_or(0);
     if (isAllInCoin) {
         allInHandler();
     } else {
