@@ -606,6 +606,9 @@ TEST_F(ActionBarTest, ThePotRatioText) {
     for (const auto& [amount, parts] : rows) {
         EXPECT_EQ(bar->getRateByBetNum(amount), GameTxt::format("rate_pot", parts)) << amount;
     }
+    // A ratio beyond 64 bits of whole pots is above 8 as well.
+    desk().total_chips = 1;
+    EXPECT_EQ(bar->getRateByBetNum(kMost), GameTxt::format("rate_pot", {">", "8"}));
 }
 
 TEST_F(ActionBarTest, TheBarAndItsSliderMatchTheirGoldenPictures) {

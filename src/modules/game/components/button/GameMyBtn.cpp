@@ -380,15 +380,14 @@ std::string GameMyBtn::getRateByBetNum(std::optional<int64_t> amount) const {
         number = "1/2";
     } else if (q == 0.5) {
         number = "1/2";
+    } else if (q > 8) {
+        // Compared before taking a whole number: a ratio of the largest amounts does not fit one.
+        prefix = ">";
+        number = "8";
     } else {
         const auto k = static_cast<int64_t>(std::ceil(q));
-        if (k > 8) {
-            prefix = ">";
-            number = "8";
-        } else {
-            prefix = q < static_cast<double>(k) ? "<" : "";
-            number = std::to_string(k);
-        }
+        prefix = q < static_cast<double>(k) ? "<" : "";
+        number = std::to_string(k);
     }
     return GameTxt::format("rate_pot", {prefix, number});
 }
