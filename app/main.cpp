@@ -17,9 +17,11 @@
 //   --play-seed S         the seed of the seat and action choices (default 1)
 //   --fixed-step DT       each frame moves the engine clock (and the client's wall clock) on by DT
 //                         seconds at once, waiting for nothing but the socket's next delivery (at most
-//                         5 ms a frame); frames are drawn only for screenshots, by the software
-//                         renderer, without a window. For tests: no real time is waited for, and
-//                         --run-seconds counts engine seconds
+//                         5 ms a frame) and, while a request sent less than 3 s of real time ago
+//                         waits for its answer, for that answer with the clock standing still (a busy
+//                         server is not timed out by a clock running ahead of it); frames are drawn
+//                         only for screenshots, by the software renderer, without a window. For
+//                         tests: no real time is waited for, and --run-seconds counts engine seconds
 // The log goes to stdout; the lines starting "texas:" say what the client reached. An error in a
 // frame-loop callback is reported and the run goes on; the exit code is non-zero when start-up failed
 // or any error was reported.
@@ -272,6 +274,11 @@ int main(int argc, char** argv) {
         auto& http = eng::HttpClient::getInstance();
         while (!stop && director->getTotalTime() < opt.runSeconds) {
             // Nothing but the next delivery is waited for, and that only briefly.
+            if (ferry.answerAwaited(std::chrono::seconds(3))) {
+                ferry.waitForIo(std::chrono::milliseconds(10));
+                ferry.update(0.f);
+                continue;
+            }
             ferry.waitForIo(std::chrono::milliseconds(5));
             if (http.pendingCount() > 0) {
                 http.waitForAnswer(std::chrono::milliseconds(5));

@@ -65,7 +65,7 @@ uint32_t ScriptFerry::send(const BoxPtr& box, ResponseCallback callback, float t
         nextSeq_ = 1;
     }
     const double wait = std::isfinite(timeout) ? std::max(0.0f, timeout) : 0.0;
-    pending_[seq] = Pending{std::move(callback), box, clock_ + wait};
+    pending_[seq] = Pending{std::move(callback), box, clock_ + wait, std::chrono::steady_clock::now()};
     std::string bytes;
     if (box) {
         box->frame().seq = seq;
@@ -131,6 +131,12 @@ void ScriptFerry::pull() {
         // Pushes and connection reports of a connection already replaced or dropped are of no
         // interest.
     }
+}
+
+bool ScriptFerry::answerAwaited(std::chrono::milliseconds grace) const {
+    const auto since = std::chrono::steady_clock::now() - grace;
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [since](const auto& p) { return p.second.sentAt > since; });
 }
 
 void ScriptFerry::update(float dt) {

@@ -79,12 +79,17 @@ public:
     // Requests sent whose callback has not been called yet (tests and headless loops waiting for
     // answers).
     size_t pendingRequests() const { return pending_.size(); }
+    // True while a request sent less than `grace` of real time ago waits for its answer. A headless
+    // loop that steps the clock faster than real time holds it meanwhile, so that a busy server is
+    // not timed out by a clock running ahead of it.
+    bool answerAwaited(std::chrono::milliseconds grace) const;
 
 private:
     struct Pending {
         ResponseCallback callback;
         BoxPtr box;
         double deadline;
+        std::chrono::steady_clock::time_point sentAt;
     };
     struct Queued {
         EventType what;

@@ -130,6 +130,9 @@ TEST_F(FerryTest, TimeoutCountsOnTheUpdateClockAndALateAnswerIsDropped) {
     startAndOpen();
     uint32_t seq = sendCmd(120, "x", 5);
     ASSERT_EQ(server->waitFrames(1).size(), 1u);
+    // Sent within the last hour of real time, not within no time at all.
+    EXPECT_TRUE(ferry.answerAwaited(std::chrono::hours(1)));
+    EXPECT_FALSE(ferry.answerAwaited(std::chrono::milliseconds(0)));
 
     ferry.update(4.9f);
     EXPECT_TRUE(rec.answers.empty());
@@ -141,6 +144,7 @@ TEST_F(FerryTest, TimeoutCountsOnTheUpdateClockAndALateAnswerIsDropped) {
     ASSERT_EQ(rec.answers.size(), 1u);
     EXPECT_EQ(rec.answers[0].second->getWhat(), EventType::timeout);
     EXPECT_EQ(rec.answers[0].second->getBox()->getCmd(), 120);
+    EXPECT_FALSE(ferry.answerAwaited(std::chrono::hours(1))) << "timed out: no longer awaited";
 
     server->sendFrame(Frame{120, seq, 0, 0, "late"});
     server->sendFrame(Frame{1020, 0, 0, 0, "after"});

@@ -177,6 +177,12 @@ bool ClientRun::pumpUntil(const std::function<bool()>& done, double engineSecond
         if (director->getTotalTime() >= end) {
             return false;
         }
+        if (ferry.answerAwaited(kAnswerGrace)) {
+            // The clocks stand still while the server answers; its pushes are handed over meanwhile.
+            ferry.waitForIo(std::chrono::milliseconds(10));
+            ferry.update(0.f);
+            continue;
+        }
         ferry.waitForIo(std::chrono::milliseconds(5));
         ferry.update(kStep);
         // Web transfers (portraits, the hot update) are handed over on the frame loop too.

@@ -3,13 +3,18 @@
 // Android bridge over the fake host answering as a phone's host app would), and a pump that hands
 // socket events and finished web transfers to the frame loop while the test steps the engine clock by hand
 // (the wall clock of the client follows the engine clock). Socket I/O is waited for with short bounded waits
-// only. Also records what the overlay is asked to show.
+// only. The stepped clock runs several times faster than real time, while the server lives on real
+// time: so that no request times out on the client's clock while a loaded server is still at it, the
+// clocks stand still while a request waits for its answer, for up to kAnswerGrace of real time per
+// request (one the server never answers then runs into its time-out on the stepped clock). Also
+// records what the overlay is asked to show.
 #pragma once
 
 #include "native/bridge/FakeHost.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +24,7 @@
 class ClientRun {
 public:
     static constexpr float kStep = 0.05f;
+    static constexpr std::chrono::milliseconds kAnswerGrace{3000};
     static constexpr const char* OXA = "com/korvel/texas/util/TexasAPI";
     static constexpr const char* UTIL = "com/korvel/texas/util/Util";
 
