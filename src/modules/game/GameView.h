@@ -490,6 +490,8 @@ private:
     // --- seat mapping, entry, information row, dealer button (GameViewSeats.cpp) ---
     // The community-card row's scale: five cards of the card art fit between the side seats.
     static constexpr float DESK_CARD_SCALE = 0.8f;
+    // The community-card row's slots: a card past them has no place on the row.
+    static constexpr int DESK_CARD_SLOTS = 5;
     int oldDealerIndex = -1;
     // _users from the seated list: the own record to `myself`, any other to its screen seat.
     void rebuildUsers();

@@ -31,8 +31,6 @@ constexpr float kAuthoritySlide = 0.3f;
 constexpr double kBoardBill = 1;
 constexpr float kBoardRest = 1, kBoardWait = 2, kBoardSlide = 0.4f, kBoardNext = 1;
 constexpr double kAfterLastBoard = 2;
-// The community-card row's slots: a card past them has no place and would never report the end.
-constexpr int kBoardSlots = 5;
 
 Desk* deskModel() {
     return Cache::instance().desk.get();
@@ -280,7 +278,7 @@ void GameView::userCheckLeftCards() {
         ko::event().dispatchEvent(ET::GLOBAL_LEFTCARD_TOAST,
                                   nlohmann::json{{"txt", payer->nick.value_or("")}});
     }
-    const int n = std::min(static_cast<int>(info.share_cards.size()), kBoardSlots);
+    const int n = std::min(static_cast<int>(info.share_cards.size()), GameView::DESK_CARD_SLOTS);
     if (n < static_cast<int>(info.share_cards.size())) {
         logw("the rest of the board brings more cards than the row holds: the first five are shown", TAG);
     }

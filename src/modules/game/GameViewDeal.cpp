@@ -18,6 +18,8 @@
 #include "res/config/CardValue.h"
 #include "res/config/GameStatus.h"
 
+#include <algorithm>
+
 namespace {
 
 Desk* deskModel() {
@@ -159,8 +161,13 @@ double GameView::giveDeskCard(const std::vector<int64_t>& cards, std::function<v
     const bool riverResult = desk->risk_result_river_round.value_or(0) > 0;
     turnDelay = riverDelay = 0;
     double base = riverResult && onRow == 4 ? 1.8 : 0.8;
+    // Cards past the row's last slot have no place on it: they are neither dealt nor waited for.
+    const int count = static_cast<int>(std::min<std::size_t>(cards.size(), DESK_CARD_SLOTS));
+    if (count < static_cast<int>(cards.size())) {
+        logw("a board of " + std::to_string(cards.size()) + " cards: the first five are dealt", TAG);
+    }
     int j = 0;
-    for (int i = onRow + 1; i <= static_cast<int>(cards.size()); ++i, ++j) {
+    for (int i = onRow + 1; i <= count; ++i, ++j) {
         if (j > 0 && i == 4) {
             if (turnResult) {
                 turnDelay = 1.3;

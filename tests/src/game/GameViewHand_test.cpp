@@ -122,8 +122,10 @@ TEST_F(GameViewHandTest, CommunityCardsComeAtTheirTimes) {
         {0, 5, true, true, {0.8, 0.9, 1.0, 4.6, 8.7}, 10.2, 1.3, 3.8},
         {3, 3, false, false, {}, 1.2, 0, 0}, // no new card: the bets are still collected
         {4, 4, false, true, {}, 2.2, 0, 0},
+        // Two cards past the row's five slots (a server fault): neither dealt nor waited for.
+        {0, 7, false, false, {0.8, 0.9, 1.0, 3.3, 4.9}, 6.4, 0, 0},
     };
-    const std::vector<int64_t> board = {12, 33, 47, 5, 20};
+    const std::vector<int64_t> board = {12, 33, 47, 5, 20, 40, 41};
     for (const auto& row : rows) {
         const std::string what = std::to_string(row.before) + " on the row, " + std::to_string(row.count) +
                                  " in the push" + (row.turn ? ", turn result" : "") +
