@@ -406,7 +406,9 @@ void GameView::delayToHideShowCard(double seconds) {
 
 void GameView::showAtChangAllCards(const std::vector<DeskUser>& users) {
     for (const DeskUser& rec : users) {
-        const auto seat = getUser(rec.seatid);
+        // The pushes that turn every hand list the players by uin alone (the board's hand types, the
+        // all-in order's players): without a seat number, the seat drawing that player shows them.
+        const auto seat = rec.seatid ? getUser(rec.seatid) : seatShowing(rec.uin);
         if (!seat) {
             continue;
         }

@@ -705,3 +705,21 @@ TEST_F(GameViewHandTest, AllHandsShownTurnTheListedCardsAndClearTheActionLabels)
     EXPECT_FALSE(labelShown(shower));
     EXPECT_FALSE(labelShown(folded));
 }
+
+// The board push that turns every hand names the players by uin alone: their own seats show the cards.
+TEST_F(GameViewHandTest, BoardPushThatTurnsEveryHandShowsThemOnTheirSeats) {
+    handRunning();
+    const auto v = view();
+    const auto shower = v->getUser(1), other = v->getUser(2);
+    const auto before = other->getHandCardsValue();
+    push(ET::NET_OPEN_SHARE_CARDS_EVT, CMD::OPEN_SHARE_CARDS_EVT, "EvtOpenShareCards",
+         {{"next_uin", 2002},
+          {"roomid", 10009},
+          {"deskid", 7},
+          {"reverse_show_cards_order", 1},
+          {"share_cards", {12, 33, 46}},
+          {"users", {{{"uin", 2001}, {"cards", {52, 53}}}, {{"uin", 2002}}}}});
+    step(1);
+    EXPECT_EQ(shower->getHandCardsValue(), (std::optional<std::pair<int, int>>(std::make_pair(52, 53))));
+    EXPECT_EQ(other->getHandCardsValue(), before) << "listed without cards: none shown";
+}
