@@ -35,6 +35,8 @@ const char* kUsage =
     "       [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n"
     "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n"
     "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S] [--refuse-time-bank]\n"
+    // --- flags of the later concerns, one line each, in the order of the blocks below ---
+    // --- end of the flags of the later concerns ---
     "       [LIMIT VALUE]...\n";
 
 int usage(const std::string& why) {
@@ -114,6 +116,20 @@ int main(int argc, char** argv) {
                 opts.cutUpdate = true;
             } else if (a == "--refuse-time-bank") {
                 opts.refuseTimeBank = true;
+                // --- the room owner's controls: flags without a value ---
+                // --- end of the room owner's controls ---
+                // --- the player card and invitations: flags without a value ---
+                // --- end of the player card and invitations ---
+                // --- chat and voice: flags without a value ---
+                // --- end of chat and voice ---
+                // --- the statistics and records: flags without a value ---
+                // --- end of the statistics and records ---
+                // --- the all-in options: flags without a value ---
+                // --- end of the all-in options ---
+                // --- table faults: flags without a value ---
+                // --- end of table faults ---
+                // --- reliability: flags without a value ---
+                // --- end of reliability ---
             } else if (!next(v)) {
                 return usage("missing value or unknown option " + a);
             } else if (a == "--port") {
@@ -157,6 +173,20 @@ int main(int argc, char** argv) {
                 opts.scenarioFile = v;
             } else if (a == "--schema") {
                 opts.schemaDir = v;
+                // --- the room owner's controls: flags with a value ---
+                // --- end of the room owner's controls ---
+                // --- the player card and invitations: flags with a value ---
+                // --- end of the player card and invitations ---
+                // --- chat and voice: flags with a value ---
+                // --- end of chat and voice ---
+                // --- the statistics and records: flags with a value ---
+                // --- end of the statistics and records ---
+                // --- the all-in options: flags with a value ---
+                // --- end of the all-in options ---
+                // --- table faults: flags with a value ---
+                // --- end of table faults ---
+                // --- reliability: flags with a value ---
+                // --- end of reliability ---
             } else if (srv::Limits::isFlag(a)) {
                 if (std::string why; !opts.limits.set(a, v, why)) {
                     return usage(why);
@@ -222,6 +252,20 @@ int main(int argc, char** argv) {
     settings.cutUpdate = opts.cutUpdate;
     settings.refuseTimeBank = opts.refuseTimeBank;
     settings.limits = opts.limits;
+    // --- the room owner's controls: settings taken from the command line ---
+    // --- end of the room owner's controls ---
+    // --- the player card and invitations: settings taken from the command line ---
+    // --- end of the player card and invitations ---
+    // --- chat and voice: settings taken from the command line ---
+    // --- end of chat and voice ---
+    // --- the statistics and records: settings taken from the command line ---
+    // --- end of the statistics and records ---
+    // --- the all-in options: settings taken from the command line ---
+    // --- end of the all-in options ---
+    // --- table faults: settings taken from the command line ---
+    // --- end of table faults ---
+    // --- reliability: settings taken from the command line ---
+    // --- end of reliability ---
     if (port) {
         settings.port = *port;
     }

@@ -57,6 +57,20 @@ const std::vector<Flag>& flags() {
              return v <= 1e6 && v == std::floor(v) && (l.missedTurns = static_cast<int>(v), true);
          },
          [](const Limits& l) { return shown(l.missedTurns); }},
+        // --- the room owner's controls: limit flags ---
+        // --- end of the room owner's controls ---
+        // --- the player card and invitations: limit flags ---
+        // --- end of the player card and invitations ---
+        // --- chat and voice: limit flags ---
+        // --- end of chat and voice ---
+        // --- the statistics and records: limit flags ---
+        // --- end of the statistics and records ---
+        // --- the all-in options: limit flags ---
+        // --- end of the all-in options ---
+        // --- table faults: limit flags ---
+        // --- end of table faults ---
+        // --- reliability: limit flags ---
+        // --- end of reliability ---
     };
     return table;
 }

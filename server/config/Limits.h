@@ -22,6 +22,21 @@ struct Limits {
     int desksPerAccount = 20;                 // desks one account may have open at once
     int missedTurns = 3;                      // turns in a row a seated player may miss (0: any)
 
+    // --- the room owner's controls: limits ---
+    // --- end of the room owner's controls ---
+    // --- the player card and invitations: limits ---
+    // --- end of the player card and invitations ---
+    // --- chat and voice: limits ---
+    // --- end of chat and voice ---
+    // --- the statistics and records: limits ---
+    // --- end of the statistics and records ---
+    // --- the all-in options: limits ---
+    // --- end of the all-in options ---
+    // --- table faults: limits ---
+    // --- end of table faults ---
+    // --- reliability: limits ---
+    // --- end of reliability ---
+
     // Sets the limit of command-line flag `flag` from `value`. False, with `error` set, when the
     // value is not a number in range; flags that are not limits are not for this (see isFlag).
     bool set(const std::string& flag, const std::string& value, std::string& error);

@@ -57,6 +57,21 @@ struct Settings {
     bool cutUpdate = false;      // update files are cut half-way
     bool refuseTimeBank = false; // every time-bank request is refused, as when the gold runs short
 
+    // --- the room owner's controls: settings and test flags ---
+    // --- end of the room owner's controls ---
+    // --- the player card and invitations: settings and test flags ---
+    // --- end of the player card and invitations ---
+    // --- chat and voice: settings and test flags ---
+    // --- end of chat and voice ---
+    // --- the statistics and records: settings and test flags ---
+    // --- end of the statistics and records ---
+    // --- the all-in options: settings and test flags ---
+    // --- end of the all-in options ---
+    // --- table faults: settings and test flags ---
+    // --- end of table faults ---
+    // --- reliability: settings and test flags ---
+    // --- end of reliability ---
+
     // Reads the settings file (JSON). Empty optional and `error` set when it cannot be used.
     static std::optional<Settings> loadFile(const std::string& path, std::string* error);
 };

@@ -10,8 +10,14 @@
 //   DeskHand.cpp    hands and time
 //   DeskTable.cpp   the table's services: chat, shown cards, the rest of the board, the time bank,
 //                   seat keeping, the straddle, buy-in information
-//   DeskOwner.cpp   buy-in approval, the owner's pause and settings, the desk clock and closing
+//   DeskOwner.cpp   buy-in approval, the owner's pause and settings, the desk clock and closing;
+//                   the owner's requests: pause, restart, disband, new settings
 //   DeskPushes.cpp  push bodies and fingerprints
+//   DeskSocial.cpp  thrown emoticons and invitations to the desk
+//   PlayerTally.*   each player's running statistics across hands, for the player card
+//   DeskAllIn*.cpp  the all-in order: the way chosen, insurance and its claims, the pot split,
+//                   the board run several times, time bought for the order, the insurance pool
+//   DeskReadiness.cpp  the players' readiness for the next hand
 #pragma once
 
 #include "server/desk/DeskHost.h"
@@ -107,6 +113,30 @@ public:
     int follow(std::int64_t uin, std::int64_t chips);
     int giveUp(std::int64_t uin);
     void advance(double dt);
+
+    // --- the room owner's controls (DeskOwner.cpp) ---
+    // --- end of the room owner's controls ---
+
+    // --- the player card, thrown emoticons and invitations (DeskSocial.cpp, PlayerTally.*) ---
+    // --- end of the player card ---
+
+    // --- chat and voice (DeskTable.cpp) ---
+    // --- end of chat and voice ---
+
+    // --- the desk statistics and hand records (DeskRecords.*) ---
+    // --- end of the statistics and records ---
+
+    // --- the all-in options: order and insurance (DeskAllIn*.cpp) ---
+    // --- end of the all-in order and insurance ---
+
+    // --- the all-in options: the pot split and several runs (DeskAllIn*.cpp) ---
+    // --- end of the pot split and several runs ---
+
+    // --- table faults ---
+    // --- end of table faults ---
+
+    // --- reliability (DeskReadiness.cpp) ---
+    // --- end of reliability ---
 
     bool isMember(std::int64_t uin) const { return members_.count(uin) > 0; }
     // Some member is a person (seated, watching or away), not a bot.
@@ -216,6 +246,30 @@ private:
     void runDeskClock(double before);
     void closeDesk();
 
+    // --- the room owner's controls, private (DeskOwner.cpp) ---
+    // --- end of the room owner's controls, private ---
+
+    // --- the player card, thrown emoticons and invitations, private (DeskSocial.cpp) ---
+    // --- end of the player card, private ---
+
+    // --- chat and voice, private ---
+    // --- end of chat and voice, private ---
+
+    // --- the desk statistics and hand records, private ---
+    // --- end of the statistics and records, private ---
+
+    // --- the all-in order and insurance, private (DeskAllIn*.cpp) ---
+    // --- end of the all-in order and insurance, private ---
+
+    // --- the pot split and several runs, private (DeskAllIn*.cpp) ---
+    // --- end of the pot split and several runs, private ---
+
+    // --- table faults, private ---
+    // --- end of table faults, private ---
+
+    // --- reliability, private (DeskReadiness.cpp) ---
+    // --- end of reliability, private ---
+
     // DeskPushes.cpp
     // The members on a seat, by seat number.
     std::vector<const Member*> seatedMembers() const;
@@ -289,6 +343,23 @@ private:
     int pausedBefore_ = -1; // the hand index the scripted pause ran before
     bool closed_ = false;
     bool closeAfterHand_ = false;
+
+    // --- state of the room owner's controls ---
+    // --- end of the room owner's controls' state ---
+    // --- state of the player card and invitations ---
+    // --- end of the player card's state ---
+    // --- state of chat and voice ---
+    // --- end of chat and voice's state ---
+    // --- state of the statistics and records ---
+    // --- end of the statistics and records' state ---
+    // --- state of the all-in order and insurance ---
+    // --- end of the all-in order and insurance's state ---
+    // --- state of the pot split and several runs ---
+    // --- end of the pot split and several runs' state ---
+    // --- state of table faults ---
+    // --- end of table faults' state ---
+    // --- state of reliability ---
+    // --- end of reliability's state ---
 };
 
 } // namespace srv

@@ -32,6 +32,30 @@ enum ErrorCode : int {
     kErrOccupyDelayed = 1069,    // the seat is kept once the running hand is over
     kErrNoRestCards = 1071,      // the rest of the board cannot be shown (refused without a toast)
     kErrOccupyNoChips = 1073,    // too few chips to keep the seat
+
+    // --- the room owner's controls ---
+    // --- end of the room owner's controls ---
+
+    // --- the player card, thrown emoticons and invitations ---
+    // --- end of the player card ---
+
+    // --- chat and voice ---
+    // --- end of chat and voice ---
+
+    // --- the desk statistics and hand records ---
+    // --- end of the statistics and records ---
+
+    // --- the all-in options: order and insurance ---
+    // --- end of the all-in order and insurance ---
+
+    // --- the all-in options: the pot split and several runs ---
+    // --- end of the pot split and several runs ---
+
+    // --- table faults ---
+    // --- end of table faults ---
+
+    // --- reliability ---
+    // --- end of reliability ---
 };
 
 } // namespace srv

@@ -47,6 +47,18 @@ public:
     Desk* deskByInvite(const std::string& code);
     Desk* deskOf(std::int64_t uin);
 
+    // Where a request is handled: in GameServerRequests.cpp, in the file of its concern, or nowhere
+    // (answered with the unknown-command code, like a command without a row).
+    enum class Route { Here, Owner, Social, AllIn, NotServed };
+    struct RequestRow {
+        int cmd;
+        const char* message; // the request message; "" for a request that has none
+        Route route;
+        bool readsBody = true; // false: a body sent along is not read
+    };
+    // The row of a request command; null for a command the server does not know.
+    static const RequestRow* requestRow(int cmd);
+
     // DeskHost
     void push(std::int64_t uin, int cmd, const char* message, const nlohmann::json& body) override;
     std::int64_t gold(std::int64_t uin) const override;
@@ -68,7 +80,6 @@ private:
 
     Answer handle(ConnId conn, const ferry::Frame& frame);
     Answer signIn(ConnId conn, const native::pb::MessageReader& req);
-    Answer userInfo(std::int64_t uin, const native::pb::MessageReader& req);
     Answer enterDesk(std::int64_t uin, const native::pb::MessageReader& req);
     Answer exchange(std::int64_t uin, const native::pb::MessageReader& req);
     Answer friendsOnline(std::int64_t uin);
@@ -79,6 +90,34 @@ private:
     MemberProfile profileOf(std::int64_t uin) const;
     void send(ConnId conn, const ferry::Frame& frame);
     void flushHeld();
+
+    // --- the room owner's controls (GameServerOwner.cpp) ---
+    // The owner's requests at `desk`, of which `uin` is a member.
+    Answer owner(std::int64_t uin, Desk& desk, int cmd, const native::pb::MessageReader& req);
+    // --- end of the room owner's controls ---
+
+    // --- the player card, thrown emoticons and invitations (GameServerSocial.cpp) ---
+    // The social requests of a signed-in player, at a desk or not.
+    Answer social(std::int64_t uin, int cmd, const native::pb::MessageReader& req);
+    Answer userInfo(std::int64_t uin, const native::pb::MessageReader& req);
+    // --- end of the player card ---
+
+    // --- chat and voice ---
+    // --- end of chat and voice ---
+
+    // --- the desk statistics and hand records ---
+    // --- end of the statistics and records ---
+
+    // --- the all-in options: insurance, the pot split, several runs (GameServerAllIn.cpp) ---
+    // The all-in requests at `desk`, of which `uin` is a member.
+    Answer allIn(std::int64_t uin, Desk& desk, int cmd, const native::pb::MessageReader& req);
+    // --- end of the all-in options ---
+
+    // --- table faults ---
+    // --- end of table faults ---
+
+    // --- reliability ---
+    // --- end of reliability ---
 
     Settings settings_;
     std::shared_ptr<native::pb::SchemaRuntime> schema_;

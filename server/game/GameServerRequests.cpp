@@ -1,4 +1,6 @@
-// GameServer: the requests, one handler per command.
+// GameServer: the request table and the requests of sign-in, the desks and the table; the requests
+// of a concern with a file of its own are routed to it (GameServerOwner.cpp, GameServerSocial.cpp,
+// GameServerAllIn.cpp).
 #include "server/game/GameServer.h"
 
 #include "native/protobuf/TableFill.h"
@@ -12,6 +14,8 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <vector>
+
 namespace srv {
 
 using native::pb::MessageReader;
@@ -24,61 +28,76 @@ bool isSignIn(int cmd) {
            cmd == CMD::FACEBOOK_REG;
 }
 
-// The request message of each command the server reads; "" for a request without a body to read;
-// null for a command the server does not serve.
-const char* requestMessage(int cmd) {
-    if (isSignIn(cmd)) {
-        return "UserRegReq";
-    }
-    switch (cmd) {
-    case CMD::USER_INFO:
-        return "UserInfoReq";
-    case CMD::INPUT:
-        return "GameEnterDeskReq";
-    case CMD::FOLLOW:
-        return "FollowReq";
-    case CMD::GIVEUP:
-        return "GiveUpReq";
-    case CMD::EXCAHNGE_CHIPS:
-        return "ExchangeChipsReq";
-    case CMD::CMD_GAME_USER_SIT_DOWN:
-        return "UserSitDownReq";
-    case CMD::EXIT:
-        return "GameExitDeskReq";
-    case CMD::STAND_UP:
-        return "StandUpReq";
-    case CMD::AUTO_SIT_DOWN:
-        return "AutoSitDownReq";
-    case CMD::CMD_NOTIFY_SERVER_START:
-        return "NotifyServerStartReq";
-    case CMD::CHAT:
-        return "ChatReq";
-    case CMD::CMD_OCCUPY_SEAT_REQ:
-        return "OccupySeatReq";
-    case CMD::SHOW_CARDS_REQ:
-        return "ShowCardsReq";
-    case CMD::SET_SHOW_CARDS_REQ:
-        return "SetShowCardsReq";
-    case CMD::CMD_USER_CALL_TIME:
-        return "UserCallTimeReq";
-    case CMD::PERIOD_STAT:
-        return "PeriodStatReq";
-    case CMD::CMD_GAME_LAST_RECORD:
-        return "GameLastRecordReq";
-    case CMD::CMD_SET_STRUDDLE:
-        return "SetStruddleReq";
-    case CMD::QUERY_DESK_ON_SHOW:
-    case CMD::CHECK_CHIP_TO_SET_DOWN:
-    case CMD::CMD_GET_SUPPLY_CHIPS_INFO:
-    case CMD::CHIPS_EXCHANGE_CFG:
-    case CMD::CMD_QUERY_DESK_REQ:
-    case CMD::CMD_OPENREST_SHARECARDS_REQ:
-    case CMD::CMD_STAT_POP_CONFIRM_FOLD_REQ:
-    case CMD::FRIEND_ONLINE:
-        return "";
-    default:
-        return nullptr;
-    }
+// Every request the server knows, with its request message and where it is handled. Each later
+// concern keeps its own block of rows; a row routed to a concern's file is answered there.
+const std::vector<GameServer::RequestRow>& requestRows() {
+    using R = GameServer::Route;
+    static const std::vector<GameServer::RequestRow> rows = {
+        // sign-in, profile, desks, the table
+        {CMD::CMD_OXA_USER_REG, "UserRegReq", R::Here},
+        {CMD::REG, "UserRegReq", R::Here},
+        {CMD::QQ_REG, "UserRegReq", R::Here},
+        {CMD::WX_REG, "UserRegReq", R::Here},
+        {CMD::FACEBOOK_REG, "UserRegReq", R::Here},
+        {CMD::INPUT, "GameEnterDeskReq", R::Here},
+        {CMD::EXIT, "GameExitDeskReq", R::Here},
+        {CMD::QUERY_DESK_ON_SHOW, "", R::Here},
+        {CMD::FOLLOW, "FollowReq", R::Here},
+        {CMD::GIVEUP, "GiveUpReq", R::Here},
+        {CMD::EXCAHNGE_CHIPS, "ExchangeChipsReq", R::Here},
+        {CMD::CMD_GAME_USER_SIT_DOWN, "UserSitDownReq", R::Here},
+        {CMD::STAND_UP, "StandUpReq", R::Here},
+        {CMD::AUTO_SIT_DOWN, "AutoSitDownReq", R::Here},
+        {CMD::CMD_NOTIFY_SERVER_START, "NotifyServerStartReq", R::Here},
+        {CMD::CHECK_CHIP_TO_SET_DOWN, "CheckChipReq", R::Here, false},
+        {CMD::CMD_GET_SUPPLY_CHIPS_INFO, "GetSupplyChipsInfoReq", R::Here, false},
+        {CMD::CHIPS_EXCHANGE_CFG, "", R::Here},
+        {CMD::CMD_QUERY_DESK_REQ, "QueryDeskReq", R::Here, false},
+        {CMD::CMD_STAT_POP_CONFIRM_FOLD_REQ, "StatPopConfirmFoldReq", R::Here, false},
+        {CMD::SHOW_CARDS_REQ, "ShowCardsReq", R::Here},
+        {CMD::SET_SHOW_CARDS_REQ, "SetShowCardsReq", R::Here},
+        {CMD::CMD_OPENREST_SHARECARDS_REQ, "OpenRestShareCardsReq", R::Here, false},
+        {CMD::CMD_USER_CALL_TIME, "UserCallTimeReq", R::Here},
+        {CMD::CMD_OCCUPY_SEAT_REQ, "OccupySeatReq", R::Here},
+        {CMD::CMD_SET_STRUDDLE, "SetStruddleReq", R::Here},
+        {CMD::FRIEND_ONLINE, "FriendOnlineReq", R::Here, false},
+        // requests of the host app's other card games, and following players: not served here
+        {CMD::JH_USER_ENTER_DESK, "GameEnterDeskReq", R::NotServed},
+        {CMD::BR_USER_ENTER_DESK, "GameEnterDeskReq", R::NotServed},
+        {CMD::CMD_BR_USER_ENTER_DESK_V2, "GameEnterDeskReq", R::NotServed},
+        {CMD::JH_GAME_EXIT_DESK, "GameExitDeskReq", R::NotServed},
+        {CMD::BR_GAME_EXIT_DESK, "GameExitDeskReq", R::NotServed},
+        {CMD::CMD_BR_GAME_EXIT_DESK_V2, "GameExitDeskReq", R::NotServed},
+        {CMD::GAME_PAYATTENTIONTO, "PayAttentionReq", R::NotServed},
+        {CMD::GAME_CANCER_PAYATTENTION, "PayAttentionReq", R::NotServed},
+        // the room owner's controls (GameServerOwner.cpp)
+        {CMD::CMD_PAUSE_DESK_REQ, "PauseDeskReq", R::Owner},
+        {CMD::CMD_RESTART_DESK_REQ, "RestartDeskReq", R::Owner},
+        {CMD::CMD_DISBAND_OXA_DESK, "DisbandOxaDeskReq", R::Owner},
+        {CMD::CMD_SETTING_DESK_REQ, "SettingDeskReq", R::Owner},
+        // the player card, thrown emoticons and invitations (GameServerSocial.cpp)
+        {CMD::USER_INFO, "UserInfoReq", R::Social},
+        {CMD::CMD_INTERACT_PHIZ, "InteractPhizReq", R::Social},
+        {CMD::CMD_QUERY_OPEN_ID_BY_UIN, "QueryOpenIdByUinReq", R::Social},
+        {CMD::CMD_INVITE_FRIEND, "InviteFriendReq", R::Social},
+        // chat and voice
+        {CMD::CHAT, "ChatReq", R::Here},
+        // the desk statistics and hand records
+        {CMD::PERIOD_STAT, "PeriodStatReq", R::Here},
+        {CMD::CMD_GAME_LAST_RECORD, "GameLastRecordReq", R::Here},
+        // the all-in options (GameServerAllIn.cpp)
+        {CMD::CMD_INSURANCE_INFO, "InsuranceInfoReq", R::AllIn},
+        {CMD::CMD_BUY_INSURANCE, "BuyInsuranceReq", R::AllIn},
+        {CMD::CMD_SELL_INSURANCE, "SellInsuranceReq", R::AllIn},
+        {CMD::CMD_SUPPLY_INSURANCE, "SupplyInsuranceReq", R::AllIn},
+        {CMD::CMD_USER_AGREED_DIVIDE_REQ, "UserAgreedDivideReq", R::AllIn},
+        {CMD::CMD_USER_DIVIDE_OR_MULTICARD_REQ, "UserDivideOrMulticardReq", R::AllIn},
+        {CMD::CMD_USER_INSURANCE_ACTION_REQ, "UserInsuranceActionReq", R::AllIn},
+        {CMD::CMD_USER_INSURANCE_DELAY_REQ, "UserInsuranceDelayReq", R::AllIn},
+        {CMD::CMD_USER_INSURANCE_MAIN_REQ, "UserInsuranceMainReq", R::AllIn},
+        {CMD::CMD_USER_INSURANCE_TYPE_REQ, "UserInsuranceTypeReq", R::AllIn},
+    };
+    return rows;
 }
 
 } // namespace
@@ -90,15 +109,24 @@ void GameServer::advance(double dt) {
     }
 }
 
+const GameServer::RequestRow* GameServer::requestRow(int cmd) {
+    for (const RequestRow& row : requestRows()) {
+        if (row.cmd == cmd) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
     const int cmd = static_cast<int>(frame.cmd);
-    const char* name = requestMessage(cmd);
-    if (!name) {
+    const RequestRow* row = requestRow(cmd);
+    if (!row || row->route == Route::NotServed) {
         return {kErrUnknownCommand};
     }
     MessageReader req;
-    if (*name) {
-        auto parsed = schema_->parse(kPackage + std::string(name), frame.body);
+    if (*row->message && row->readsBody) {
+        auto parsed = schema_->parse(kPackage + std::string(row->message), frame.body);
         if (!parsed) {
             return {kErrBadBody};
         }
@@ -111,8 +139,8 @@ GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
     if (!uin) {
         return {kErrNotSignedIn};
     }
-    if (cmd == CMD::USER_INFO) {
-        return userInfo(uin, req);
+    if (row->route == Route::Social) {
+        return social(uin, cmd, req);
     }
     if (cmd == CMD::INPUT) {
         return enterDesk(uin, req);
@@ -123,6 +151,12 @@ GameServer::Answer GameServer::handle(ConnId conn, const ferry::Frame& frame) {
     Desk* desk = deskOf(uin);
     if (!desk) {
         return {kErrNotAtDesk};
+    }
+    if (row->route == Route::Owner) {
+        return owner(uin, *desk, cmd, req);
+    }
+    if (row->route == Route::AllIn) {
+        return allIn(uin, *desk, cmd, req);
     }
     switch (cmd) {
     case CMD::QUERY_DESK_ON_SHOW:
@@ -283,18 +317,6 @@ GameServer::Answer GameServer::signIn(ConnId conn, const MessageReader& req) {
     Answer a{kOk};
     a.bytes = native::pb::SchemaRuntime::serialize(*msg);
     return a;
-}
-
-GameServer::Answer GameServer::userInfo(std::int64_t uin, const MessageReader& req) {
-    const std::int64_t other = req.getInt("other_uin").value_or(uin);
-    const Player* p = accounts_.byUin(other);
-    if (!p) {
-        return {kErrUnknownAccount};
-    }
-    json body = {{"uin", p->uin},  {"nick", p->nick}, {"gold", p->gold}, {"sex", p->sex}, {"win", 0},
-                 {"lose", 0},      {"level", 1},      {"vip_level", 0},  {"vip_days", 0}, {"hiding", 0},
-                 {"portrait", ""}, {"play_times", 0}, {"is_friend", 0}};
-    return {kOk, "UserInfoRsp", body};
 }
 
 GameServer::Answer GameServer::enterDesk(std::int64_t uin, const MessageReader& req) {

@@ -122,6 +122,12 @@ int WebHost::start(int port) {
         }
         res.set_content(portraitPng(name), "image/png");
     });
+    // --- chat and voice: routes (the voice clip upload) ---
+    // --- end of chat and voice ---
+    // --- table faults: routes and limits ---
+    // --- end of table faults ---
+    // --- reliability: routes and limits ---
+    // --- end of reliability ---
     if (cutUpdateFiles_ && !updateDir_.empty()) {
         const std::string dir = updateDir_;
         server_->Get(R"(/update/(.+))", [dir](const httplib::Request& req, httplib::Response& res) {

@@ -28,6 +28,13 @@ public:
     // its first half, then the connection is closed (a transfer cut half-way). Set before start.
     void setCutUpdateFiles(bool on) { cutUpdateFiles_ = on; }
 
+    // --- chat and voice: the voice clip upload ---
+    // --- end of chat and voice ---
+    // --- table faults ---
+    // --- end of table faults ---
+    // --- reliability ---
+    // --- end of reliability ---
+
     // Binds 127.0.0.1:port (0 picks one) and starts serving; the port, or -1 when binding failed.
     // Returns once the serving thread accepts, so that a stop at any time after it ends the thread.
     int start(int port);
@@ -40,6 +47,12 @@ private:
     std::string root_;
     std::string updateDir_;
     bool cutUpdateFiles_ = false;
+    // --- state of chat and voice ---
+    // --- end of chat and voice's state ---
+    // --- state of table faults ---
+    // --- end of table faults' state ---
+    // --- state of reliability ---
+    // --- end of reliability's state ---
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     std::atomic<bool> listenEnded_{false};

@@ -51,6 +51,28 @@ const Rows& requestRows() {
         {CMD::CMD_STAT_POP_CONFIRM_FOLD_REQ, "StatPopConfirmFoldReq"},
         {CMD::CMD_GET_SUPPLY_CHIPS_INFO, "GetSupplyChipsInfoReq"},
         {CMD::CMD_SET_STRUDDLE, "SetStruddleReq"},
+        // the room owner's controls
+        {CMD::CMD_PAUSE_DESK_REQ, "PauseDeskReq"},
+        {CMD::CMD_RESTART_DESK_REQ, "RestartDeskReq"},
+        {CMD::CMD_DISBAND_OXA_DESK, "DisbandOxaDeskReq"},
+        {CMD::CMD_SETTING_DESK_REQ, "SettingDeskReq"},
+        // the player card, thrown emoticons and invitations
+        {CMD::CMD_INTERACT_PHIZ, "InteractPhizReq"},
+        {CMD::CMD_QUERY_OPEN_ID_BY_UIN, "QueryOpenIdByUinReq"},
+        {CMD::CMD_INVITE_FRIEND, "InviteFriendReq"},
+        // chat and voice (CHAT above)
+        // the desk statistics and hand records (PERIOD_STAT and CMD_GAME_LAST_RECORD above)
+        // the all-in options
+        {CMD::CMD_INSURANCE_INFO, "InsuranceInfoReq"},
+        {CMD::CMD_BUY_INSURANCE, "BuyInsuranceReq"},
+        {CMD::CMD_SELL_INSURANCE, "SellInsuranceReq"},
+        {CMD::CMD_SUPPLY_INSURANCE, "SupplyInsuranceReq"},
+        {CMD::CMD_USER_AGREED_DIVIDE_REQ, "UserAgreedDivideReq"},
+        {CMD::CMD_USER_DIVIDE_OR_MULTICARD_REQ, "UserDivideOrMulticardReq"},
+        {CMD::CMD_USER_INSURANCE_ACTION_REQ, "UserInsuranceActionReq"},
+        {CMD::CMD_USER_INSURANCE_DELAY_REQ, "UserInsuranceDelayReq"},
+        {CMD::CMD_USER_INSURANCE_MAIN_REQ, "UserInsuranceMainReq"},
+        {CMD::CMD_USER_INSURANCE_TYPE_REQ, "UserInsuranceTypeReq"},
     };
     return rows;
 }
@@ -96,6 +118,28 @@ const Rows& responseRows() {
         {CMD::CMD_STAT_POP_CONFIRM_FOLD_REQ, "StatPopConfirmFoldRsp"},
         {CMD::CMD_GET_SUPPLY_CHIPS_INFO, "GetSupplyChipsInfoRsp"},
         {CMD::CMD_SET_STRUDDLE, "SetStruddleRsp"},
+        // the room owner's controls
+        {CMD::CMD_PAUSE_DESK_REQ, "PauseDeskRsp"},
+        {CMD::CMD_RESTART_DESK_REQ, "RestartDeskRsp"},
+        {CMD::CMD_DISBAND_OXA_DESK, "DisbandOxaDeskRsp"},
+        {CMD::CMD_SETTING_DESK_REQ, "SettingDeskRsp"},
+        // the player card, thrown emoticons and invitations
+        {CMD::CMD_INTERACT_PHIZ, "InteractPhizRsp"},
+        {CMD::CMD_QUERY_OPEN_ID_BY_UIN, "QueryOpenIdByUinRsp"},
+        {CMD::CMD_INVITE_FRIEND, "InviteFriendRsp"},
+        // chat and voice (CHAT above)
+        // the desk statistics and hand records (PERIOD_STAT and CMD_GAME_LAST_RECORD above)
+        // the all-in options (CMD_INSURANCE_INFO, CMD_SELL_INSURANCE and CMD_BUY_INSURANCE are pushes too)
+        {CMD::CMD_INSURANCE_INFO, "InsuranceInfoRsp"},
+        {CMD::CMD_BUY_INSURANCE, "BuyInsuranceRsp"},
+        {CMD::CMD_SELL_INSURANCE, "SellInsuranceRsp"},
+        {CMD::CMD_SUPPLY_INSURANCE, "SupplyInsuranceRsp"},
+        {CMD::CMD_USER_AGREED_DIVIDE_REQ, "UserAgreedDivideRsp"},
+        {CMD::CMD_USER_DIVIDE_OR_MULTICARD_REQ, "UserDivideOrMulticardRsp"},
+        {CMD::CMD_USER_INSURANCE_ACTION_REQ, "UserInsuranceActionRsp"},
+        {CMD::CMD_USER_INSURANCE_DELAY_REQ, "UserInsuranceDelayRsp"},
+        {CMD::CMD_USER_INSURANCE_MAIN_REQ, "UserInsuranceMainRsp"},
+        {CMD::CMD_USER_INSURANCE_TYPE_REQ, "UserInsuranceTypeRsp"},
         // pushes
         {CMD::INPUT_GAME_EVT, "EvtDeskUserEnter"},
         {CMD::SIT_DOWN_EVT, "EvtDeskUserSitDown"},
@@ -196,9 +240,6 @@ const Rows& responseRows() {
         {CMD::CMD_OXA_USER_REG, "UserRegRsp"},
         {CMD::CMD_STRUDDLE_NOTIFY, "EvtStruddleNotify"},
         {CMD::CMD_NOTIFY_SET_STRADDLE, "EvtNotifySetStraddle"},
-        {CMD::CMD_INSURANCE_INFO, "InsuranceInfoRsp"},
-        {CMD::CMD_SELL_INSURANCE, "SellInsuranceRsp"},
-        {CMD::CMD_BUY_INSURANCE, "BuyInsuranceRsp"},
         {CMD::CMD_INVALID_INSURANCE_INFO, "EvtInvalidInsuranceInfo"},
         {CMD::CMD_GET_INSURANCE_INFO, "EvtGetInsuranceInfo"},
         {CMD::CMD_QUERY_DESK_NOTIFY, "EvtQueryDeskNotify"},
