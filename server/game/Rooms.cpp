@@ -2,6 +2,7 @@
 
 #include "server/desk/ErrorCode.h"
 #include "server/poker/Hand.h"
+#include "src/res/config/InsuranceMath.h"
 
 #include <array>
 
@@ -23,6 +24,18 @@ std::optional<Room> Rooms::find(std::int64_t id) {
         }
     }
     return std::nullopt;
+}
+
+std::vector<OddsRow> Rooms::oddsSheet() {
+    // 30/k pays no more than the fair (44 - k)/k of a heads-up turn up to 14 outs; from 15 outs on it
+    // would pay more than the risk is worth, so those counts have no row: they get no odds and cannot
+    // be insured. 20 and more outs pay even money.
+    std::vector<OddsRow> rows;
+    for (int outs = 1; outs <= kLastPaidOuts; ++outs) {
+        rows.push_back({outs, 30.0 / outs});
+    }
+    rows.push_back({InsuranceMath::kManyOuts, 1.0});
+    return rows;
 }
 
 nlohmann::json Rooms::configTable() {
@@ -81,8 +94,8 @@ nlohmann::json Rooms::configTable() {
         errorList.push_back({{"id", id}, {"msg", text}});
     }
     json sheets = json::array();
-    for (int outs = 1; outs <= 20; ++outs) {
-        sheets.push_back({{"outs_num", outs}, {"claim_odds", outs >= 20 ? 1.0 : 30.0 / outs}});
+    for (const OddsRow& row : oddsSheet()) {
+        sheets.push_back({{"outs_num", row.outs_num}, {"claim_odds", row.claim_odds}});
     }
     return json{{"timestamp", 0},
                 {"modules", 0},

@@ -3,6 +3,7 @@
 #include "framework/log/Log.h"
 #include "res/config/GameGlobals.h"
 #include "res/config/GameStatus.h"
+#include "res/config/InsuranceMath.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -232,18 +233,11 @@ bool Config::saveConfig(const native::pb::MessageReader& message) {
 }
 
 std::optional<double> Config::getOddsByOuts(std::optional<int64_t> outs) const {
-    if (insurance_sheets.empty()) {
+    const std::optional<InsuranceMath::Odds> odds = InsuranceMath::lookupOdds(insurance_sheets, outs);
+    if (!odds) {
         return std::nullopt;
     }
-    if (!outs || *outs <= 0) {
-        return 0.0;
-    }
-    for (const auto& row : insurance_sheets) {
-        if (row.outs_num == outs) {
-            return row.claim_odds.value_or(0.0);
-        }
-    }
-    return *outs >= 20 ? 0.5 : 0.0;
+    return odds->value();
 }
 
 std::optional<RoomInfo> Config::getCustomizeRoomInfoById(int64_t id) const {

@@ -44,7 +44,9 @@ public:
     bool saveConfig(const native::pb::MessageReader& message);
 
     // Odds for a number of outs: nothing with no or an empty sheet; 0 for outs absent or not above 0;
-    // the first matching row; 0.5 from 20 outs on; else 0.
+    // the first matching row; 0.5 from 20 outs on; else 0. The odds are those InsuranceMath prices
+    // with (the sheet's value to the millionth); the panels' amounts use InsuranceMath::lookupOdds on
+    // `insurance_sheets` directly.
     std::optional<double> getOddsByOuts(std::optional<int64_t> outs) const;
     std::optional<RoomInfo> getCustomizeRoomInfoById(int64_t id) const;
     // The time-box item of box_index; nothing when box_index is outside 0..max_index.
