@@ -10,6 +10,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/FileUtils.h"
+#include "engine/ui/LayoutLoader.h"
 #include "framework/log/Log.h"
 #include "native/konative/KoNative.h"
 #include "res/GameRes.h"
@@ -353,4 +354,19 @@ std::shared_ptr<eng::Action> Display::shrinkOut(const std::shared_ptr<eng::Node>
         return node->runAction(shrink);
     }
     return node->runAction(eng::Sequence::create(shrink, eng::CallFunc::create(std::move(done))));
+}
+
+std::shared_ptr<eng::ui::Widget> Display::addCentredLayout(eng::Node& node, const std::string& resKey,
+                                                           const std::string& owner) {
+    const std::string file = GameRes::path(resKey);
+    auto root = file.empty() ? nullptr : eng::ui::LayoutLoader::load(file);
+    if (!root) {
+        loge(owner + ": no layout for " + resKey, TAG);
+        return nullptr;
+    }
+    const eng::Size win = node.getContentSize();
+    const eng::Size own = root->getContentSize();
+    root->setPosition((win.width - own.width) / 2, (win.height - own.height) / 2);
+    node.addChild(root);
+    return root;
 }

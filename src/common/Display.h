@@ -27,6 +27,9 @@ class Action;
 class Label;
 class ProgressTimer;
 class Sprite;
+namespace ui {
+class Widget;
+}
 } // namespace eng
 
 // The radial countdown ring made by Display::addCountDown. Children by tag: the background disc 100,
@@ -128,6 +131,11 @@ public:
 
     // Pop a view in and out (nothing in the table runs them): a pop-in from 0.5 to full size, a
     // bouncing scale-in from 0, and a shrink-out to 0 that calls `done`.
+    // Loads the layout of a resource-table key and adds it to `node`, centred in the node's size (a
+    // layout drawn for the design height stays centred on a taller or shorter screen). Nothing (logged
+    // with `owner`) when it cannot be loaded.
+    static std::shared_ptr<eng::ui::Widget> addCentredLayout(eng::Node& node, const std::string& resKey,
+                                                             const std::string& owner);
     static std::shared_ptr<eng::Action> popIn(const std::shared_ptr<eng::Node>& node);
     static std::shared_ptr<eng::Action> bounceIn(const std::shared_ptr<eng::Node>& node);
     static std::shared_ptr<eng::Action> shrinkOut(const std::shared_ptr<eng::Node>& node,

@@ -1,12 +1,11 @@
 #include "modules/dialog/DialogPopup.h"
 
+#include "common/Display.h"
 #include "core/ET.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/ui/LayoutLoader.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
-#include "res/GameRes.h"
 
 DialogPopup::DialogPopup(std::string popupName) : popupName_(std::move(popupName)) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
@@ -35,18 +34,8 @@ void DialogPopup::remove() {
 }
 
 bool DialogPopup::loadLayout(const std::string& resKey) {
-    const std::string file = GameRes::path(resKey);
-    root_ = file.empty() ? nullptr : eng::ui::LayoutLoader::load(file);
-    if (!root_) {
-        loge("popup " + popupName_ + ": no layout for " + resKey, TAG);
-        return false;
-    }
-    // The layout is drawn for the design height; on a taller or shorter screen it stays centred.
-    const eng::Size win = getContentSize();
-    const eng::Size own = root_->getContentSize();
-    root_->setPosition((win.width - own.width) / 2, (win.height - own.height) / 2);
-    addChild(root_);
-    return true;
+    root_ = Display::addCentredLayout(*this, resKey, "popup " + popupName_);
+    return root_ != nullptr;
 }
 
 void DialogPopup::popIn() {

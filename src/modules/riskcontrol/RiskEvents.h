@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -20,10 +19,6 @@ inline constexpr const char* riskMultipleCard = "riskMultipleCard"; // multi-run
 inline constexpr const char* riskTips = "riskTips";                 // notices {type, ...}
 inline constexpr const char* riskPoolSure = "riskPoolSure";         // consent to a split (z one higher)
 inline constexpr const char* riskMultipleSure = "riskMultipleSure"; // consent to several runs
-// The registry order: every step that visits the open panels visits them in this order.
-inline constexpr std::array<const char*, 8> all = {riskRules,       riskMain,         riskBuyInsurance,
-                                                   riskPotocolPool, riskMultipleCard, riskTips,
-                                                   riskPoolSure,    riskMultipleSure};
 } // namespace RiskPanelName
 
 class RiskEvents {

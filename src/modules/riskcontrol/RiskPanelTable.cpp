@@ -1,0 +1,38 @@
+#include "modules/riskcontrol/RiskPanelTable.h"
+
+#include "modules/riskcontrol/RiskEvents.h"
+
+namespace {
+
+constexpr int kOrder = RiskPanelTable::RISKORDER;
+
+} // namespace
+
+const std::array<RiskPanelTable::Row, RiskPanelTable::kSize>& RiskPanelTable::rows() {
+    static const std::array<Row, kSize> table = {{
+        {RiskPanelName::riskRules, kOrder, nullptr},
+        {RiskPanelName::riskMain, kOrder, nullptr},
+        {RiskPanelName::riskBuyInsurance, kOrder, nullptr},
+        {RiskPanelName::riskPotocolPool, kOrder, nullptr},
+        {RiskPanelName::riskMultipleCard, kOrder, nullptr},
+        {RiskPanelName::riskTips, kOrder, nullptr},
+        {RiskPanelName::riskPoolSure, kOrder + 1, nullptr},
+        {RiskPanelName::riskMultipleSure, kOrder, nullptr},
+    }};
+    return table;
+}
+
+std::size_t RiskPanelTable::indexOf(const std::string& name) {
+    const auto& table = rows();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (name == table[i].name) {
+            return i;
+        }
+    }
+    return kSize;
+}
+
+const RiskPanelTable::Row* RiskPanelTable::find(const std::string& name) {
+    const std::size_t i = indexOf(name);
+    return i < kSize ? &rows()[i] : nullptr;
+}
