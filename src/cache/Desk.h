@@ -63,16 +63,23 @@ public:
     const std::vector<DeskSettle>& getNetProfit() const { return net_profits; }
 
     // --- owner, straddle, all-in and settlement state ---
+    // The seated users, and every user the desk knows (by uin). The pointers live
+    // until a record is dropped. The const forms serve the readers (views read the model as const).
     std::vector<DeskUser*> getUserList();
+    std::vector<const DeskUser*> getUserList() const;
     std::vector<DeskUser*> getAllUserList();
+    std::vector<const DeskUser*> getAllUserList() const;
     int getUserNumber() const { return static_cast<int>(_currentList.size()); }
     bool _checkUserInList(std::optional<int64_t> uin) const;
     bool getSitDownByUin(std::optional<int64_t> uin) const { return _checkUserInList(uin); }
     // The record of a seated uin, else null. The pointer lives until the record is dropped.
     DeskUser* getUserByUin(std::optional<int64_t> uin);
+    const DeskUser* getUserByUin(std::optional<int64_t> uin) const;
+    // The record of any known uin, seated or not, else null.
     DeskUser* getUserWithUinInAll(std::optional<int64_t> uin);
+    const DeskUser* getUserWithUinInAll(std::optional<int64_t> uin) const;
     bool getIsMasterByUin(std::optional<int64_t> uin) const;
-    bool isPlayingGame(std::optional<int64_t> uin);
+    bool isPlayingGame(std::optional<int64_t> uin) const;
     bool fullDeskCanNotSupply(std::optional<int64_t> uin) const;
     int64_t getEnterTotal() const;
     const DeskCustomizeInfo& getCustomizeInfo() const { return _customize_info; }

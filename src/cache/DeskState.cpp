@@ -3,16 +3,34 @@
 #include "res/config/GameStatus.h"
 
 #include <algorithm>
+#include <utility>
 
 using native::pb::MessageReader;
 
-std::vector<DeskUser*> Desk::getUserList() {
-    std::vector<DeskUser*> out;
+std::vector<const DeskUser*> Desk::getUserList() const {
+    std::vector<const DeskUser*> out;
     for (const int64_t uin : _currentList) {
         const auto it = _user.find(uin);
         if (it != _user.end()) {
             out.push_back(&it->second);
         }
+    }
+    return out;
+}
+
+// The mutable forms are the const ones on the controller's own model.
+std::vector<DeskUser*> Desk::getUserList() {
+    std::vector<DeskUser*> out;
+    for (const DeskUser* rec : std::as_const(*this).getUserList()) {
+        out.push_back(const_cast<DeskUser*>(rec));
+    }
+    return out;
+}
+
+std::vector<const DeskUser*> Desk::getAllUserList() const {
+    std::vector<const DeskUser*> out;
+    for (const auto& [uin, rec] : _user) {
+        out.push_back(&rec);
     }
     return out;
 }
@@ -29,11 +47,15 @@ bool Desk::_checkUserInList(std::optional<int64_t> uin) const {
     return uin && std::find(_currentList.begin(), _currentList.end(), *uin) != _currentList.end();
 }
 
-DeskUser* Desk::getUserByUin(std::optional<int64_t> uin) {
+const DeskUser* Desk::getUserByUin(std::optional<int64_t> uin) const {
     return _checkUserInList(uin) ? getUserWithUinInAll(uin) : nullptr;
 }
 
-DeskUser* Desk::getUserWithUinInAll(std::optional<int64_t> uin) {
+DeskUser* Desk::getUserByUin(std::optional<int64_t> uin) {
+    return const_cast<DeskUser*>(std::as_const(*this).getUserByUin(uin));
+}
+
+const DeskUser* Desk::getUserWithUinInAll(std::optional<int64_t> uin) const {
     if (!uin) {
         return nullptr;
     }
@@ -41,11 +63,15 @@ DeskUser* Desk::getUserWithUinInAll(std::optional<int64_t> uin) {
     return it == _user.end() ? nullptr : &it->second;
 }
 
+DeskUser* Desk::getUserWithUinInAll(std::optional<int64_t> uin) {
+    return const_cast<DeskUser*>(std::as_const(*this).getUserWithUinInAll(uin));
+}
+
 bool Desk::getIsMasterByUin(std::optional<int64_t> uin) const {
     return uin && _customize_info.master_uin && *uin == *_customize_info.master_uin;
 }
 
-bool Desk::isPlayingGame(std::optional<int64_t> uin) {
+bool Desk::isPlayingGame(std::optional<int64_t> uin) const {
     const DeskUser* rec = getUserByUin(uin);
     if (!rec || getUserNumber() <= 1) {
         return false;

@@ -10,6 +10,9 @@
 //     no request: it includes only the engine (the scene, touch injection), the stores (cache/, read
 //     to follow the hand), the code tables (res/config/) and itself.
 // src/ headers are included relative to src/ ("net/Net.h"), the rest from the project root.
+// The one writer of the desk model is the table controller: every other file of src/modules/ (views,
+// widgets, popups, the overlay; a file whose name has no "Controller") holds no mutable desk handle
+// and reads the model through deskModel() (modules/game/DeskModel.h), which gives it as const.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,7 +106,86 @@ std::string broken(const Include& inc) {
     return {};
 }
 
+// A line's code without its line comment.
+std::string codeOf(const std::string& line) {
+    const auto comment = line.find("//");
+    return comment == std::string::npos ? line : line.substr(0, comment);
+}
+
+// How a line of a view-side file takes a mutable desk model, or empty.
+std::string mutableDesk(const std::string& line) {
+    static const std::regex store(R"((Cache::instance\(\)|\b[cC]ache\b)\s*(\.|->)\s*desk\b)");
+    static const std::regex handle(R"((\w+\s+)?\bDesk\b\s*[*&])");
+    static const std::regex owner(R"(<\s*Desk\s*>)");
+    const std::string code = codeOf(line);
+    if (std::regex_search(code, store)) {
+        return "reaches the stores' desk itself instead of deskModel()";
+    }
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), handle); it != std::sregex_iterator();
+         ++it) {
+        if ((*it)[1].str().rfind("const", 0) != 0) {
+            return "takes a mutable Desk";
+        }
+    }
+    if (std::regex_search(code, owner)) {
+        return "holds the desk model by a mutable pointer";
+    }
+    return {};
+}
+
+// A file of src/modules/ that only reads the desk model: any but the controllers and the accessor.
+bool viewSide(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return name.find("Controller") == std::string::npos && name.rfind("DeskModel.", 0) != 0;
+}
+
 } // namespace
+
+TEST(Layering, ViewsReadTheDeskModelOnlyAsConst) {
+    const char* root = std::getenv("TEXAS_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / "src/modules")) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp") || !viewSide(entry.path())) {
+            continue;
+        }
+        ++files;
+        std::ifstream in(entry.path());
+        std::string text;
+        for (int n = 1; std::getline(in, text); ++n) {
+            const std::string rule = mutableDesk(text);
+            EXPECT_TRUE(rule.empty()) << fs::relative(entry.path(), root).generic_string() << ":" << n << " "
+                                      << rule << ": " << text;
+        }
+    }
+    EXPECT_GT(files, 50u) << "the view-side files were read";
+}
+
+TEST(Layering, TheDeskRuleCatchesTheHandlesItIsFor) {
+    const struct {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"    Desk& desk = *cache.desk;", false},
+        {"    const auto& desk = Cache::instance().desk;", false},
+        {"    if (Desk* desk = deskModel()) {", false},
+        {"    void checkUsers(Desk& desk);", false},
+        {"    std::weak_ptr<Desk> model;", false},
+        {"    Cache::instance().desk->desk_chips = 1;", false},
+        {"    const Desk& desk = deskModel();", true},
+        {"    const Desk* seen = &deskModel();", true},
+        {"    std::weak_ptr<const Desk> model;", true},
+        {"    const auto me = Desk::myUin();", true},
+        {"    const DeskUser* rec = desk.getUserByUin(uin);", true},
+        {"    // the popup used to write Desk& itself", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mutableDesk(c.line).empty(), c.ok) << c.line;
+    }
+    EXPECT_TRUE(viewSide("src/modules/dialog/SupplyInDesk.cpp"));
+    EXPECT_FALSE(viewSide("src/modules/game/GameControllerHost.cpp"));
+}
 
 TEST(Layering, NoIncludeCrossesALayerTheWrongWay) {
     const char* root = std::getenv("TEXAS_SOURCE_DIR");

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "framework/log/Log.h"
 #include "modules/dialog/DialogNames.h"
+#include "modules/game/DeskModel.h"
 #include "net/Net.h"
 #include "res/GameTxt.h"
 #include "res/config/CMD.h"
@@ -107,8 +108,8 @@ void StraddleSetView::onSet() {
     }
     int64_t bigBlind = 0;
     const Cache& cache = Cache::instance();
-    if (cache.Config && cache.desk) {
-        if (const RoomInfo* room = cache.Config->getRoom(cache.desk->roomid.value_or(0))) {
+    if (cache.Config) {
+        if (const RoomInfo* room = cache.Config->getRoom(deskModel().roomid.value_or(0))) {
             bigBlind = room->big_blind.value_or(0);
         }
     }

@@ -14,6 +14,8 @@
 #include "framework/event/Payload.h"
 #include "framework/log/Log.h"
 #include "modules/dialog/DialogNames.h"
+#include "modules/game/DeskModel.h"
+#include "modules/game/GameViewHost.h"
 #include "platform/Platform.h"
 #include "res/GameRes.h"
 #include "res/GameTxt.h"
@@ -155,7 +157,7 @@ void SupplyInDesk::refreshGold() {
 
 void SupplyInDesk::updateWithData(const native::pb::MessageReader& model) {
     Cache& cache = Cache::instance();
-    Desk& desk = *cache.desk;
+    const Desk& desk = deskModel();
     const int64_t roomid = desk.roomid.value_or(0);
     SupplySlider::Range r;
     r.carryMin = desk.carry_min.value_or(0);
@@ -172,7 +174,9 @@ void SupplyInDesk::updateWithData(const native::pb::MessageReader& model) {
     r.userGold = model.getInt("user_gold").value_or(0);
     r.maxSupplement = model.getInt("max_supplement").value_or(0);
     slider_.emplace(r);
-    desk.updateMyDeskChips();
+    if (const auto host = tableHost()) {
+        host->updateMyDeskChips();
+    }
     waiting_ = false;
     if (knob_) {
         knob_->setEnabled(true);

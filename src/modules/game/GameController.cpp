@@ -21,7 +21,7 @@ using Seat = table::User;
 
 namespace {
 
-using Handler = std::function<void(const std::any&)>;
+using Handler = GameController::Handler;
 
 // A push handler: the response record of the payload, or nothing (logged) for another payload.
 template <class F> Handler onPush(const char* name, F f) {
@@ -44,49 +44,28 @@ template <class F> Handler onNothing(F f) {
 
 } // namespace
 
-// The lists of ids are made at each call: a hot-update restart builds the event ids anew.
-std::array<int, 19> GameController::keptModuleEvents() {
-    return {
-        ET::SHOW_CARDS_REQ,
-        ET::NOTIFY_OPERATOR_ACTIVE,
-        ET::OPENREST_SHARECARDS_NOTIFY,
-        ET::TOTALCHIPS_DETAIL_NOTIFY,
-        ET::ASYNC_BUYINSURANCE_TIME_NOTIFY,
-        ET::RISKCONTROLTIMEOUT_NOTIFY,
-        ET::AUTHORITY_COUNT_NOTIFY,
-        ET::USERSTATUS_CHANGE_NOTIFY,
-        ET::PAUSE_DESK_NOTIFY,
-        ET::RESTART_DESK_NOTIFY,
-        ET::SETTING_DESK_NOTIFY,
-        ET::RESET_DESK_LEFTTIME,
-        ET::SET_GAMECHAT_IS_EANBLED,
-        ET::OPEN_VIEW_FACE_IN_DESK,
-        ET::REMOVE_VIEW_FACE_IN_DESK,
-        ET::OPEN_VIEW_CHAT_IN_DESK,
-        ET::REMOVE_VIEW_CHAT_IN_DESK,
-        ET::REQUEST_PROFIT,
-        ET::SET_SHOW_CARDS_REQ,
-    };
-}
-
 // ---------------------------------------------------------------------------------------------
 // The whole-run events
 
-void GameController::initGlobalEvent() {
-    inputDeskTryNum = 0;
-    listen(ET::NET_INPUT_REQ, [this](const std::any& p) {
-        const nlohmann::json body = payload::table(p);
-        onInputReq(body.is_object() ? body : nlohmann::json::object());
-    });
-    const std::pair<int, Handler> events[] = {
-        {ET::NET_INPUT_GAME_EVT, onPush("NET_INPUT_GAME_EVT", [this](const NetResponse& r) { processInputGameEvt(r); })},
-        {ET::NET_SIT_DOWN_EVT, onPush("NET_SIT_DOWN_EVT", [this](const NetResponse& r) { processSitdownEvt(r); })},
+std::vector<std::pair<int, GameController::Handler>> GameController::globalEvents() {
+    return {
+        {ET::NET_INPUT_REQ,
+         [this](const std::any& p) {
+             const nlohmann::json body = payload::table(p);
+             onInputReq(body.is_object() ? body : nlohmann::json::object());
+         }},
+        {ET::NET_INPUT_GAME_EVT,
+         onPush("NET_INPUT_GAME_EVT", [this](const NetResponse& r) { processInputGameEvt(r); })},
+        {ET::NET_SIT_DOWN_EVT,
+         onPush("NET_SIT_DOWN_EVT", [this](const NetResponse& r) { processSitdownEvt(r); })},
         {ET::NET_STAND_UP_RESPONSE_EVT,
          onPush("NET_STAND_UP_RESPONSE_EVT", [this](const NetResponse& r) { processStandUpEvt(r); })},
         {ET::CHECK_CHIP_TO_SET_DOWN, onTable([this](const nlohmann::json& t) { checkChipToSetDown(t); })},
-        {ET::NET_GAME_STAR_EVT, onPush("NET_GAME_STAR_EVT", [this](const NetResponse& r) { processGameStartEvt(r); })},
+        {ET::NET_GAME_STAR_EVT,
+         onPush("NET_GAME_STAR_EVT", [this](const NetResponse& r) { processGameStartEvt(r); })},
         {ET::NET_GAME_STAR_REALY_EVT,
-         onPush("NET_GAME_STAR_REALY_EVT", [this](const NetResponse& r) { processGameStartWithRealyEvt(r); })},
+         onPush("NET_GAME_STAR_REALY_EVT",
+                [this](const NetResponse& r) { processGameStartWithRealyEvt(r); })},
         {ET::NET_OPEN_SHARE_CARDS_EVT,
          onPush("NET_OPEN_SHARE_CARDS_EVT", [this](const NetResponse& r) { processOpenSharedCardsEvt(r); })},
         {ET::NET_GIVEUP_RESPONSE_EVT,
@@ -94,10 +73,12 @@ void GameController::initGlobalEvent() {
         {ET::NET_FOLLOW_RESPONSE_EVT,
          onPush("NET_FOLLOW_RESPONSE_EVT", [this](const NetResponse& r) { processFllowEvt(r); })},
         {ET::NET_RESULT_EVT, onPush("NET_RESULT_EVT", [this](const NetResponse& r) { processResultEvt(r); })},
-        {ET::DESK_RESET_NOTIFY, onPush("DESK_RESET_NOTIFY", [this](const NetResponse& r) { deskResetNtf(r); })},
+        {ET::DESK_RESET_NOTIFY,
+         onPush("DESK_RESET_NOTIFY", [this](const NetResponse& r) { deskResetNtf(r); })},
         {ET::NET_CHAT_NOTICE_EVT,
          onPush("NET_CHAT_NOTICE_EVT", [this](const NetResponse& r) { processGameChatEvt(r); })},
-        {ET::PERIOD_STAT_NOTIFY, onPush("PERIOD_STAT_NOTIFY", [this](const NetResponse& r) { handleRspProfit(r); })},
+        {ET::PERIOD_STAT_NOTIFY,
+         onPush("PERIOD_STAT_NOTIFY", [this](const NetResponse& r) { handleRspProfit(r); })},
         // Taken, and nothing is done.
         {ET::NET_CHANGEGOLD_EVT, onNothing([] {})},
         {ET::NET_LOADICON_EVT, onNothing([] {})},
@@ -116,37 +97,17 @@ void GameController::initGlobalEvent() {
         {ET::NET_CHAT_REQ, onTable([this](const nlohmann::json& t) { onChatReq(t); })},
         {ET::NET_EXCAHNGE_CHIPS_REQ, onTable([this](const nlohmann::json& t) { onExchangeChipsReq(t); })},
     };
-    for (const auto& [id, handler] : events) {
+}
+
+void GameController::initGlobalEvent() {
+    inputDeskTryNum = 0;
+    for (const auto& [id, handler] : globalEvents()) {
         listen(id, handler);
     }
 }
 
 void GameController::removeGlobalEvent() {
-    for (int id : {ET::NET_INPUT_REQ,
-                   ET::NET_INPUT_GAME_EVT,
-                   ET::NET_SIT_DOWN_EVT,
-                   ET::NET_STAND_UP_RESPONSE_EVT,
-                   ET::CHECK_CHIP_TO_SET_DOWN,
-                   ET::NET_GAME_STAR_EVT,
-                   ET::NET_GAME_STAR_REALY_EVT,
-                   ET::NET_OPEN_SHARE_CARDS_EVT,
-                   ET::NET_GIVEUP_RESPONSE_EVT,
-                   ET::NET_FOLLOW_RESPONSE_EVT,
-                   ET::NET_RESULT_EVT,
-                   ET::DESK_RESET_NOTIFY,
-                   ET::NET_CHAT_NOTICE_EVT,
-                   ET::PERIOD_STAT_NOTIFY,
-                   ET::NET_CHANGEGOLD_EVT,
-                   ET::NET_LOADICON_EVT,
-                   ET::NET_RESPONSE_CHALLENGE_NOTICE_EVT,
-                   ET::EVENT_USER_CHIPS_CHANGE,
-                   ET::NET_FOLLOW_REQ,
-                   ET::NET_GIVEUP_REQ,
-                   ET::NET_AUTO_SIT_DOWN_REQ,
-                   ET::NET_STAND_UP_REQ,
-                   ET::NET_EXIT_REQ,
-                   ET::NET_CHAT_REQ,
-                   ET::NET_EXCAHNGE_CHIPS_REQ}) {
+    for (const auto& [id, handler] : globalEvents()) {
         ko::event().removeEvent(id);
     }
 }
@@ -159,7 +120,7 @@ void GameController::initModuleEvent() {
     registerModuleEvents();
 }
 
-void GameController::registerModuleEvents() {
+std::vector<GameController::ViewEvent> GameController::viewEvents() {
     const auto push = [this](const char* name, void (GameController::*fn)(const NetResponse&)) {
         return onPush(name, [this, fn](const NetResponse& r) { (this->*fn)(r); });
     };
@@ -174,175 +135,156 @@ void GameController::registerModuleEvents() {
     };
     const auto close = [this](const char* name) { return onNothing([this, name] { removePanel(name); }); };
 
-    const std::pair<int, Handler> events[] = {
+    // `kept`: stays registered after the view is removed (its handling then runs with no view until the
+    // next showing); `view`: lives with the view.
+    constexpr bool kept = true, view = false;
+    return {
         // entry, seats, seat keeping
-        {ET::GAME_USER_RETURN_INDEX, table(&GameController::requestSitdownByIndex)},
-        {ET::OCCUPY_SEAT_REQ, table(&GameController::reqOccupySeat)},
-        {ET::OCCUPY_SEAT_NOTIFY, push("OCCUPY_SEAT_NOTIFY", &GameController::notifyOccupySeat)},
+        {ET::GAME_USER_RETURN_INDEX, view, table(&GameController::requestSitdownByIndex)},
+        {ET::OCCUPY_SEAT_REQ, view, table(&GameController::reqOccupySeat)},
+        {ET::OCCUPY_SEAT_NOTIFY, view, push("OCCUPY_SEAT_NOTIFY", &GameController::notifyOccupySeat)},
         // the hand
-        {ET::GAME_CHANGE_BUTTON_STATUS, table(&GameController::changeButtonStatus)},
-        {ET::GAME_HIDE_MY_TURNS_BNT, none(&GameController::hideMyTurnsBnt)},
-        {ET::GAME_SHOW_MENU, none(&GameController::processMenuShow)},
-        {ET::GAME_HIDE_MENU, none(&GameController::processMenuHide)},
-        {ET::GAME_MENU_ACTION, table(&GameController::processExitToOther)},
-        {ET::NET_EXIT_RESPONSE_EVT, push("NET_EXIT_RESPONSE_EVT", &GameController::processExitGameEvt)},
-        {ET::EVENT_SHOW_USER_CARDS, push("EVENT_SHOW_USER_CARDS", &GameController::showUserCards)},
-        {ET::SHOW_CARDS_REQ, table(&GameController::showCards)},
-        {ET::NOTIFY_OPERATOR_ACTIVE, push("NOTIFY_OPERATOR_ACTIVE", &GameController::handleNotifyOperatorActive)},
-        {ET::OPENREST_SHARECARDS_NOTIFY,
+        {ET::GAME_CHANGE_BUTTON_STATUS, view, table(&GameController::changeButtonStatus)},
+        {ET::GAME_HIDE_MY_TURNS_BNT, view, none(&GameController::hideMyTurnsBnt)},
+        {ET::GAME_SHOW_MENU, view, none(&GameController::processMenuShow)},
+        {ET::GAME_HIDE_MENU, view, none(&GameController::processMenuHide)},
+        {ET::GAME_MENU_ACTION, view, table(&GameController::processExitToOther)},
+        {ET::NET_EXIT_RESPONSE_EVT, view, push("NET_EXIT_RESPONSE_EVT", &GameController::processExitGameEvt)},
+        {ET::EVENT_SHOW_USER_CARDS, view, push("EVENT_SHOW_USER_CARDS", &GameController::showUserCards)},
+        {ET::SHOW_CARDS_REQ, kept, table(&GameController::showCards)},
+        {ET::NOTIFY_OPERATOR_ACTIVE, kept,
+         push("NOTIFY_OPERATOR_ACTIVE", &GameController::handleNotifyOperatorActive)},
+        {ET::OPENREST_SHARECARDS_NOTIFY, kept,
          push("OPENREST_SHARECARDS_NOTIFY", &GameController::openRestShareCardsNotify)},
-        {ET::MUTIDESK_BATCH_RESULT_NOTIFY, [this](const std::any& p) { notityProcessBatchResult(p); }},
-        {ET::MUTIDESK_AFTERSHOW_LEFTCARDS_NOTIFY, none(&GameController::notityAfterShowLeftCards)},
-        {ET::DESKCARD_FORMATION_NOTIFY, table(&GameController::updateDeskCardFormation)},
+        {ET::MUTIDESK_BATCH_RESULT_NOTIFY, view, [this](const std::any& p) { notityProcessBatchResult(p); }},
+        {ET::MUTIDESK_AFTERSHOW_LEFTCARDS_NOTIFY, view, none(&GameController::notityAfterShowLeftCards)},
+        {ET::DESKCARD_FORMATION_NOTIFY, view, table(&GameController::updateDeskCardFormation)},
         // time bank and all-in relay
-        {ET::USER_CALL_TIME, none(&GameController::handleCallTime)},
-        {ET::USER_USE_CALL_TIME_EVT, push("USER_USE_CALL_TIME_EVT", &GameController::someoneUserCallTime)},
-        {ET::USER_UPDATE_CALL_TIME, push("USER_UPDATE_CALL_TIME", &GameController::updateUsersCallTime)},
-        {ET::INRSURANCE_ORDER_INFO, push("INRSURANCE_ORDER_INFO", &GameController::notifyInsuranceInfo)},
-        {ET::LING_XIAN_INSURANCE, push("LING_XIAN_INSURANCE", &GameController::lingXianInsurance)},
-        {ET::NOTIFY_BUY_INSURANCE, push("NOTIFY_BUY_INSURANCE", &GameController::notifyWhoBuyInsurance)},
-        {ET::CLAIM_INSURANCE, push("CLAIM_INSURANCE", &GameController::claimInsurance)},
-        {ET::USER_INSURANCE_TYPE_NOTIFY, push("USER_INSURANCE_TYPE_NOTIFY", &GameController::notifyUserRiskType)},
-        {ET::USER_DIVIDE_OR_MULTICARD_NOTIFY,
+        {ET::USER_CALL_TIME, view, none(&GameController::handleCallTime)},
+        {ET::USER_USE_CALL_TIME_EVT, view,
+         push("USER_USE_CALL_TIME_EVT", &GameController::someoneUserCallTime)},
+        {ET::USER_UPDATE_CALL_TIME, view,
+         push("USER_UPDATE_CALL_TIME", &GameController::updateUsersCallTime)},
+        {ET::INRSURANCE_ORDER_INFO, view,
+         push("INRSURANCE_ORDER_INFO", &GameController::notifyInsuranceInfo)},
+        {ET::LING_XIAN_INSURANCE, view, push("LING_XIAN_INSURANCE", &GameController::lingXianInsurance)},
+        {ET::NOTIFY_BUY_INSURANCE, view,
+         push("NOTIFY_BUY_INSURANCE", &GameController::notifyWhoBuyInsurance)},
+        {ET::CLAIM_INSURANCE, view, push("CLAIM_INSURANCE", &GameController::claimInsurance)},
+        {ET::USER_INSURANCE_TYPE_NOTIFY, view,
+         push("USER_INSURANCE_TYPE_NOTIFY", &GameController::notifyUserRiskType)},
+        {ET::USER_DIVIDE_OR_MULTICARD_NOTIFY, view,
          push("USER_DIVIDE_OR_MULTICARD_NOTIFY", &GameController::notifyUserDivideOrMultipleCard)},
-        {ET::USER_INSURANCE_DELAY_NOTIFY,
+        {ET::USER_INSURANCE_DELAY_NOTIFY, view,
          push("USER_INSURANCE_DELAY_NOTIFY", &GameController::notifyInsuranceDelay)},
-        {ET::USER_INSURANCE_ACTION_NOTIFY,
+        {ET::USER_INSURANCE_ACTION_NOTIFY, view,
          push("USER_INSURANCE_ACTION_NOTIFY", &GameController::notifyInsuranceAction)},
-        {ET::NO_NEED_BUY_INSURANCE_NOTIFY,
-         onPush("NO_NEED_BUY_INSURANCE_NOTIFY", [this](const NetResponse& r) { notifyNoNeedBuyInsurance(&r); })},
-        {ET::USER_AGREED_DIVIDE_NOTIFY, push("USER_AGREED_DIVIDE_NOTIFY", &GameController::notifyUserAgreedDivide)},
-        {ET::USER_INSURANCE_MAIN_NOTIFY, push("USER_INSURANCE_MAIN_NOTIFY", &GameController::notifyUserBackInMain)},
-        {ET::TOTALCHIPS_DETAIL_NOTIFY, push("TOTALCHIPS_DETAIL_NOTIFY", &GameController::nofityChipsDetail)},
-        {ET::ASYNC_BUYINSURANCE_TIME_NOTIFY,
+        {ET::NO_NEED_BUY_INSURANCE_NOTIFY, view,
+         onPush("NO_NEED_BUY_INSURANCE_NOTIFY",
+                [this](const NetResponse& r) { notifyNoNeedBuyInsurance(&r); })},
+        {ET::USER_AGREED_DIVIDE_NOTIFY, view,
+         push("USER_AGREED_DIVIDE_NOTIFY", &GameController::notifyUserAgreedDivide)},
+        {ET::USER_INSURANCE_MAIN_NOTIFY, view,
+         push("USER_INSURANCE_MAIN_NOTIFY", &GameController::notifyUserBackInMain)},
+        {ET::TOTALCHIPS_DETAIL_NOTIFY, kept,
+         push("TOTALCHIPS_DETAIL_NOTIFY", &GameController::nofityChipsDetail)},
+        {ET::ASYNC_BUYINSURANCE_TIME_NOTIFY, kept,
          push("ASYNC_BUYINSURANCE_TIME_NOTIFY", &GameController::nofityAsyncTime)},
-        {ET::RISKCONTROLTIMEOUT_NOTIFY, push("RISKCONTROLTIMEOUT_NOTIFY", &GameController::notifyRiskTimeOut)},
+        {ET::RISKCONTROLTIMEOUT_NOTIFY, kept,
+         push("RISKCONTROLTIMEOUT_NOTIFY", &GameController::notifyRiskTimeOut)},
         // authorization, owner, desk clock
-        {ET::MASTER_AUTHORITY_NOTIFY, push("MASTER_AUTHORITY_NOTIFY", &GameController::notifyAuthorityToMaster)},
-        {ET::USER_AUTHORITY_NOTIFY, push("USER_AUTHORITY_NOTIFY", &GameController::notifyAuthorityToUser)},
-        {ET::AUTHORITY_RESULT_FOR_USER, push("AUTHORITY_RESULT_FOR_USER", &GameController::notifyAuthorityResult)},
-        {ET::AUTHORITY_COUNT_NOTIFY, push("AUTHORITY_COUNT_NOTIFY", &GameController::authorityCountNotify)},
-        {ET::USERSTATUS_CHANGE_NOTIFY, push("USERSTATUS_CHANGE_NOTIFY", &GameController::userStatusChangeNotify)},
-        {ET::GET_INTO_BACKGROUND, none(&GameController::getInGroundHandler)},
-        {ET::BACKGROUND_TO_GAME, none(&GameController::backGroundHandler)},
-        {ET::PAUSE_DESK_NOTIFY, push("PAUSE_DESK_NOTIFY", &GameController::puaseDeskNotify)},
-        {ET::RESTART_DESK_NOTIFY, push("RESTART_DESK_NOTIFY", &GameController::restartDeskNotify)},
-        {ET::SETTING_DESK_NOTIFY, push("SETTING_DESK_NOTIFY", &GameController::settingDeskNotify)},
-        {ET::NET_PRIVATE_DESK_TIME_TIP_EVT, push("NET_PRIVATE_DESK_TIME_TIP_EVT", &GameController::gameLeftTimeTips)},
-        {ET::RESET_DESK_LEFTTIME,
+        {ET::MASTER_AUTHORITY_NOTIFY, view,
+         push("MASTER_AUTHORITY_NOTIFY", &GameController::notifyAuthorityToMaster)},
+        {ET::USER_AUTHORITY_NOTIFY, view,
+         push("USER_AUTHORITY_NOTIFY", &GameController::notifyAuthorityToUser)},
+        {ET::AUTHORITY_RESULT_FOR_USER, view,
+         push("AUTHORITY_RESULT_FOR_USER", &GameController::notifyAuthorityResult)},
+        {ET::AUTHORITY_COUNT_NOTIFY, kept,
+         push("AUTHORITY_COUNT_NOTIFY", &GameController::authorityCountNotify)},
+        {ET::USERSTATUS_CHANGE_NOTIFY, kept,
+         push("USERSTATUS_CHANGE_NOTIFY", &GameController::userStatusChangeNotify)},
+        {ET::GET_INTO_BACKGROUND, view, none(&GameController::getInGroundHandler)},
+        {ET::BACKGROUND_TO_GAME, view, none(&GameController::backGroundHandler)},
+        {ET::PAUSE_DESK_NOTIFY, kept, push("PAUSE_DESK_NOTIFY", &GameController::puaseDeskNotify)},
+        {ET::RESTART_DESK_NOTIFY, kept, push("RESTART_DESK_NOTIFY", &GameController::restartDeskNotify)},
+        {ET::SETTING_DESK_NOTIFY, kept, push("SETTING_DESK_NOTIFY", &GameController::settingDeskNotify)},
+        {ET::NET_PRIVATE_DESK_TIME_TIP_EVT, view,
+         push("NET_PRIVATE_DESK_TIME_TIP_EVT", &GameController::gameLeftTimeTips)},
+        {ET::RESET_DESK_LEFTTIME, kept,
          [this](const std::any& p) {
              const auto seconds = payload::integer(p);
              updateGameLeftTime(seconds ? std::optional<int64_t>(*seconds) : std::nullopt);
          }},
-        {ET::SET_GAMECHAT_IS_EANBLED, none(&GameController::setVoiseCanBeUsed)},
+        {ET::SET_GAMECHAT_IS_EANBLED, kept, none(&GameController::setVoiseCanBeUsed)},
         // panels, records, statistics, chat, voice
-        {ET::OPEN_VIEW_INVITE_IN_DESK, none(&GameController::openInviteInDesk)},
-        {ET::REMOVE_VIEW_INVITE_IN_DESK, close("invite")},
-        {ET::OPEN_VIEW_CARD_TYPE_IN_DESK, panel("cardType")},
-        {ET::REMOVE_VIEW_CARD_TYPE_IN_DESK, close("cardType")},
-        {ET::OPEN_VIEW_RIGHT_IN_DESK, table(&GameController::openRightInDesk)},
-        {ET::REMOVE_VIEW_RIGHT_IN_DESK, close("right")},
-        {ET::OPEN_VIEW_RECORD_IN_DESK, none(&GameController::openRecordInDesk)},
-        {ET::REMOVE_VIEW_RECORD_IN_DESK, close("record")},
-        {ET::OPEN_VIEW_PROFIT_IN_DESK, panel("profit")},
-        {ET::REMOVE_VIEW_PROFIT_IN_DESK, close("profit")},
-        {ET::OPEN_VIEW_FACE_IN_DESK, panel("face")},
-        {ET::REMOVE_VIEW_FACE_IN_DESK, close("face")},
-        {ET::OPEN_VIEW_CHAT_IN_DESK, panel("chat")},
-        {ET::REMOVE_VIEW_CHAT_IN_DESK, close("chat")},
+        {ET::OPEN_VIEW_INVITE_IN_DESK, view, none(&GameController::openInviteInDesk)},
+        {ET::REMOVE_VIEW_INVITE_IN_DESK, view, close("invite")},
+        {ET::OPEN_VIEW_CARD_TYPE_IN_DESK, view, panel("cardType")},
+        {ET::REMOVE_VIEW_CARD_TYPE_IN_DESK, view, close("cardType")},
+        {ET::OPEN_VIEW_RIGHT_IN_DESK, view, table(&GameController::openRightInDesk)},
+        {ET::REMOVE_VIEW_RIGHT_IN_DESK, view, close("right")},
+        {ET::OPEN_VIEW_RECORD_IN_DESK, view, none(&GameController::openRecordInDesk)},
+        {ET::REMOVE_VIEW_RECORD_IN_DESK, view, close("record")},
+        {ET::OPEN_VIEW_PROFIT_IN_DESK, view, panel("profit")},
+        {ET::REMOVE_VIEW_PROFIT_IN_DESK, view, close("profit")},
+        {ET::OPEN_VIEW_FACE_IN_DESK, kept, panel("face")},
+        {ET::REMOVE_VIEW_FACE_IN_DESK, kept, close("face")},
+        {ET::OPEN_VIEW_CHAT_IN_DESK, kept, panel("chat")},
+        {ET::REMOVE_VIEW_CHAT_IN_DESK, kept, close("chat")},
         // An older chat layer that the view never makes: nothing happens.
-        {ET::GAME_SHOW_CHAT, onNothing([this] {
+        {ET::GAME_SHOW_CHAT, view, onNothing([this] {
              if (const auto v = gameView()) {
                  v->showChat();
              }
          })},
-        {ET::GAME_HIDE_CHAT, onNothing([this] {
+        {ET::GAME_HIDE_CHAT, view, onNothing([this] {
              if (const auto v = gameView()) {
                  v->hideChat();
              }
          })},
-        {ET::START_RECORD_AUDIO, none(&GameController::startRecordVoice)},
-        {ET::STOP_RECORD_AUDIO, none(&GameController::stopRecordVoice)},
-        {ET::CANCEL_RECORD_AUDIO, none(&GameController::cancelRecordVoice)},
-        {ET::BROADCASTING_PLAYING_VOICE, table(&GameController::onPlayingVoice)},
-        {ET::INTERACT_PHIZ_NTF, push("INTERACT_PHIZ_NTF", &GameController::handleInteractPhiz)},
-        {ET::REQUEST_PROFIT, none(&GameController::handleRequestProfit)},
-        {ET::SET_SHOW_CARDS_REQ, table(&GameController::setShowCards)},
+        {ET::START_RECORD_AUDIO, view, none(&GameController::startRecordVoice)},
+        {ET::STOP_RECORD_AUDIO, view, none(&GameController::stopRecordVoice)},
+        {ET::CANCEL_RECORD_AUDIO, view, none(&GameController::cancelRecordVoice)},
+        {ET::BROADCASTING_PLAYING_VOICE, view, table(&GameController::onPlayingVoice)},
+        {ET::INTERACT_PHIZ_NTF, view, push("INTERACT_PHIZ_NTF", &GameController::handleInteractPhiz)},
+        {ET::REQUEST_PROFIT, kept, none(&GameController::handleRequestProfit)},
+        {ET::SET_SHOW_CARDS_REQ, kept, table(&GameController::setShowCards)},
         // Nothing dispatches SHOW_CARD_EVENT; it would ask for the shown cards to be set.
-        {ET::SHOW_CARD_EVENT, table(&GameController::setShowCards)},
-        {ET::SPEECHTOTEXT_STATUS_NOTIFY, onTable([this](const nlohmann::json& t) {
+        {ET::SHOW_CARD_EVENT, view, table(&GameController::setShowCards)},
+        {ET::SPEECHTOTEXT_STATUS_NOTIFY, view, onTable([this](const nlohmann::json& t) {
              if (const auto v = gameView()) {
                  v->speechToTextStatusChanged(t);
              }
          })},
-        {ET::SPEECHTOTEXT_VOLUME_NOTIFY, onTable([this](const nlohmann::json& t) {
+        {ET::SPEECHTOTEXT_VOLUME_NOTIFY, view, onTable([this](const nlohmann::json& t) {
              if (const auto v = gameView()) {
                  v->speechToTextVolumeChanged(t);
              }
          })},
     };
-    for (const auto& [id, handler] : events) {
-        listen(id, handler);
+}
+
+void GameController::registerModuleEvents() {
+    for (const ViewEvent& e : viewEvents()) {
+        listen(e.id, e.handler);
     }
 }
 
 void GameController::removeModuleEvent() {
-    const std::vector<int> all{ET::GAME_USER_RETURN_INDEX,
-                               ET::OCCUPY_SEAT_REQ,
-                               ET::OCCUPY_SEAT_NOTIFY,
-                               ET::GAME_CHANGE_BUTTON_STATUS,
-                               ET::GAME_HIDE_MY_TURNS_BNT,
-                               ET::GAME_SHOW_MENU,
-                               ET::GAME_HIDE_MENU,
-                               ET::GAME_MENU_ACTION,
-                               ET::NET_EXIT_RESPONSE_EVT,
-                               ET::EVENT_SHOW_USER_CARDS,
-                               ET::MUTIDESK_BATCH_RESULT_NOTIFY,
-                               ET::MUTIDESK_AFTERSHOW_LEFTCARDS_NOTIFY,
-                               ET::DESKCARD_FORMATION_NOTIFY,
-                               ET::USER_CALL_TIME,
-                               ET::USER_USE_CALL_TIME_EVT,
-                               ET::USER_UPDATE_CALL_TIME,
-                               ET::INRSURANCE_ORDER_INFO,
-                               ET::LING_XIAN_INSURANCE,
-                               ET::NOTIFY_BUY_INSURANCE,
-                               ET::CLAIM_INSURANCE,
-                               ET::USER_INSURANCE_TYPE_NOTIFY,
-                               ET::USER_DIVIDE_OR_MULTICARD_NOTIFY,
-                               ET::USER_INSURANCE_DELAY_NOTIFY,
-                               ET::USER_INSURANCE_ACTION_NOTIFY,
-                               ET::NO_NEED_BUY_INSURANCE_NOTIFY,
-                               ET::USER_AGREED_DIVIDE_NOTIFY,
-                               ET::USER_INSURANCE_MAIN_NOTIFY,
-                               ET::MASTER_AUTHORITY_NOTIFY,
-                               ET::USER_AUTHORITY_NOTIFY,
-                               ET::AUTHORITY_RESULT_FOR_USER,
-                               ET::GET_INTO_BACKGROUND,
-                               ET::BACKGROUND_TO_GAME,
-                               ET::NET_PRIVATE_DESK_TIME_TIP_EVT,
-                               ET::OPEN_VIEW_INVITE_IN_DESK,
-                               ET::REMOVE_VIEW_INVITE_IN_DESK,
-                               ET::OPEN_VIEW_CARD_TYPE_IN_DESK,
-                               ET::REMOVE_VIEW_CARD_TYPE_IN_DESK,
-                               ET::OPEN_VIEW_RIGHT_IN_DESK,
-                               ET::REMOVE_VIEW_RIGHT_IN_DESK,
-                               ET::OPEN_VIEW_RECORD_IN_DESK,
-                               ET::REMOVE_VIEW_RECORD_IN_DESK,
-                               ET::OPEN_VIEW_PROFIT_IN_DESK,
-                               ET::REMOVE_VIEW_PROFIT_IN_DESK,
-                               ET::GAME_SHOW_CHAT,
-                               ET::GAME_HIDE_CHAT,
-                               ET::START_RECORD_AUDIO,
-                               ET::STOP_RECORD_AUDIO,
-                               ET::CANCEL_RECORD_AUDIO,
-                               ET::BROADCASTING_PLAYING_VOICE,
-                               ET::INTERACT_PHIZ_NTF,
-                               ET::SHOW_CARD_EVENT,
-                               ET::SPEECHTOTEXT_STATUS_NOTIFY,
-                               ET::SPEECHTOTEXT_VOLUME_NOTIFY};
-    for (int id : all) {
+    for (int id : viewEventIds(false)) {
         ko::event().removeEvent(id);
     }
+}
+
+// The ids are those of the current event table: a hot-update restart builds them anew.
+std::vector<int> GameController::viewEventIds(bool kept) {
+    std::vector<int> ids;
+    for (const ViewEvent& e : viewEvents()) {
+        if (e.kept == kept) {
+            ids.push_back(e.id);
+        }
+    }
+    return ids;
 }
 
 // ---------------------------------------------------------------------------------------------

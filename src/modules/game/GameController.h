@@ -9,9 +9,10 @@
 // and only then calls the view. A handler that needs the view does nothing more without it. It also
 // turns every player intention (the NET_*_REQ events and the panels' open events) into a request.
 //
-// Events: 25 whole-run events are registered at construction (initGlobalEvent) and stay; 72 events
-// are registered at each showing (initModuleEvent); removal unregisters them but for the 19 kept ones
-// (kKeptModuleEvents), whose handling then runs with no view until the next showing.
+// Events: the whole-run events (globalEvents) are registered at construction (initGlobalEvent) and
+// stay; the view events (viewEvents, one row per event with its kept flag) are registered at each
+// showing (initModuleEvent), and removal unregisters every row but the kept ones, whose handling then
+// runs with no view until the next showing.
 // Delayed work that outlives the view (the pre-selected action, the all-in panel steps, the voice
 // queue's hand-over) hangs on the global layer and holds the view through a ViewHandle, so it does
 // nothing once that view is gone; the hand's own steps run on the view's phase nodes and die with it.
@@ -39,12 +40,13 @@
 #include <nlohmann/json.hpp>
 
 #include <any>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Desk;
 class GameView;
@@ -219,9 +221,16 @@ public:
     void updateQueryDeskInfo(const Reader& reply) override;
     void updateRecordInDeskRoundID(const Reader& reply) override;
 
-    // The 19 view events that stay registered after the view is removed (the ids of the current
-    // event table).
-    static std::array<int, 19> keptModuleEvents();
+    using Handler = std::function<void(const std::any&)>;
+    // A view event: registered at each showing; unregistered at the removal unless kept.
+    struct ViewEvent {
+        int id;
+        bool kept;
+        Handler handler;
+    };
+    // The ids of the view events that are kept (or not) after the view is removed, in the current
+    // event table's ids.
+    std::vector<int> viewEventIds(bool kept);
 
     int inputDeskTryNum = 0;
     bool desk_init_success = false;
@@ -255,6 +264,10 @@ private:
     // The own desk user record, made when missing.
     static void ownStatus(int64_t status);
     void registerModuleEvents();
+    // The event tables (GameController.cpp), made at each call: a hot-update restart builds the ids
+    // anew. Each handler holds this controller.
+    std::vector<std::pair<int, Handler>> globalEvents();
+    std::vector<ViewEvent> viewEvents();
 
     // --- entry (GameControllerEntry.cpp) ---
     void sendInput(nlohmann::json body);

@@ -13,6 +13,7 @@
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/DeviceStatus.h"
@@ -80,8 +81,8 @@ void GameView::ctor(const nlohmann::json& showParams) {
     } else {
         _countDownNode->stopAllActions();
     }
-    const auto& desk = Cache::instance().desk;
-    if (!desk || !desk->game_type) {
+    const Desk& desk = deskModel();
+    if (!desk.game_type) {
         init();
     }
 }
@@ -315,8 +316,8 @@ void GameView::initUser() {
     seatBtn.clear();
     myself.reset();
     btn_invite.reset();
-    const auto& desk = Cache::instance().desk;
-    seatLimit = SeatGeometry::seatLimitOf(desk ? desk->seat_limit : std::nullopt);
+    const Desk& desk = deskModel();
+    seatLimit = SeatGeometry::seatLimitOf(desk.seat_limit);
     geometry_.setSeatLimit(seatLimit);
     DESK_CARD_POSY = designPoint(0, DESK_CARD_HEIGHT).y + 25;
     initNineUser(seatLimit);

@@ -8,10 +8,11 @@
 //
 // Contract with the rest of the table:
 // - The table controller owns every push event, applies each push to the desk model first, and then
-//   calls the operations below. The view and its widgets read the model (`Cache.desk`, the own account,
-//   the configuration) as const, never write it, and register no push events. Where the choreography
-//   changes the model, the view (or a widget, through the view) asks its host (GameViewHost, the
-//   controller) at the moment the host's header lists. host() is held weakly.
+//   calls the operations below. The view and its widgets read the model as const (deskModel(),
+//   DeskModel.h; the own account and the configuration too), never write it, and register no push
+//   events. Where the choreography changes the model, the view (or a widget, through the view) asks
+//   its host (GameViewHost, the controller) at the moment the host's header lists. host() is held
+//   weakly.
 // - The view's widgets raise the intention events (NET_FOLLOW_REQ, CHECK_CHIP_TO_SET_DOWN, the panels'
 //   open and remove events, ...); the controller turns them into requests or view calls.
 // - Timed work: every delay of a phase runs as an action of one of the phase nodes (start, billing,

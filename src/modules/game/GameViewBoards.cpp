@@ -11,6 +11,7 @@
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
 #include "modules/Authority/AuthorityController.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/chip/GameChipHeaps.h"
@@ -31,10 +32,6 @@ constexpr float kAuthoritySlide = 0.3f;
 constexpr double kBoardBill = 1;
 constexpr float kBoardRest = 1, kBoardWait = 2, kBoardSlide = 0.4f, kBoardNext = 1;
 constexpr double kAfterLastBoard = 2;
-
-Desk* deskModel() {
-    return Cache::instance().desk.get();
-}
 
 std::optional<int> cardValue(const OptInt& v) {
     return v ? std::optional<int>(CardValue::fromWire(*v)) : std::nullopt;
@@ -59,9 +56,9 @@ void GameView::initRiskControl() {
         keptRiskControl_ = std::move(_RiskControl);
     }
     _RiskControl.reset();
-    const Desk* desk = deskModel();
-    if (desk && (desk->insurance.value_or(0) == 1 || desk->need_protocolpool.value_or(0) == 1 ||
-                 desk->need_multiplecard.value_or(0) == 1)) {
+    const Desk& desk = deskModel();
+    if (desk.insurance.value_or(0) == 1 || desk.need_protocolpool.value_or(0) == 1 ||
+        desk.need_multiplecard.value_or(0) == 1) {
         _RiskControl = Controller::make<RiskController>(shared_from_this());
         keptRiskControl_.reset();
     }
@@ -107,10 +104,10 @@ void GameView::hideAuthorityBtn() {
 // The boards run several times
 
 void GameView::doMultipleCard(const Reader& result) {
-    const Desk* desk = deskModel();
+    const Desk& desk = deskModel();
     batchHasBill.clear();
-    multi_cards = desk ? desk->multi_cards : std::vector<DeskMultiBoard>{};
-    nTotalChipNum = desk ? desk->total_chips.value_or(0) : 0;
+    multi_cards = desk.multi_cards;
+    nTotalChipNum = desk.total_chips.value_or(0);
     giveMultiDeskCard(result);
 }
 
@@ -158,10 +155,6 @@ void GameView::_giveMultiDeskCardAnimation(const DeskCards::MultiCard& card) {
 }
 
 void GameView::processBatchResult(const std::shared_ptr<Card>&) {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
     const int board = cur_batch_index;
     const float cardHeight = DeskCards::cardSize().height;
     const float targetY = board == 1   ? DESK_CARD_POSY - cardHeight - DeskCards::ROW_DISTANCE_Y
@@ -213,11 +206,8 @@ void GameView::processBatchResult(const std::shared_ptr<Card>&) {
 }
 
 void GameView::billBoard(int board) {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
-    const auto boards = desk->getMultiWinnerList();
+    const Desk& desk = deskModel();
+    const auto boards = desk.getMultiWinnerList();
     const std::vector<std::optional<DeskUser>> none;
     const auto& winners = board >= 1 && static_cast<std::size_t>(board) <= boards.size()
                               ? boards[static_cast<std::size_t>(board - 1)]
@@ -269,12 +259,12 @@ void GameView::billBoard(int board) {
 void GameView::userCheckLeftCards() {
     isShowLeftCardBtn(false);
     isCanShowLeftCard = true;
-    Desk* desk = deskModel();
-    if (!desk || !desk->leftCardsInfo) {
+    const Desk& desk = deskModel();
+    if (!desk.leftCardsInfo) {
         return;
     }
-    const DeskLeftCardsInfo& info = *desk->leftCardsInfo;
-    if (const DeskUser* payer = desk->getUserByUin(info.uin)) {
+    const DeskLeftCardsInfo& info = *desk.leftCardsInfo;
+    if (const DeskUser* payer = desk.getUserByUin(info.uin)) {
         ko::event().dispatchEvent(ET::GLOBAL_LEFTCARD_TOAST,
                                   nlohmann::json{{"txt", payer->nick.value_or("")}});
     }
@@ -308,8 +298,8 @@ void GameView::_checkLeftCardAnimation(const DeskCards::LeftCard& card) {
 }
 
 void GameView::afterShowLeftCards() {
-    if (const Desk* desk = deskModel(); desk && desk->leftCardsInfo) {
-        for (const DeskLeftCardUser& entry : desk->leftCardsInfo->user_cards) {
+    if (const Desk& desk = deskModel(); desk.leftCardsInfo) {
+        for (const DeskLeftCardUser& entry : desk.leftCardsInfo->user_cards) {
             const auto seat = getUser(entry.seatid);
             if (seat && !entry.formations.empty()) {
                 seat->updateFinalCardType(entry.formations.back().cards_formation);
@@ -326,10 +316,9 @@ void GameView::afterShowLeftCards() {
 // Seats, the per-street reset and the desk reset
 
 void GameView::updateAthorityStatus(int64_t uin) {
-    if (Desk* desk = deskModel()) {
-        if (const DeskUser* rec = desk->getUserByUin(uin)) {
-            updateUser(*rec);
-        }
+    const Desk& desk = deskModel();
+    if (const DeskUser* rec = desk.getUserByUin(uin)) {
+        updateUser(*rec);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "modules/dialog/DialogNames.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/DeskCards.h"
 #include "modules/game/components/GameUICheck.h"
@@ -22,15 +23,11 @@
 
 namespace {
 
-Desk* deskModel() {
-    return Cache::instance().desk.get();
-}
-
 // The hand in which the self-check last asked for a resynchronisation. It outlives the view: the
 // resynchronisation makes a new table, which would find the same mismatch again in the same hand.
 // Hands are counted by the clear at each hand's start (the desk model keeps the entry's hand id only).
 struct ResyncMark {
-    std::weak_ptr<Desk> model; // the desk model of that run (the stores made anew start afresh)
+    std::weak_ptr<const Desk> model; // the desk model of that run (the stores made anew start afresh)
     std::optional<int64_t> deskid;
     uint64_t hand = 0;
 };
@@ -49,8 +46,8 @@ uint64_t& handsStarted() {
 // Seat keeping
 
 void GameView::notifyOccupySeat(const Reader& push) {
-    Desk* desk = deskModel();
-    if (!desk || !push.valid()) {
+    const Desk& desk = deskModel();
+    if (!push.valid()) {
         return;
     }
     const auto opUin = push.getInt("op_uin");
@@ -76,7 +73,7 @@ void GameView::notifyOccupySeat(const Reader& push) {
         }
     }
     const auto seat = getUser(push.getInt("seat_id"));
-    if (opUin && desk->getUserByUin(opUin)) {
+    if (opUin && desk.getUserByUin(opUin)) {
         const auto status = push.getInt("status");
         const auto occupyTime = push.getInt("occupy_time");
         const auto occupyStatus = push.getInt("occupy_status");
@@ -91,7 +88,7 @@ void GameView::notifyOccupySeat(const Reader& push) {
             seat->ready();
             seat->hide();
         }
-        if (const DeskUser* rec = desk->getUserByUin(opUin)) {
+        if (const DeskUser* rec = desk.getUserByUin(opUin)) {
             updateUser(*rec);
         }
     }
@@ -140,16 +137,16 @@ void GameView::doUICheck(const std::vector<int>& kinds, std::string_view note) {
         return;
     }
     // One resynchronisation a hand: a mismatch the new table finds again must not loop.
-    const auto& desk = Cache::instance().desk;
+    const auto model = deskModelIdentity().lock();
     ResyncMark& mark = lastResync();
-    const auto deskid = desk ? desk->deskid : std::nullopt;
-    if (desk && mark.model.lock() == desk && mark.deskid == deskid && mark.hand == handsStarted()) {
+    const auto deskid = deskModel().deskid;
+    if (model && mark.model.lock() == model && mark.deskid == deskid && mark.hand == handsStarted()) {
         logw(std::string("the self-check found the table wrong again (") + std::string(note) +
                  "): no second resynchronisation in this hand",
              TAG);
         return;
     }
-    mark = {desk, deskid, handsStarted()};
+    mark = {model, deskid, handsStarted()};
     logi(std::string("the self-check found the table wrong (") + std::string(note) + "): resynchronising",
          TAG);
     ko::event().dispatchEvent(ET::APPLICATION_ACTIONS_EVENT, nlohmann::json{{"type", "show"}});
@@ -177,22 +174,22 @@ bool GameView::getGameReBackFlag() const {
 // The own hand type as a community card turns
 
 void GameView::updateDeskCardFormation(int index) {
-    Desk* desk = deskModel();
-    if (!myself || !desk || index < 3) {
+    const Desk& desk = deskModel();
+    if (!myself || index < 3) {
         return;
     }
-    const DeskUser* own = desk->getUserByUin(Desk::myUin());
+    const DeskUser* own = desk.getUserByUin(Desk::myUin());
     const int64_t status = own ? own->status.value_or(0) : 0;
     if (status != UserStatus::USER_STATE_INGAME && status != UserStatus::USER_STATE_ALLIN &&
         status != UserStatus::USER_STATE_GIVEUP) {
         return;
     }
     const int latest = getDeskCardNum() - 1;
-    if (index >= latest && desk->reverse_show_cards_order.value_or(0) == 1 &&
-        !desk->getSelfCardTypeByKey(index)) {
+    if (index >= latest && desk.reverse_show_cards_order.value_or(0) == 1 &&
+        !desk.getSelfCardTypeByKey(index)) {
         // The hands are turned up and none was kept for this many cards: the own best hand.
-        if (desk->play_info.max_cards_formation) {
-            myself->updateMaxCardTypeByMc(desk->play_info.max_cards_formation);
+        if (desk.play_info.max_cards_formation) {
+            myself->updateMaxCardTypeByMc(desk.play_info.max_cards_formation);
         }
         return;
     }

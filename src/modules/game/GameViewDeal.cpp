@@ -9,6 +9,7 @@
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/chip/Chip.h"
 #include "modules/game/components/chip/GameChipHeaps.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-Desk* deskModel() {
-    return Cache::instance().desk.get();
-}
-
 void playEffect(const char* name) {
     MusicPlayer::get().playMyEffect(name);
 }
@@ -34,8 +31,8 @@ void playEffect(const char* name) {
 
 void GameView::userExit(int64_t uin) {
     setTotalChips();
-    Desk* desk = deskModel();
-    DeskUser* record = desk ? desk->getUserWithUinInAll(uin) : nullptr;
+    const Desk& desk = deskModel();
+    const DeskUser* record = desk.getUserWithUinInAll(uin);
     const auto seat = record ? getUser(record->seatid) : nullptr;
     if (!seat) {
         logw("a user left whose record or seat is not on the table: " + std::to_string(uin), TAG);
@@ -53,9 +50,9 @@ void GameView::userExit(int64_t uin) {
 
 void GameView::userStandUp(std::optional<int64_t> seatid) {
     setTotalChips();
-    Desk* desk = deskModel();
+    const Desk& desk = deskModel();
     const auto seat = getUser(seatid);
-    if (!desk || !seat) {
+    if (!seat) {
         return;
     }
     _userChipToDesk(seat, 0.5, {}, true);
@@ -74,7 +71,7 @@ void GameView::userStandUp(std::optional<int64_t> seatid) {
     showSeatDownBtn();
     doUICheck({GameConstants::CHECKUI_USERS}, "userStandUp");
     const auto me = Desk::myUin();
-    if (me && desk->op_uin == me) {
+    if (me && desk.op_uin == me) {
         hideMyTurnsBt();
         hideOtherTurnsButton();
         hideAddMoneyView();
@@ -83,7 +80,7 @@ void GameView::userStandUp(std::optional<int64_t> seatid) {
         setAudioBtnVisible(false);
         updateCallTimeStatus();
     }
-    if (desk->op_uin && desk->op_uin == desk->dealer) {
+    if (desk.op_uin && desk.op_uin == desk.dealer) {
         updateDealer();
     }
     playEffect("OUT");
@@ -115,15 +112,12 @@ bool GameView::dealtIn(const DeskUser& record, const std::shared_ptr<User>& seat
 }
 
 double GameView::giveUser2Card(bool noanimation) {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return 0;
-    }
+    const Desk& desk = deskModel();
     updateAndVisibleSAndBWidget(false);
-    const int seated = desk->getUserNumber();
+    const int seated = desk.getUserNumber();
     const double st = seated * 0.1;
     int dealt = 0;
-    for (const DeskUser* rec : desk->getUserList()) {
+    for (const DeskUser* rec : desk.getUserList()) {
         const auto seat = getUser(rec->seatid);
         if (!dealtIn(*rec, seat)) {
             continue;
@@ -131,8 +125,8 @@ double GameView::giveUser2Card(bool noanimation) {
         const int64_t uin = rec->uin.value_or(0);
         delayRun(dealt * 0.1, [this, uin, st, noanimation] {
             // Looked at again: the user may have left or folded meanwhile.
-            Desk* d = deskModel();
-            DeskUser* now = d ? d->getUserByUin(uin) : nullptr;
+            const Desk& d = deskModel();
+            const DeskUser* now = d.getUserByUin(uin);
             const auto seatNow = now ? getUser(now->seatid) : nullptr;
             if (now && dealtIn(*now, seatNow)) {
                 seatNow->giveCard({st, noanimation});
@@ -146,8 +140,8 @@ double GameView::giveUser2Card(bool noanimation) {
 
 double GameView::giveDeskCard(const std::vector<int64_t>& cards, std::function<void(int slot)> callback,
                               double collectDelay) {
-    Desk* desk = deskModel();
-    if (cards.empty() || !desk) {
+    const Desk& desk = deskModel();
+    if (cards.empty()) {
         return 0;
     }
     const int onRow = _deskCards ? std::max(0, _deskCards->getCardNumber() - 1) : 0;
@@ -157,8 +151,8 @@ double GameView::giveDeskCard(const std::vector<int64_t>& cards, std::function<v
     } else {
         collectChipToDesk();
     }
-    const bool turnResult = desk->risk_result_turn_round.value_or(0) > 0;
-    const bool riverResult = desk->risk_result_river_round.value_or(0) > 0;
+    const bool turnResult = desk.risk_result_turn_round.value_or(0) > 0;
+    const bool riverResult = desk.risk_result_river_round.value_or(0) > 0;
     turnDelay = riverDelay = 0;
     double base = riverResult && onRow == 4 ? 1.8 : 0.8;
     // Cards past the row's last slot have no place on it: they are neither dealt nor waited for.
@@ -201,17 +195,16 @@ double GameView::collectChipToDesk() {
 double GameView::collectChipToDesk(const CollectOptions& options) {
     playAllChipSound = false;
     int moved = 0;
-    if (Desk* desk = deskModel()) {
-        for (const DeskUser* rec : desk->getAllUserList()) {
-            const auto seat = getUser(rec->seatid);
-            if (!seat) {
-                continue;
-            }
-            if (_userChipToDesk(seat, 0.4, options.callback, false)) {
-                ++moved;
-            }
-            seat->resetNameString();
+    const Desk& desk = deskModel();
+    for (const DeskUser* rec : desk.getAllUserList()) {
+        const auto seat = getUser(rec->seatid);
+        if (!seat) {
+            continue;
         }
+        if (_userChipToDesk(seat, 0.4, options.callback, false)) {
+            ++moved;
+        }
+        seat->resetNameString();
     }
     if (moved == 0 && options.callback) {
         options.callback();

@@ -14,6 +14,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Ko.h"
 #include "framework/vc/ViewHandle.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/components/chip/UserChipHeap.h"
 #include "modules/game/components/user/MySelfUser.h"
 #include "modules/game/components/user/User.h"
@@ -33,10 +34,6 @@ constexpr float kVoiceFrameSeconds = 0.4f;
 // The move box of the voice button, in its own coordinates: inside it a release sends the clip.
 constexpr float kVoiceBoxLow = -70;
 constexpr float kVoiceBoxHigh = 170;
-
-Desk* deskModel() {
-    return Cache::instance().desk.get();
-}
 
 // An image of the resource key, or nothing when there is none.
 std::shared_ptr<eng::Sprite> imageOf(const std::string& key) {
@@ -308,8 +305,8 @@ void GameView::setForcusLightAngle(const std::shared_ptr<User>& seat) {
     if (!seat) {
         return;
     }
-    const Desk* desk = deskModel();
-    const bool ownTurn = desk && desk->next_uin && *desk->next_uin == seat->uin && seat->uin == Desk::myUin();
+    const Desk& desk = deskModel();
+    const bool ownTurn = desk.next_uin && *desk.next_uin == seat->uin && seat->uin == Desk::myUin();
     if (ownTurn) {
         doUICheck({GameConstants::CHECKUI_USERS, GameConstants::CHECKUI_SHARE_CARDS,
                    GameConstants::CHECKUI_HANDCARDS, GameConstants::CHECKUI_CHIPS},
@@ -349,10 +346,9 @@ void GameView::setForcusLightAngle(const std::shared_ptr<User>& seat) {
 void GameView::showWaitStartGame(bool noAnimation) {
     removeChildByTag(WAIT_ANIMATION_TAG);
     if (!noAnimation) {
-        const Desk* desk = deskModel();
-        const auto status = desk && desk->settle_status
-                                ? std::optional<int>(static_cast<int>(*desk->settle_status))
-                                : std::nullopt;
+        const Desk& desk = deskModel();
+        const auto status =
+            desk.settle_status ? std::optional<int>(static_cast<int>(*desk.settle_status)) : std::nullopt;
         if (const auto label = Display::shuffleAni(status)) {
             addChild(label, WAITZ, WAIT_ANIMATION_TAG);
         }
@@ -383,10 +379,8 @@ void GameView::updateRightInDesk() {
 // Seats
 
 std::shared_ptr<table::User> GameView::getUserWidgetByUin(std::optional<int64_t> uin, bool inAll) const {
-    Desk* desk = Cache::instance().desk.get();
-    const DeskUser* record = !desk   ? nullptr
-                             : inAll ? desk->getUserWithUinInAll(uin)
-                                     : desk->getUserByUin(uin);
+    const Desk& desk = deskModel();
+    const DeskUser* record = inAll ? desk.getUserWithUinInAll(uin) : desk.getUserByUin(uin);
     return record ? getUser(record->seatid) : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Actions.h"
 #include "framework/Ko.h"
 #include "framework/vc/ViewHandle.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameView.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/GestureClassifier.h"
@@ -159,8 +160,8 @@ void GameViewHelper::openCardTypeInDesk() {
     }
     if (const auto panel = openWith(P::cardType, d.placement)) {
         // The row of the player's current hand; none for a missing hand type or a fold (-1).
-        const Desk* desk = Cache::instance().desk.get();
-        const auto formation = desk ? desk->play_info.max_cards_formation : std::nullopt;
+        const Desk& desk = deskModel();
+        const auto formation = desk.play_info.max_cards_formation;
         panel->update(formation ? static_cast<int>(*formation) + 1 : 0);
     }
 }

@@ -1,12 +1,13 @@
 // GameViewHost: what the table view and its widgets need of the table controller: every write to the
 // desk model (and to the two stores the table touches, the own account's `meIndex` and the record-mode
-// flag). Views and widgets read the model as const and never write it themselves; where their
-// choreography changes the model, they ask the host at the moment listed with each operation, and the
-// host (GameController) makes the write. The view holds its host weakly (GameView::host); tests stand
-// in with tests/support/FakeGameViewHost.h, which records each write. Views and widgets register no
-// push events either: the controller owns them all (the bus keeps one handler per event, so a second
-// registration would silently take a push from the controller). Every operation is synchronous and
-// called on the frame loop; none calls back into the view.
+// flag). Views, widgets and popups read the model as const (deskModel()) and never write it; where
+// their choreography changes the model, they ask the host at the moment listed with each operation,
+// and the host (GameController) makes the write. The view holds its host weakly (GameView::host), a
+// popup reaches it through tableHost(); tests stand in with tests/support/FakeGameViewHost.h, which
+// records each write. Views and widgets register no push events either: the controller owns them all
+// (the bus keeps one handler per event, so a second registration would silently take a push from the
+// controller). Every operation is synchronous and called on the frame loop; none calls back into the
+// view.
 #pragma once
 
 #include "native/protobuf/MessageReader.h"
@@ -81,8 +82,9 @@ public:
     virtual void setGameReBackFlag(bool on) = 0;
     // The menu's leave item, just before it raises the exit: the controller's `isSelfExit` is set.
     virtual void setSelfExit() = 0;
-    // The menu's stand-up item, before it asks or stands up: the own chips are copied into the desk's
-    // `desk_chips` (`updateMyDeskChips`).
+    // The menu's stand-up item, before it asks or stands up, and the buy-in popup, when its information
+    // arrived and its slider is built: the own chips are copied into the desk's `desk_chips`
+    // (`updateMyDeskChips`).
     virtual void updateMyDeskChips() = 0;
     // The menu's desk query answered 0, before the owner's information layer opens
     // (`updateQueryDeskInfo`).

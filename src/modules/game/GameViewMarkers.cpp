@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Ko.h"
 #include "framework/vc/ViewHandle.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/Dealer.h"
 #include "modules/game/components/button/CallTime.h"
@@ -24,10 +25,6 @@
 #include <tuple>
 
 namespace {
-
-Desk* deskModel() {
-    return Cache::instance().desk.get();
-}
 
 // The point beside a seat by the seat point it uses, as factors of the seat's size.
 eng::Vec2 markerOffset(int hashIndex) {
@@ -98,12 +95,12 @@ GameView::getDOrSOrBWidgetPosBySeatId(std::optional<int64_t> seatid) const {
 }
 
 void GameView::updateAndVisibleSAndBWidget(bool visible, bool keepVisibility) {
-    const Desk* desk = deskModel();
-    if (!desk || !smallBlindWidget || !bigBlindWidget) {
+    const Desk& desk = deskModel();
+    if (!smallBlindWidget || !bigBlindWidget) {
         return;
     }
     if (!keepVisibility) {
-        if (desk->must_straddle.value_or(0) == 0) {
+        if (desk.must_straddle.value_or(0) == 0) {
             visible = false;
         }
         smallBlindWidget->setVisible(visible);
@@ -112,10 +109,10 @@ void GameView::updateAndVisibleSAndBWidget(bool visible, bool keepVisibility) {
             return;
         }
     }
-    if (const auto small = getDOrSOrBWidgetPosBySeatId(desk->sb_seatid)) {
+    if (const auto small = getDOrSOrBWidgetPosBySeatId(desk.sb_seatid)) {
         smallBlindWidget->setPosition(small->pos);
     }
-    if (const auto big = getDOrSOrBWidgetPosBySeatId(desk->bb_seatid)) {
+    if (const auto big = getDOrSOrBWidgetPosBySeatId(desk.bb_seatid)) {
         bigBlindWidget->setPosition(big->pos);
     }
 }
@@ -135,15 +132,13 @@ void GameView::setCallTimeVisible() {
     if (!_CallTime) {
         return;
     }
-    Desk* desk = deskModel();
+    const Desk& desk = deskModel();
     bool show = false;
-    if (desk) {
-        const DeskUser* own = desk->getUserByUin(Desk::myUin());
-        const bool seated = own && own->status.value_or(0) >= UserStatus::USER_STATE_READY;
-        const bool usedUp = desk->play_info.call_time_using.value_or(0) == 1 &&
-                            desk->play_info.call_time_count.value_or(0) >= 3;
-        show = seated && desk->is_call_time.value_or(0) >= 1 && isMyselfOperator && !usedUp;
-    }
+    const DeskUser* own = desk.getUserByUin(Desk::myUin());
+    const bool seated = own && own->status.value_or(0) >= UserStatus::USER_STATE_READY;
+    const bool usedUp =
+        desk.play_info.call_time_using.value_or(0) == 1 && desk.play_info.call_time_count.value_or(0) >= 3;
+    show = seated && desk.is_call_time.value_or(0) >= 1 && isMyselfOperator && !usedUp;
     _CallTime->setVisible(show);
     _CallTime->updateCallTimeCost();
 }
@@ -186,8 +181,8 @@ int GameView::getOperatorRemainTime() const {
 
 void GameView::notifyInsurance() {
     RiskEvents::removeLayer();
-    const Desk* desk = deskModel();
-    if (desk && desk->buyInsuranceInfo && desk->buyInsuranceInfo->bought.value_or(0) == 1) {
+    const Desk& desk = deskModel();
+    if (desk.buyInsuranceInfo && desk.buyInsuranceInfo->bought.value_or(0) == 1) {
         RiskEvents::showLayer(RiskPanelName::riskTips, {{"type", 2}});
     } else {
         ko::event().dispatchEvent(ET::GLOBAL_TOAST,
@@ -202,8 +197,8 @@ double GameView::showCoinActions(const ChainStep& step) {
         return 0;
     }
     RiskEvents::removeLayer();
-    const Desk* desk = deskModel();
-    const std::vector<DeskClaim> claims = desk ? desk->claim_list : std::vector<DeskClaim>{};
+    const Desk& desk = deskModel();
+    const std::vector<DeskClaim> claims = desk.claim_list;
     if (claims.empty()) {
         RunCb(next);
         return 0;

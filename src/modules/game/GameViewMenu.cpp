@@ -14,6 +14,7 @@
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
 #include "modules/dialog/DialogNames.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/Menu.h"
 #include "modules/game/components/button/UserSeatBtn.h"
@@ -221,11 +222,11 @@ void GameView::setAudioBtnVisible(bool visible) {
 // The sit-down check and the invite button on a seat
 
 void GameView::checkChipToSetDown(const Reader& answer) {
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk& desk = deskModel();
     const auto& config = Cache::instance().Config;
-    const std::optional<int> chosen = desk ? desk->iSelectedToSetDown : std::nullopt;
-    const int64_t ante = desk ? desk->previous_bet.value_or(0) : 0;
-    const RoomInfo* room = desk && config ? config->getRoom(desk->roomid.value_or(0)) : nullptr;
+    const std::optional<int> chosen = desk.iSelectedToSetDown;
+    const int64_t ante = desk.previous_bet.value_or(0);
+    const RoomInfo* room = config ? config->getRoom(desk.roomid.value_or(0)) : nullptr;
     // Without the desk's room the blinds are unknown: a seat needs at least one chip and the ante.
     if (!room) {
         logw("the desk's room is not in the room list: the sit-down check asks for one chip and the ante",

@@ -10,6 +10,7 @@
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/TotalChipsLabel.h"
 #include "modules/game/components/button/GameOtherBtn.h"
@@ -20,14 +21,6 @@
 #include "res/config/CMD.h"
 
 #include <limits>
-
-namespace {
-
-Desk* deskModel() {
-    return Cache::instance().desk.get();
-}
-
-} // namespace
 
 std::shared_ptr<eng::Action> GameView::runAfter(eng::Node& node, double seconds, std::function<void()> fn) {
     if (!fn) {
@@ -210,8 +203,8 @@ void GameView::clearTable() {
 }
 
 void GameView::setTotalChips() {
-    const Desk* desk = deskModel();
-    showPotLabel(desk ? desk->total_chips.value_or(0) : 0);
+    const Desk& desk = deskModel();
+    showPotLabel(desk.total_chips.value_or(0));
 }
 
 void GameView::showPotLabel(int64_t amount) {

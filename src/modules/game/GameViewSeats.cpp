@@ -11,6 +11,7 @@
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/Dealer.h"
 #include "modules/game/components/button/UserSeatBtn.h"
@@ -28,12 +29,8 @@ namespace {
 constexpr float kDealerSpeed = 1500; // points a second
 constexpr int kDealerMoveTag = 0x6d6f7665;
 
-Desk* deskModel() {
-    return Cache::instance().desk.get();
-}
-
 // Whether the own record is seated in a state that holds a seat (above STAND, at most OCCUPY_LEAVE).
-bool ownSeated(Desk& desk) {
+bool ownSeated(const Desk& desk) {
     const DeskUser* own = desk.getUserByUin(Desk::myUin());
     return own && UserStatus::isSeatedLoose(static_cast<int>(own->status.value_or(0)));
 }
@@ -59,14 +56,11 @@ int GameView::getRightIndex(int screenIndex) const {
 }
 
 void GameView::updateMeIndex() {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     std::vector<SeatGeometry::Seated> seated;
-    for (const int64_t uin : desk->_currentList) {
-        const auto it = desk->_user.find(uin);
-        seated.push_back({uin, it != desk->_user.end() ? it->second.seatid : std::nullopt});
+    for (const int64_t uin : desk._currentList) {
+        const auto it = desk._user.find(uin);
+        seated.push_back({uin, it != desk._user.end() ? it->second.seatid : std::nullopt});
     }
     const int current = geometry_.meIndex();
     const int next = SeatGeometry::scanMeIndex(current < 0 ? std::nullopt : std::optional<int>(current),
@@ -87,12 +81,9 @@ std::shared_ptr<table::User> GameView::getUser(std::optional<int64_t> seatid) co
 
 void GameView::rebuildUsers() {
     _users.clear();
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     const auto me = Desk::myUin();
-    for (const DeskUser* rec : desk->getUserList()) {
+    for (const DeskUser* rec : desk.getUserList()) {
         if (!rec->seatid) {
             continue;
         }
@@ -111,11 +102,10 @@ void GameView::rebuildUsers() {
 
 std::vector<std::pair<const DeskUser*, std::shared_ptr<table::User>>> GameView::seatedSeats() const {
     std::vector<std::pair<const DeskUser*, std::shared_ptr<User>>> out;
-    if (Desk* desk = deskModel()) {
-        for (const DeskUser* rec : desk->getUserList()) {
-            if (auto seat = getUser(rec->seatid)) {
-                out.emplace_back(rec, std::move(seat));
-            }
+    const Desk& desk = deskModel();
+    for (const DeskUser* rec : desk.getUserList()) {
+        if (auto seat = getUser(rec->seatid)) {
+            out.emplace_back(rec, std::move(seat));
         }
     }
     return out;
@@ -135,10 +125,7 @@ void GameView::resetAndHideSeats() {
 }
 
 void GameView::userEnter(int64_t uin) {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     if (uin != Desk::myUin()) {
         update(uin);
         return;
@@ -147,17 +134,14 @@ void GameView::userEnter(int64_t uin) {
     initDeskCard();
     setTotalChips();
     update(uin);
-    if (desk->total_chips.value_or(0) > 0 && _deskChipHeaps) {
-        _deskChipHeaps->updateChipHeap({desk->getEnterTotal(), {}});
+    if (desk.total_chips.value_or(0) > 0 && _deskChipHeaps) {
+        _deskChipHeaps->updateChipHeap({desk.getEnterTotal(), {}});
     }
     initUICheck();
 }
 
 void GameView::update(int64_t uin) {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     if (uin == Desk::myUin()) {
         adjustByMyselfStand();
     } else {
@@ -169,34 +153,31 @@ void GameView::update(int64_t uin) {
         }
         rebuildUsers();
         if (turned) {
-            for (const DeskUser* rec : desk->getUserList()) {
+            for (const DeskUser* rec : desk.getUserList()) {
                 updateUser(*rec);
             }
-        } else if (const DeskUser* rec = desk->getUserByUin(uin)) {
+        } else if (const DeskUser* rec = desk.getUserByUin(uin)) {
             updateUser(*rec);
         }
     }
     showSeatDownBtn();
-    const DeskUser* own = desk->getUserByUin(Desk::myUin());
+    const DeskUser* own = desk.getUserByUin(Desk::myUin());
     setAudioBtnVisible(own && UserStatus::isSeated(static_cast<int>(own->status.value_or(0))));
 }
 
 void GameView::adjustByMyselfStand() {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     resetAndHideSeats();
     updateMeIndex();
     rebuildUsers();
-    for (const DeskUser* rec : desk->getUserList()) {
+    for (const DeskUser* rec : desk.getUserList()) {
         updateUser(*rec);
     }
     updateDealer();
     updateAndVisibleSAndBWidget(false, true);
     updateDeskTxtInfo();
     showSeatDownBtn();
-    setForcusLightAngle(getUserWidgetByUin(desk->next_uin));
+    setForcusLightAngle(getUserWidgetByUin(desk.next_uin));
 }
 
 void GameView::updateUser(const DeskUser& record) {
@@ -220,20 +201,17 @@ void GameView::updateUser(const DeskUser& record) {
 }
 
 void GameView::sitDown(int64_t uin) {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     update(uin);
     if (uin != Desk::myUin()) {
         return;
     }
     updateCallTimeStatus();
-    if (!desk->isGameOverAndDelaySettling() && _deskChipHeaps) {
+    if (!desk.isGameOverAndDelaySettling() && _deskChipHeaps) {
         _deskChipHeaps->clear();
         _deskChipHeaps->updateChipHeap({0, {}});
     }
-    if (desk->next_uin.value_or(-1) != -1 || desk->getUserNumber() == 1) {
+    if (desk.next_uin.value_or(-1) != -1 || desk.getUserNumber() == 1) {
         ko::event().dispatchEvent(ET::GLOBAL_TOAST,
                                   nlohmann::json{{"time", 2}, {"txt", GameTxt::text("tip_new_desc_1")}});
     }
@@ -249,7 +227,8 @@ void GameView::initDeskCard() {
     _deskCards->updateData();
     // Drawn smaller about the row's centre, so that five cards fit between the side seats.
     _deskCards->setScale(DESK_CARD_SCALE);
-    _deskCards->setPosition((1 - DESK_CARD_SCALE) * winSize.width / 2, (1 - DESK_CARD_SCALE) * DESK_CARD_POSY);
+    _deskCards->setPosition((1 - DESK_CARD_SCALE) * winSize.width / 2,
+                            (1 - DESK_CARD_SCALE) * DESK_CARD_POSY);
     addChild(_deskCards, DESK_CARD_Z);
 }
 
@@ -262,11 +241,8 @@ bool GameView::seatIsFree(int screenIndex) const {
 }
 
 void GameView::showSeatDownBtn() {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
-    if (ownSeated(*desk)) {
+    const Desk& desk = deskModel();
+    if (ownSeated(desk)) {
         updateInviteFriendBtn();
         for (const auto& [index, btn] : seatBtn) {
             const bool free = seatIsFree(index) && !(btn_invite && btn_invite->_index == index);
@@ -287,13 +263,13 @@ void GameView::showSeatDownBtn() {
 }
 
 void GameView::updateInviteFriendBtn() {
-    Desk* desk = deskModel();
-    if (!desk || !btn_invite) {
+    const Desk& desk = deskModel();
+    if (!btn_invite) {
         return;
     }
     btn_invite->setVisible(false);
     btn_invite->_index = -1;
-    if (desk->need_enter_authority.value_or(0) == 1 && !desk->getIsMasterByUin(Desk::myUin())) {
+    if (desk.need_enter_authority.value_or(0) == 1 && !desk.getIsMasterByUin(Desk::myUin())) {
         return;
     }
     for (const int index : SeatGeometry::inviteSearchOrder(static_cast<int>(_rightUsers.size()))) {
@@ -304,8 +280,8 @@ void GameView::updateInviteFriendBtn() {
 }
 
 void GameView::updateDeskTxtInfo() {
-    Desk* desk = deskModel();
-    if (!desk || !game_info_panel) {
+    const Desk& desk = deskModel();
+    if (!game_info_panel) {
         return;
     }
     const auto coin = seek("img_desk_coin");
@@ -321,10 +297,10 @@ void GameView::updateDeskTxtInfo() {
             icon->setVisible(true);
         }
     }
-    setText(seek("lbl_desk_creator"), "[" + desk->getCustomizeInfo().name.value_or("") + "]");
+    setText(seek("lbl_desk_creator"), "[" + desk.getCustomizeInfo().name.value_or("") + "]");
 
     const auto& config = Cache::instance().Config;
-    const RoomInfo* room = config && desk->roomid ? config->getRoom(*desk->roomid) : nullptr;
+    const RoomInfo* room = config && desk.roomid ? config->getRoom(*desk.roomid) : nullptr;
     std::string blindText;
     if (room) {
         blindText = Util::getFormatString(static_cast<double>(room->small_blind.value_or(0))) + "/" +
@@ -332,31 +308,31 @@ void GameView::updateDeskTxtInfo() {
     } else {
         logw("the desk's room is not configured: the blinds are not shown", TAG);
     }
-    if (desk->previous_bet.value_or(0) > 0) {
-        blindText += GameTxt::format("game_must_spend_str", {std::to_string(*desk->previous_bet)});
+    if (desk.previous_bet.value_or(0) > 0) {
+        blindText += GameTxt::format("game_must_spend_str", {std::to_string(*desk.previous_bet)});
     }
     setText(blinds, blindText);
-    setText(code, GameTxt::format("game_desk_desc_2", {desk->invite_code.value_or("")}));
+    setText(code, GameTxt::format("game_desk_desc_2", {desk.invite_code.value_or("")}));
 
-    const int on = (desk->insurance.value_or(0) == 1) + (desk->need_protocolpool.value_or(0) == 1) +
-                   (desk->need_multiplecard.value_or(0) == 1);
+    const int on = (desk.insurance.value_or(0) == 1) + (desk.need_protocolpool.value_or(0) == 1) +
+                   (desk.need_multiplecard.value_or(0) == 1);
     std::string options;
     if (on >= 2) {
         options = GameTxt::text("risk_riskcontrolopen");
     } else if (on == 1) {
-        options = GameTxt::text(desk->insurance.value_or(0) == 1           ? "risk_insuranceopen"
-                                : desk->need_protocolpool.value_or(0) == 1 ? "risk_protocolcardopen"
-                                                                           : "risk_mutliplecardopen");
+        options = GameTxt::text(desk.insurance.value_or(0) == 1           ? "risk_insuranceopen"
+                                : desk.need_protocolpool.value_or(0) == 1 ? "risk_protocolcardopen"
+                                                                          : "risk_mutliplecardopen");
     }
 
     std::vector<std::pair<std::shared_ptr<eng::Node>, float>> row; // item, gap after it
-    if (desk->group_id.value_or(0) > 0) {
+    if (desk.group_id.value_or(0) > 0) {
         for (const auto& n : {codeIcon, code}) {
             if (n) {
                 n->setVisible(false);
             }
         }
-        setText(risk, "(" + desk->group_name.value_or("") + ")");
+        setText(risk, "(" + desk.group_name.value_or("") + ")");
         setText(group, options);
         row = {{coin, 5}, {blinds, 20}, {timeIcon, 5}, {time, 0}};
     } else {
@@ -396,11 +372,11 @@ void GameView::setGameLeftTimeLabel(const std::optional<std::string>& text) {
 }
 
 double GameView::updateDealer(bool flag) {
-    Desk* desk = deskModel();
-    if (!desk || !dealer) {
+    const Desk& desk = deskModel();
+    if (!dealer) {
         return 0;
     }
-    const auto target = getDOrSOrBWidgetPosBySeatId(desk->dealer_seatid);
+    const auto target = getDOrSOrBWidgetPosBySeatId(desk.dealer_seatid);
     if (!target) {
         return 0;
     }

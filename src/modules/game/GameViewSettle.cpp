@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/button/GameOtherBtn.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-Desk* deskModel() {
-    return Cache::instance().desk.get();
-}
-
 std::optional<int> cardAt(const std::vector<int64_t>& cards, std::size_t i) {
     return i < cards.size() ? std::optional<int>(CardValue::fromWire(cards[i])) : std::nullopt;
 }
@@ -31,10 +28,7 @@ std::optional<int> cardAt(const std::vector<int64_t>& cards, std::size_t i) {
 } // namespace
 
 void GameView::processGameOver(const Reader& result) {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     ++_gameOverRef;
     const bool finalPass = isMultiCardGameType && !is_multi_card;
     if (!finalPass) {
@@ -61,7 +55,7 @@ void GameView::processGameOver(const Reader& result) {
     setLeftPanelBtnVisible(true, true);
 
     if (!finalPass) {
-        nTotalChipNum = desk->total_chips.value_or(0);
+        nTotalChipNum = desk.total_chips.value_or(0);
     }
     if (is_multi_card) {
         if (_gameOverRef == 1 && _deskCards) {
@@ -72,8 +66,8 @@ void GameView::processGameOver(const Reader& result) {
     }
 
     // The result does not show the own hole cards, which are known: the player may show them.
-    const DeskUser* own = desk->getUserByUin(Desk::myUin());
-    if (own && getUser(own->seatid) && own->cards.empty() && desk->play_info.cards.size() >= 2) {
+    const DeskUser* own = desk.getUserByUin(Desk::myUin());
+    if (own && getUser(own->seatid) && own->cards.empty() && desk.play_info.cards.size() >= 2) {
         setShowCardType(2);
     }
 
@@ -101,13 +95,10 @@ void GameView::delayRunCb(double seconds, std::function<void()> fn) {
 }
 
 void GameView::riskBiling() {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     const auto self = ViewHandle<GameView>(*this);
     const ChainStep turnCards{self.guard([](GameView& v) { v.showAndUpdateUser(); }), delayAfterCollect};
-    switch (desk->risk_type.value_or(0)) {
+    switch (desk.risk_type.value_or(0)) {
     case 3: {
         const double lastPayout = showCoinActions();
         delayRunCb(lastPayout + riverDelay + 0.5, self.guard([turnCards](GameView& v) {
@@ -157,17 +148,14 @@ void GameView::showAndUpdateUser() {
 }
 
 void GameView::beginBill() {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     BillOptions options;
-    options.wlist = desk->getWinnerList();
+    options.wlist = desk.getWinnerList();
     // A winner the desk no longer knows still takes his pot (paid without a seat).
-    for (std::size_t i = 0; i < options.wlist.size() && i < desk->_winners.size(); ++i) {
+    for (std::size_t i = 0; i < options.wlist.size() && i < desk._winners.size(); ++i) {
         if (!options.wlist[i]) {
             options.wlist[i] = DeskUser{};
-            options.wlist[i]->uin = desk->_winners[i];
+            options.wlist[i]->uin = desk._winners[i];
         }
     }
     _biling(options);
@@ -191,11 +179,10 @@ void GameView::_biling(const BillOptions& options) {
     if (options.is_multi_card) {
         return;
     }
-    if (Desk* desk = deskModel()) {
-        for (const DeskSettle& profit : desk->getNetProfit()) {
-            if (profit.uin) {
-                showWord(*profit.uin, profit.chips.value_or(0));
-            }
+    const Desk& desk = deskModel();
+    for (const DeskSettle& profit : desk.getNetProfit()) {
+        if (profit.uin) {
+            showWord(*profit.uin, profit.chips.value_or(0));
         }
     }
     _putLeftDeskChipsToUser();
@@ -244,18 +231,14 @@ void GameView::winAnimation(const std::shared_ptr<User>& seat, const DeskUser& w
 void GameView::payWithoutSeat(const DeskUser& holder, bool multiRun) {
     // A share whose holder has no seat on the table: the pot pays it (the pot label counts it down and
     // the share leaves its pot's list) with no chips flying anywhere.
-    Desk* desk = deskModel();
-    if (!desk || !holder.uin) {
+    if (!holder.uin) {
         return;
     }
     const int64_t uin = *holder.uin;
     logi("a share of " + std::to_string(uin) + " is paid without a seat on the table", TAG);
     delayRun(0.3, [this, uin, multiRun] {
-        Desk* d = deskModel();
-        if (!d) {
-            return;
-        }
-        const auto& pots = d->getResult();
+        const Desk& d = deskModel();
+        const auto& pots = d.getResult();
         for (std::size_t p = 0; p < pots.size(); ++p) {
             if (multiRun && static_cast<int>(p) != cur_batch_index_old - 1) {
                 continue;
@@ -276,12 +259,12 @@ void GameView::payWithoutSeat(const DeskUser& holder, bool multiRun) {
 
 void GameView::showWord(int64_t uin, int64_t chips) {
     const auto seat = seatShowing(uin);
-    Desk* desk = deskModel();
-    if (!seat || !desk) {
+    const Desk& desk = deskModel();
+    if (!seat) {
         return;
     }
     const std::weak_ptr<User> weakSeat = seat;
-    const double time = desk->getResult().size() == 3 && desk->risk_type.value_or(0) == 1 ? 1 : 0;
+    const double time = desk.getResult().size() == 3 && desk.risk_type.value_or(0) == 1 ? 1 : 0;
     RunCb({[weakSeat, chips] {
                if (const auto s = weakSeat.lock()) {
                    chips < 0 ? s->showFailWord(chips) : s->showWinWord(chips);
@@ -312,16 +295,13 @@ void GameView::lightCards(const DeskUser& winner) {
 }
 
 void GameView::_putLeftDeskChipsToUser() {
-    Desk* desk = deskModel();
-    if (!desk) {
-        return;
-    }
+    const Desk& desk = deskModel();
     std::set<int64_t> winners;
     if (!isMultiCardGameType) {
-        winners.insert(desk->_winners.begin(), desk->_winners.end());
+        winners.insert(desk._winners.begin(), desk._winners.end());
     }
     std::set<int64_t> seated;
-    for (const DeskUser* rec : desk->getUserList()) {
+    for (const DeskUser* rec : desk.getUserList()) {
         if (!rec->uin) {
             continue;
         }
@@ -341,7 +321,7 @@ void GameView::_putLeftDeskChipsToUser() {
     }
     // Shares of players who are no longer seated are paid without a flight.
     std::set<int64_t> unseated;
-    for (const DeskResultPot& pot : desk->getResult()) {
+    for (const DeskResultPot& pot : desk.getResult()) {
         for (const DeskSettle& share : pot.settle) {
             if (share.uin && !seated.count(*share.uin) && !winners.count(*share.uin)) {
                 unseated.insert(*share.uin);
@@ -356,11 +336,8 @@ void GameView::_putLeftDeskChipsToUser() {
 }
 
 bool GameView::_userHasChips(const User& seat) const {
-    const Desk* desk = Cache::instance().desk.get();
-    if (!desk) {
-        return false;
-    }
-    for (const DeskResultPot& pot : desk->getResult()) {
+    const Desk& desk = deskModel();
+    for (const DeskResultPot& pot : desk.getResult()) {
         for (const DeskSettle& share : pot.settle) {
             if (share.uin && *share.uin == seat.uin) {
                 return true;
@@ -371,16 +348,16 @@ bool GameView::_userHasChips(const User& seat) const {
 }
 
 void GameView::showLeftCardOnGameEnd() {
-    Desk* desk = deskModel();
-    const bool seated = desk && desk->getUserByUin(Desk::myUin());
-    if (!desk || desk->show_rest_cards.value_or(0) != 1 || !seated) {
+    const Desk& desk = deskModel();
+    const bool seated = desk.getUserByUin(Desk::myUin());
+    if (desk.show_rest_cards.value_or(0) != 1 || !seated) {
         isShowLeftCardBtn(false);
         return;
     }
     isCanShowLeftCard = false;
     isShowLeftCardBtn(true);
     const auto& config = Cache::instance().Config;
-    const RoomInfo* room = config && desk->roomid ? config->getRoom(*desk->roomid) : nullptr;
+    const RoomInfo* room = config && desk.roomid ? config->getRoom(*desk.roomid) : nullptr;
     const auto label = std::dynamic_pointer_cast<eng::ui::Text>(seek("lbl_leftcard"));
     const auto coin = seek("img_leftcardcoin");
     const auto button = seek("btn_leftcards");
@@ -427,11 +404,8 @@ void GameView::showAtChangAllCards(const std::vector<DeskUser>& users) {
 }
 
 bool GameView::_checkHasLeftChips() const {
-    const Desk* desk = Cache::instance().desk.get();
-    if (!desk) {
-        return false;
-    }
-    for (const DeskResultPot& pot : desk->getResult()) {
+    const Desk& desk = deskModel();
+    for (const DeskResultPot& pot : desk.getResult()) {
         for (const DeskSettle& share : pot.settle) {
             if (share.chips.value_or(0) > 0) {
                 return true;
@@ -443,12 +417,11 @@ bool GameView::_checkHasLeftChips() const {
 
 int64_t GameView::getWinChips(int64_t uin) const {
     int64_t sum = 0;
-    if (const Desk* desk = Cache::instance().desk.get()) {
-        for (const DeskResultPot& pot : desk->getResult()) {
-            for (const DeskSettle& share : pot.settle) {
-                if (share.uin == uin) {
-                    sum += share.chips.value_or(0);
-                }
+    const Desk& desk = deskModel();
+    for (const DeskResultPot& pot : desk.getResult()) {
+        for (const DeskSettle& share : pot.settle) {
+            if (share.uin == uin) {
+                sum += share.chips.value_or(0);
             }
         }
     }
@@ -456,17 +429,16 @@ int64_t GameView::getWinChips(int64_t uin) const {
 }
 
 int64_t GameView::getProfitWinChips(int64_t uin) const {
-    if (const Desk* desk = Cache::instance().desk.get()) {
-        for (const DeskSettle& profit : desk->getNetProfit()) {
-            if (profit.uin == uin) {
-                return profit.chips.value_or(0);
-            }
+    const Desk& desk = deskModel();
+    for (const DeskSettle& profit : desk.getNetProfit()) {
+        if (profit.uin == uin) {
+            return profit.chips.value_or(0);
         }
     }
     return 0;
 }
 
 int64_t GameView::getPotocolWinChips(int64_t uin) const {
-    const Desk* desk = Cache::instance().desk.get();
-    return desk && desk->risk_type.value_or(0) == 1 ? getWinChips(uin) : 0;
+    const Desk& desk = deskModel();
+    return desk.risk_type.value_or(0) == 1 ? getWinChips(uin) : 0;
 }

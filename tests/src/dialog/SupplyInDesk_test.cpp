@@ -64,6 +64,17 @@ protected:
 
 } // namespace
 
+// The popup reads the desk as const: the own chips reach the desk's `desk_chips` through the table's
+// host when the information arrives.
+TEST_F(SupplyPopup, TheInformationCopiesTheOwnChipsIntoTheDeskThroughTheTable) {
+    DeskUser& own = desk()._user[tablefixture::kMe];
+    own.uin = tablefixture::kMe;
+    own.chips = 3'456;
+    desk().desk_chips.reset();
+    openWith(rich);
+    EXPECT_EQ(desk().desk_chips, 3'456);
+}
+
 TEST_F(SupplyPopup, WaitsForTheInformationThenSnapsTapsOnTheTrackAndSendsTheAmountForTheSeat) {
     answer(CMD::CMD_GET_SUPPLY_CHIPS_INFO, {0, "GetSupplyChipsInfoRsp", rich});
     noAnswer(CMD::CMD_GET_SUPPLY_CHIPS_INFO);

@@ -36,8 +36,14 @@ std::string fingerprintOf(const std::string& text) {
 } // namespace
 
 TEST_F(GameControllerTest, ViewEventsLiveWithTheViewButTheKeptOnes) {
-    const auto& kept = GameController::keptModuleEvents();
+    const auto kept = game->viewEventIds(true);
+    const auto dropped = game->viewEventIds(false);
+    EXPECT_EQ(kept.size(), 19u);
+    EXPECT_EQ(dropped.size(), 53u);
     for (int id : kept) {
+        EXPECT_TRUE(ko::event().hasEvent(id)) << ET::nameOf(id);
+    }
+    for (int id : dropped) {
         EXPECT_TRUE(ko::event().hasEvent(id)) << ET::nameOf(id);
     }
     for (int id : {ET::USER_UPDATE_CALL_TIME, ET::MUTIDESK_BATCH_RESULT_NOTIFY, ET::GAME_CHANGE_BUTTON_STATUS,
@@ -49,6 +55,9 @@ TEST_F(GameControllerTest, ViewEventsLiveWithTheViewButTheKeptOnes) {
     EXPECT_FALSE(game->gameView());
     for (int id : kept) {
         EXPECT_TRUE(ko::event().hasEvent(id)) << ET::nameOf(id) << " stays after the removal";
+    }
+    for (int id : dropped) {
+        EXPECT_FALSE(ko::event().hasEvent(id)) << ET::nameOf(id) << " is dropped with the view";
     }
     // A kept event still updates the model with no view; one that is not kept is dropped.
     push(ET::PAUSE_DESK_NOTIFY, CMD::CMD_PAUSE_DESK_NOTIFY, "EvtPauseDeskNotify",
@@ -84,8 +93,11 @@ TEST_F(GameControllerTest, EventsOfAShowingAfterTheIdsAreBuiltAnewAreRemovedWith
     game->remove();
     EXPECT_FALSE(ko::event().hasEvent(ET::USER_UPDATE_CALL_TIME));
     EXPECT_FALSE(ko::event().hasEvent(ET::OPEN_VIEW_PROFIT_IN_DESK));
-    for (int id : GameController::keptModuleEvents()) {
+    for (int id : game->viewEventIds(true)) {
         EXPECT_TRUE(ko::event().hasEvent(id)) << ET::nameOf(id);
+    }
+    for (int id : game->viewEventIds(false)) {
+        EXPECT_FALSE(ko::event().hasEvent(id)) << ET::nameOf(id);
     }
 }
 

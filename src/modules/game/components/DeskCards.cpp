@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
 #include "framework/Ko.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/components/Card.h"
 #include "music/MusicPlayer.h"
 #include "res/config/CardValue.h"
@@ -259,16 +260,13 @@ void DeskCards::drawStatic(const std::vector<int64_t>& shareCards,
 }
 
 void DeskCards::updateData() {
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk& desk = deskModel();
     _deskCard.clear();
-    if (!desk) {
-        return;
-    }
     std::vector<std::vector<int64_t>> runs;
-    if (!desk->getNotOverMultiShareCards().empty()) {
-        runs.push_back(desk->getNotOverMultiShareCards());
+    if (!desk.getNotOverMultiShareCards().empty()) {
+        runs.push_back(desk.getNotOverMultiShareCards());
     }
-    drawStatic(desk->getShareCards(), runs);
+    drawStatic(desk.getShareCards(), runs);
 }
 
 void DeskCards::setValue(const std::vector<int64_t>& shareCards,

@@ -5,6 +5,7 @@
 #include "common/GameConstants.h"
 #include "common/Util.h"
 #include "framework/log/Log.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameView.h"
 #include "modules/game/components/DeskCards.h"
 #include "modules/game/components/TotalChipsLabel.h"
@@ -88,15 +89,14 @@ bool GameUICheck::checkUI(int kind) {
     refresh();
     errors_.clear();
     fatal_error = false;
-    const auto& model = Cache::instance().desk;
+    const Desk& desk = deskModel();
     const bool handKind =
         kind >= GameConstants::CHECKUI_SHARE_CARDS && kind <= GameConstants::CHECKUI_OTHER_HANDCARDS;
-    const bool inHand = model && model->status.value_or(0) == GameStatus::GAME_STATE_INGAME;
-    if (!model || (kind != GameConstants::CHECKUI_USERS && !(handKind && inHand))) {
+    const bool inHand = desk.status.value_or(0) == GameStatus::GAME_STATE_INGAME;
+    if (kind != GameConstants::CHECKUI_USERS && !(handKind && inHand)) {
         logd("不需要校验", TAG);
         return false;
     }
-    Desk& desk = *model;
     switch (kind) {
     case GameConstants::CHECKUI_USERS:
         checkUsers(desk);
@@ -122,7 +122,7 @@ bool GameUICheck::checkUI(int kind) {
     return fatal_error;
 }
 
-void GameUICheck::checkShareCards(Desk& desk) {
+void GameUICheck::checkShareCards(const Desk& desk) {
     if (!desk_cards) {
         report(ERRCODE_LACK_SHARECARDS, "公共牌无法检测, 找不到组件: 桌牌");
         return;
@@ -162,7 +162,7 @@ void GameUICheck::checkShareCards(Desk& desk) {
     }
 }
 
-void GameUICheck::checkHandCards(Desk& desk) {
+void GameUICheck::checkHandCards(const Desk& desk) {
     if (!myself_widget) {
         report(ERRCODE_LACK_MYSELF, "用户无法检测, 找不到组件: 我本人");
         return;
@@ -204,7 +204,7 @@ void GameUICheck::checkHandCards(Desk& desk) {
     logd("我的手牌正常: " + cardName(a) + " " + cardName(b), TAG);
 }
 
-void GameUICheck::checkOtherHandCards(Desk& desk) {
+void GameUICheck::checkOtherHandCards(const Desk& desk) {
     if (user_widgets.empty()) {
         report(ERRCODE_LACK_USERS, "用户无法检测, 找不到组件: 用户");
         return;
@@ -223,13 +223,13 @@ void GameUICheck::checkOtherHandCards(Desk& desk) {
     }
 }
 
-void GameUICheck::checkUsers(Desk& desk) {
+void GameUICheck::checkUsers(const Desk& desk) {
     if (user_widgets.empty()) {
         report(ERRCODE_LACK_USERS, "用户无法检测, 找不到组件: 用户");
         return;
     }
     const auto me = Desk::myUin();
-    const std::vector<DeskUser*> seated = desk.getUserList();
+    const std::vector<const DeskUser*> seated = desk.getUserList();
     const auto isSeated = [&](int64_t uin) {
         return std::any_of(seated.begin(), seated.end(), [&](const DeskUser* u) { return u->uin == uin; });
     };
@@ -288,7 +288,7 @@ void GameUICheck::checkUsers(Desk& desk) {
     }
 }
 
-void GameUICheck::checkChips(Desk& desk) {
+void GameUICheck::checkChips(const Desk& desk) {
     if (!total_chips) {
         report(ERRCODE_LACK_CHIPTXT, "底池无法检测, 找不到组件: 底池筹码label");
         return;

@@ -70,11 +70,11 @@ private:
     void refresh();
     // Logs the text and records the finding; `recorded` replaces the text in the record.
     void report(int code, const std::string& text, const std::string* recorded = nullptr);
-    void checkShareCards(Desk& desk);
-    void checkHandCards(Desk& desk);
-    void checkOtherHandCards(Desk& desk);
-    void checkUsers(Desk& desk);
-    void checkChips(Desk& desk);
+    void checkShareCards(const Desk& desk);
+    void checkHandCards(const Desk& desk);
+    void checkOtherHandCards(const Desk& desk);
+    void checkUsers(const Desk& desk);
+    void checkChips(const Desk& desk);
 
     std::weak_ptr<GameView> view_;
     std::vector<std::string> components_;

@@ -10,6 +10,7 @@
 #include "framework/Ko.h"
 #include "modules/dialog/DialogController.h"
 #include "modules/dialog/DialogNames.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/riskcontrol/RiskEvents.h"
 #include "net/Net.h"
@@ -51,8 +52,8 @@ void confirm(const std::string& content, std::function<void()> sure) {
 }
 
 bool playingARunningHand() {
-    const auto& desk = Cache::instance().desk;
-    return desk && desk->isPlayingGame(Desk::myUin()) && desk->getIsGaming();
+    const Desk& desk = deskModel();
+    return desk.isPlayingGame(Desk::myUin()) && desk.getIsGaming();
 }
 
 } // namespace
@@ -65,10 +66,10 @@ std::shared_ptr<Menu> Menu::create(const Options& options) {
 }
 
 void Menu::build() {
-    const auto& desk = Cache::instance().desk;
+    const Desk& desk = deskModel();
     items_ = {MENUITEM_BACK, MENUITEM_STANDUP, MENUITEM_SUPPLY};
-    if (desk && (desk->insurance.value_or(0) == 1 || desk->need_multiplecard.value_or(0) == 1 ||
-                 desk->need_protocolpool.value_or(0) == 1)) {
+    if (desk.insurance.value_or(0) == 1 || desk.need_multiplecard.value_or(0) == 1 ||
+        desk.need_protocolpool.value_or(0) == 1) {
         items_.push_back(MENUITEM_RISK);
     }
     items_.push_back(MENUITEM_HOUSEHOLDER);
@@ -83,7 +84,7 @@ void Menu::build() {
     bg->setPosition(-36, 40);
     addChild(bg, 1);
 
-    const bool owner = desk && desk->getIsMasterByUin(Desk::myUin());
+    const bool owner = desk.getIsMasterByUin(Desk::myUin());
     const std::weak_ptr<Menu> self = std::static_pointer_cast<Menu>(shared_from_this());
     for (std::size_t k = 0; k < items_.size(); ++k) {
         const int id = items_[k];
@@ -131,9 +132,9 @@ void Menu::setItemEnabled(int id, bool enabled, bool touchable) {
 }
 
 void Menu::show() {
-    const auto& desk = Cache::instance().desk;
+    const Desk& desk = deskModel();
     const auto me = Desk::myUin();
-    const DeskUser* own = desk ? desk->getUserByUin(me) : nullptr;
+    const DeskUser* own = desk.getUserByUin(me);
     const bool mayStand = own && own->status.value_or(0) >= UserStatus::USER_STATE_READY;
     setItemEnabled(MENUITEM_STANDUP, mayStand, mayStand);
 
@@ -143,10 +144,10 @@ void Menu::show() {
     setVisible(true);
     runAction(eng::MoveBy::create(SLIDE_TIME, {0, -(SLIDE_EXTRA + getContentSize().height)}));
 
-    const bool allInHand = desk && (desk->reverse_show_cards_order.value_or(0) == 1 ||
-                                    desk->play_info.status.value_or(0) == UserStatus::USER_STATE_ALLIN);
+    const bool allInHand = desk.reverse_show_cards_order.value_or(0) == 1 ||
+                           desk.play_info.status.value_or(0) == UserStatus::USER_STATE_ALLIN;
     if (allInHand) {
-        if (desk->isPlayingGame(me)) {
+        if (desk.isPlayingGame(me)) {
             // Grey but still touchable: a press reaches itemClick, which refuses it.
             for (int id : {MENUITEM_STANDUP, MENUITEM_BACK}) {
                 if (auto b = item(id)) {
@@ -159,7 +160,7 @@ void Menu::show() {
         notStandUp = false;
         setItemEnabled(MENUITEM_STANDUP, mayStand, mayStand);
     }
-    const bool seated = desk && desk->getSitDownByUin(me);
+    const bool seated = desk.getSitDownByUin(me);
     setItemEnabled(MENUITEM_SUPPLY, seated, seated);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
+#include "modules/game/DeskModel.h"
 #include "res/GameRes.h"
 
 namespace table {
@@ -22,8 +23,8 @@ CallTime::CallTime(std::shared_ptr<eng::Node> node) : node_(std::move(node)) {
     imgSecond_ = btn_ ? eng::ui::Widget::seekAs<eng::ui::ImageView>(btn_, "img_second") : nullptr;
     imgCoin_ = eng::ui::Widget::seekAs<eng::ui::ImageView>(node_, "img_calltimecoin");
     lblCost_ = eng::ui::Widget::seekAs<eng::ui::Text>(node_, "lbl_calltime");
-    const auto& desk = Cache::instance().desk;
-    const bool twenty = desk && desk->call_time.value_or(0) == TOTAL_CALLTIME_20;
+    const Desk& desk = deskModel();
+    const bool twenty = desk.call_time.value_or(0) == TOTAL_CALLTIME_20;
     if (imgSecond_) {
         imgSecond_->loadTexture(GameRes::path(twenty ? "img_calltime_second20" : "img_calltime_second60"));
     }
@@ -63,15 +64,16 @@ bool CallTime::isVisible() const {
 
 int64_t CallTime::nextPrice() {
     const auto& cache = Cache::instance();
-    if (!cache.desk || !cache.Config) {
+    if (!cache.Config) {
         return 0;
     }
-    const auto room = cache.Config->_roomList.find(cache.desk->roomid.value_or(0));
+    const Desk& desk = deskModel();
+    const auto room = cache.Config->_roomList.find(desk.roomid.value_or(0));
     if (room == cache.Config->_roomList.end()) {
         return 0;
     }
     const auto& list = room->second.call_time_gold_list;
-    const int64_t used = cache.desk->play_info.call_time_count.value_or(0);
+    const int64_t used = desk.play_info.call_time_count.value_or(0);
     if (used >= 0 && used < static_cast<int64_t>(list.size())) {
         return list[static_cast<std::size_t>(used)];
     }

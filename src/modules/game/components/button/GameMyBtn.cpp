@@ -7,6 +7,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameView.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/button/BetButton.h"
@@ -153,8 +154,8 @@ void GameMyBtn::pressFold() {
     if (!v || !v->isMyselfOperator) {
         return;
     }
-    const auto& desk = Cache::instance().desk;
-    const bool warn = !v->isTip && desk && desk->confirm_fold_flag.value_or(0) == 1 && minBetNum <= 0;
+    const Desk& desk = deskModel();
+    const bool warn = !v->isTip && desk.confirm_fold_flag.value_or(0) == 1 && minBetNum <= 0;
     if (!warn) {
         v->isTip = false;
         sendGiveUp();
@@ -221,11 +222,11 @@ void GameMyBtn::updateMyTurnsButton(int64_t min_bet, int64_t max_bet, int64_t df
     in.maxBet = max_bet;
     in.dft = dft_improve_bet;
     in.R = turn.roundchip;
-    const auto& desk = Cache::instance().desk;
-    in.P = desk ? desk->total_chips.value_or(0) : 0;
-    if (desk && Cache::instance().Config) {
+    const Desk& desk = deskModel();
+    in.P = desk.total_chips.value_or(0);
+    if (Cache::instance().Config) {
         const auto& rooms = Cache::instance().Config->_roomList;
-        const auto room = rooms.find(desk->roomid.value_or(0));
+        const auto room = rooms.find(desk.roomid.value_or(0));
         in.bb = room != rooms.end() ? room->second.big_blind.value_or(0) : 0;
     }
     in.S = ownStack_.value_or(0);
@@ -279,9 +280,8 @@ void GameMyBtn::startCountDown(const MyTurnValues& turn) {
     }
     double full = turn.totalTime;
     if (!(full > 0)) {
-        const auto& desk = Cache::instance().desk;
-        full =
-            static_cast<double>((desk ? desk->defaultTime.value_or(DEFAULT_OP_TIME) : DEFAULT_OP_TIME) - 3);
+        const Desk& desk = deskModel();
+        full = static_cast<double>(desk.defaultTime.value_or(DEFAULT_OP_TIME) - 3);
     }
     const double left = full - turn.time;
     if (fold->removeCountDown()) {
@@ -365,8 +365,8 @@ void GameMyBtn::hide() {
 }
 
 std::string GameMyBtn::getRateByBetNum(std::optional<int64_t> amount) const {
-    const auto& desk = Cache::instance().desk;
-    const int64_t pot = desk ? desk->total_chips.value_or(0) : 0;
+    const Desk& desk = deskModel();
+    const int64_t pot = desk.total_chips.value_or(0);
     if (pot <= 0) {
         return "<1/2";
     }

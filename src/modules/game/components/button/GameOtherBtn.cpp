@@ -4,6 +4,7 @@
 #include "cache/Desk.h"
 #include "engine/ui/Widget.h"
 #include "framework/log/Log.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameView.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/button/CBoxButton.h"
@@ -67,20 +68,18 @@ void GameOtherBtn::updateOtherButton(int64_t callAmount, int64_t, int64_t, const
         }
     }
     bool visible = view && view->isOperatedCurrentRound;
-    const auto& desk = Cache::instance().desk;
-    if (desk) {
-        if (desk->op_active.value_or(0) == 1) {
-            visible = true;
+    const Desk& desk = deskModel();
+    if (desk.op_active.value_or(0) == 1) {
+        visible = true;
+    }
+    if (desk.op_active.value_or(0) != 0) {
+        if (const auto host = view ? view->host() : nullptr) {
+            host->clearOpActive();
         }
-        if (desk->op_active.value_or(0) != 0) {
-            if (const auto host = view ? view->host() : nullptr) {
-                host->clearOpActive();
-            }
-        }
-        const auto me = Desk::myUin();
-        if (me && desk->next_uin == me) {
-            visible = false;
-        }
+    }
+    const auto me = Desk::myUin();
+    if (me && desk.next_uin == me) {
+        visible = false;
     }
     if (node_) {
         node_->setVisible(visible);

@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "framework/Ko.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameView.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/chip/Chip.h"
@@ -59,10 +60,9 @@ std::array<int, 3> GameChipHeaps::rowCounts(std::size_t pots) {
 
 std::vector<int64_t> GameChipHeaps::potList() const {
     std::vector<int64_t> pots;
-    if (const Desk* desk = Cache::instance().desk.get()) {
-        for (const auto& pot : desk->total_chips_detail) {
-            pots.push_back(pot.chips.value_or(0));
-        }
+    const Desk& desk = deskModel();
+    for (const auto& pot : desk.total_chips_detail) {
+        pots.push_back(pot.chips.value_or(0));
     }
     return pots;
 }
@@ -244,7 +244,7 @@ void GameChipHeaps::updateMultiChipHeaps() {
 
 void GameChipHeaps::protocolChipsHandler(const ChainStep& step) {
     const auto root = root_.lock();
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk& desk = deskModel();
     auto runStep = [this, step] {
         if (!step.cb) {
             return;
@@ -255,7 +255,7 @@ void GameChipHeaps::protocolChipsHandler(const ChainStep& step) {
             step.cb();
         }
     };
-    if (!root || !desk || desk->risk_type.value_or(0) != RISK_TYPE_SPLIT || !root->isNeedPotocolAction ||
+    if (!root || desk.risk_type.value_or(0) != RISK_TYPE_SPLIT || !root->isNeedPotocolAction ||
         _chipHeaps.empty()) {
         runStep();
         return;
@@ -312,7 +312,7 @@ void GameChipHeaps::protocolChipsHandler(const ChainStep& step) {
 
 void GameChipHeaps::flyShare(std::size_t pot, int64_t carried, const std::shared_ptr<User>& seat) {
     const auto root = root_.lock();
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk& desk = deskModel();
     if (!root || pot >= _chipHeaps.size()) {
         return;
     }
@@ -327,8 +327,7 @@ void GameChipHeaps::flyShare(std::size_t pot, int64_t carried, const std::shared
     const eng::Vec2 centre = seat->getCenPos();
     const eng::Vec2 target =
         seatParent ? root->convertToNodeSpace(seatParent->convertToWorldSpace(centre)) : centre;
-    const float wait =
-        pot == 2 && desk && desk->risk_type.value_or(0) == RISK_TYPE_SPLIT ? SPLIT_POT_WAIT : 0;
+    const float wait = pot == 2 && desk.risk_type.value_or(0) == RISK_TYPE_SPLIT ? SPLIT_POT_WAIT : 0;
     auto split = heap->getHeapTable(carried);
     std::weak_ptr<GameChipHeaps> weak = weak_from_this();
     std::weak_ptr<Chip> weakHeap = heap;
@@ -364,8 +363,8 @@ void GameChipHeaps::flyShare(std::size_t pot, int64_t carried, const std::shared
 void GameChipHeaps::putDeskChipsToUser(const std::shared_ptr<User>& seat, const DeskUser& winner,
                                        bool multiRun) {
     const auto root = root_.lock();
-    const Desk* desk = Cache::instance().desk.get();
-    if (!seat || !root || !desk || !winner.uin) {
+    const Desk& desk = deskModel();
+    if (!seat || !root || !winner.uin) {
         return;
     }
     const auto host = root->host();
@@ -373,13 +372,13 @@ void GameChipHeaps::putDeskChipsToUser(const std::shared_ptr<User>& seat, const 
         logw("payout without the view's host: the settle list is not updated", TAG);
     }
     const int64_t uin = *winner.uin;
-    for (std::size_t p = 0; p < desk->getResult().size(); ++p) {
+    for (std::size_t p = 0; p < desk.getResult().size(); ++p) {
         if (multiRun ? static_cast<int>(p) + 1 != root->cur_batch_index_old
-                     : desk->getResult()[p].hasBilling) {
+                     : desk.getResult()[p].hasBilling) {
             continue;
         }
-        for (std::size_t j = desk->getResult()[p].settle.size(); j-- > 0;) {
-            const auto& settle = desk->getResult()[p].settle;
+        for (std::size_t j = desk.getResult()[p].settle.size(); j-- > 0;) {
+            const auto& settle = desk.getResult()[p].settle;
             if (j >= settle.size() || settle[j].uin != uin || settle[j].chips.value_or(0) <= 0) {
                 continue;
             }

@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "framework/Ko.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/chip/Chip.h"
 #include "modules/game/components/chip/UserChipHeap.h"
@@ -32,11 +33,11 @@ constexpr float RESYNC_DELAY = 0.03f;
 constexpr float PILE_ASIDE = 100;
 
 std::optional<int> playCard(std::size_t i) {
-    const Desk* desk = Cache::instance().desk.get();
-    if (!desk || i >= desk->play_info.cards.size()) {
+    const Desk& desk = deskModel();
+    if (i >= desk.play_info.cards.size()) {
         return std::nullopt;
     }
-    return CardValue::fromWire(desk->play_info.cards[i]);
+    return CardValue::fromWire(desk.play_info.cards[i]);
 }
 } // namespace
 
@@ -159,9 +160,9 @@ void MySelfUser::dropCard() {
 }
 
 void MySelfUser::updateMaxCardInfo(int board) {
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk& desk = deskModel();
     const DeskUser* record = seatedRecord();
-    if (!desk || !record) {
+    if (!record) {
         return;
     }
     const auto s = record->status.value_or(0);
@@ -169,7 +170,7 @@ void MySelfUser::updateMaxCardInfo(int board) {
         s != UserStatus::USER_STATE_GIVEUP) {
         return;
     }
-    std::optional<int64_t> formation = desk->play_info.max_cards_formation;
+    std::optional<int64_t> formation = desk.play_info.max_cards_formation;
     if (board >= 1 && static_cast<std::size_t>(board) <= record->multi_cards.size()) {
         formation = record->multi_cards[static_cast<std::size_t>(board - 1)].max_cards_formation;
     }
@@ -207,13 +208,11 @@ void MySelfUser::showCard(const ShowCard& shown) {
     }
     keepOpenAndDim(shown);
     if (!shown.noCardType && (shown.card1 || shown.card2)) {
-        const Desk* desk = Cache::instance().desk.get();
-        const auto formation = shown.mc ? shown.mc
-                               : desk   ? desk->play_info.max_cards_formation
-                                        : std::nullopt;
+        const Desk& desk = deskModel();
+        const auto formation = shown.mc ? shown.mc : desk.play_info.max_cards_formation;
         showCardType(formation);
         removeMaxCardInfo();
-        leftCardMC = desk && desk->isShowLeftCard ? formation : std::nullopt;
+        leftCardMC = desk.isShowLeftCard ? formation : std::nullopt;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Ko.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/chip/Chip.h"
 #include "modules/game/components/chip/UserChipHeap.h"
@@ -62,12 +63,12 @@ bool User::isMine() const {
 }
 
 const DeskUser* User::seatedRecord() const {
-    const Desk* desk = Cache::instance().desk.get();
-    if (!desk || !desk->_checkUserInList(uin)) {
+    const Desk& desk = deskModel();
+    if (!desk._checkUserInList(uin)) {
         return nullptr;
     }
-    const auto it = desk->_user.find(uin);
-    return it == desk->_user.end() ? nullptr : &it->second;
+    const auto it = desk._user.find(uin);
+    return it == desk._user.end() ? nullptr : &it->second;
 }
 
 void User::init(const Options& options) {
@@ -85,9 +86,8 @@ void User::init(const Options& options) {
     addChild(node_);
     setAnchorPoint({0, 0});
     setContentSize(node_->getContentSize());
-    const Desk* desk = Cache::instance().desk.get();
-    defaultCountTimer =
-        static_cast<double>((desk ? desk->defaultTime.value_or(Desk::kDefaultTime) : Desk::kDefaultTime) - 3);
+    const Desk& desk = deskModel();
+    defaultCountTimer = static_cast<double>(desk.defaultTime.value_or(Desk::kDefaultTime) - 3);
 
     auto statusLine = eng::ui::Widget::seekByTag(node_, 300);
     name = std::make_shared<UserStatusNode>(statusLine ? std::static_pointer_cast<eng::Node>(statusLine)
@@ -222,7 +222,7 @@ void User::updateHead() {
 }
 
 void User::update(const DeskUser& record) {
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk& desk = deskModel();
     status = record.status.value_or(0);
     openid = record.openid;
     uin = record.uin.value_or(uin);
@@ -234,7 +234,7 @@ void User::update(const DeskUser& record) {
     occupy_time = record.occupy_time;
     call_time_using = record.call_time_using;
     call_time_count = record.call_time_count.value_or(0);
-    isShowWaiting = status == UserStatus::USER_STATE_READY && desk && desk->next_uin.value_or(-1) != -1;
+    isShowWaiting = status == UserStatus::USER_STATE_READY && desk.next_uin.value_or(-1) != -1;
 
     removeMaxCardInfo();
     adjustElements();
@@ -255,18 +255,18 @@ void User::update(const DeskUser& record) {
     switch (status) {
     case UserStatus::USER_STATE_READY:
         setStopStatus();
-        if (isMine() && desk && record.chips.value_or(0) > desk->carry_max.value_or(0) &&
-            Cache::instance().user && Cache::instance().user->getInt("old_roomid").value_or(0) <= 0 &&
+        if (isMine() && record.chips.value_or(0) > desk.carry_max.value_or(0) && Cache::instance().user &&
+            Cache::instance().user->getInt("old_roomid").value_or(0) <= 0 &&
             !Cache::instance().user->data.value("come_back", false)) {
             ko::event().dispatchEvent(ET::GLOBAL_TOAST,
                                       nlohmann::json{{"txt", GameTxt::text("gameCheckChipToSetTxt")}});
         }
         break;
     case UserStatus::USER_STATE_INGAME:
-        if (desk && desk->getIsGamingRealy()) {
+        if (desk.getIsGamingRealy()) {
             giveCard({0, true, false, false});
-            if (desk->next_uin && *desk->next_uin == uin) {
-                addTimer(static_cast<double>(desk->player_op_past_time.value_or(0)));
+            if (desk.next_uin && *desk.next_uin == uin) {
+                addTimer(static_cast<double>(desk.player_op_past_time.value_or(0)));
             }
             if (isMine()) {
                 updateMaxCardInfo();
@@ -279,7 +279,7 @@ void User::update(const DeskUser& record) {
         if (isMine()) {
             updateMaxCardInfo();
         }
-        myChipHeap->setMySelfChipHeapVisible(desk && desk->isGameOverAndRiskSettling());
+        myChipHeap->setMySelfChipHeapVisible(desk.isGameOverAndRiskSettling());
         if (!_chip->isVisible() || _chip->getNumber() == 0) {
             checkAllIn();
         }
@@ -295,7 +295,7 @@ void User::update(const DeskUser& record) {
     case UserStatus::USER_STATE_OCCUPY_LEAVE:
         if (occupy_status.value_or(0) == OCCUPY_STATUS::OCCUPY_ING) {
             occupyLeave(record);
-        } else if (desk && desk->need_buyin_authority.value_or(0) == 1) {
+        } else if (desk.need_buyin_authority.value_or(0) == 1) {
             setStopStatus();
             showAuthorityIn();
         }
@@ -304,7 +304,7 @@ void User::update(const DeskUser& record) {
         break;
     }
     noEffect = isMine();
-    if (desk && (desk->reverse_show_cards_order.value_or(0) == 1 || desk->isGameOverAndRiskSettling())) {
+    if (desk.reverse_show_cards_order.value_or(0) == 1 || desk.isGameOverAndRiskSettling()) {
         giveCardWhenAllIn();
     }
 }
@@ -339,8 +339,8 @@ bool User::isHeadIconVisible() const {
 }
 
 void User::ready() {
-    const Desk* desk = Cache::instance().desk.get();
-    const bool ownSeated = desk && desk->_checkUserInList(Desk::myUin());
+    const Desk& desk = deskModel();
+    const bool ownSeated = desk._checkUserInList(Desk::myUin());
     const bool awayWaiting = status == UserStatus::USER_STATE_OCCUPY_LEAVE &&
                              occupy_status.value_or(0) != OCCUPY_STATUS::OCCUPY_ING && ownSeated;
     if (!awayWaiting) {
@@ -392,12 +392,9 @@ void User::resetNameString() {
     if (lockStatus) {
         return;
     }
-    const Desk* desk = Cache::instance().desk.get();
-    if (!desk) {
-        return;
-    }
-    const auto it = desk->_user.find(uin);
-    if (it == desk->_user.end()) {
+    const Desk& desk = deskModel();
+    const auto it = desk._user.find(uin);
+    if (it == desk._user.end()) {
         return;
     }
     const auto s = it->second.status.value_or(0);
@@ -414,8 +411,8 @@ void User::setStatus(int gameUserStatus) {
     if (lockStatus) {
         return;
     }
-    const Desk* desk = Cache::instance().desk.get();
-    if (desk && desk->reverse_show_cards_order.value_or(0) == 1 &&
+    const Desk& desk = deskModel();
+    if (desk.reverse_show_cards_order.value_or(0) == 1 &&
         gameUserStatus != GameUserStatus::STATUS_SHOWCARDS) {
         return;
     }
@@ -455,7 +452,7 @@ void User::updateBaseInfo(std::optional<int64_t> betType) {
 }
 
 void User::updateMoneyLable(std::optional<int64_t> chips) {
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk& desk = deskModel();
     const int64_t amount = chips.value_or(0);
     const bool untrusted = amount < 0 || amount > Chip::MAX_AMOUNT;
     if (untrusted) {
@@ -467,10 +464,10 @@ void User::updateMoneyLable(std::optional<int64_t> chips) {
         money->setTextColor(eng::Color4B::WHITE);
         const auto sized = Util::rightSizeByNumbers(static_cast<double>(amount), MONEY_WIDTH);
         std::string text = untrusted ? std::string() : sized.text;
-        const bool ownSeated = desk && desk->_checkUserInList(Desk::myUin());
+        const bool ownSeated = desk._checkUserInList(Desk::myUin());
         if (status == UserStatus::USER_STATE_OCCUPY_LEAVE &&
             occupy_status.value_or(0) != OCCUPY_STATUS::OCCUPY_ING && ownSeated &&
-            desk->need_buyin_authority.value_or(0) == 1) {
+            desk.need_buyin_authority.value_or(0) == 1) {
             text.clear();
         }
         if (sized.fontSize) {

@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "framework/Ko.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/chip/Chip.h"
 #include "modules/game/components/chip/UserChipHeap.h"
@@ -251,10 +252,10 @@ void User::showCard(const ShowCard& shown) {
     }
     keepOpenAndDim(shown);
     if (!shown.noCardType && (shown.card1 || shown.card2)) {
-        const Desk* desk = Cache::instance().desk.get();
+        const Desk& desk = deskModel();
         if (shown.mc) {
             showCardType(shown.mc);
-            leftCardMC = desk && desk->isShowLeftCard ? shown.mc : std::nullopt;
+            leftCardMC = desk.isShowLeftCard ? shown.mc : std::nullopt;
         } else if (const DeskUser* record = seatedRecord()) {
             showCardType(record->max_cards_formation);
         }
@@ -593,11 +594,11 @@ void User::updateMaxCardTypeByMc(std::optional<int64_t> formation) {
 }
 
 void User::showSelfCardTypeByKey(int openCards) {
-    const Desk* desk = Cache::instance().desk.get();
-    if (!isMine() || !desk) {
+    const Desk& desk = deskModel();
+    if (!isMine()) {
         return;
     }
-    if (const auto formation = desk->getSelfCardTypeByKey(openCards)) {
+    if (const auto formation = desk.getSelfCardTypeByKey(openCards)) {
         updateMaxCardTypeByMc(formation);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/ET.h"
 #include "engine/render/Sprite.h"
 #include "framework/Ko.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/components/Card.h"
 #include "res/GameRes.h"
 #include "res/config/CardValue.h"
@@ -43,14 +44,13 @@ void UserLightCards::setShowCard(int slot) {
         imgShowCardEyeRight->setVisible(isShowRightCard);
     }
     nlohmann::json request = nlohmann::json::object();
-    if (const Desk* desk = Cache::instance().desk.get()) {
-        const auto& cards = desk->play_info.cards;
-        if (isShowLeftCard && !cards.empty()) {
-            request["card1"] = CardValue::fromWire(cards[0]);
-        }
-        if (isShowRightCard && cards.size() > 1) {
-            request["card2"] = CardValue::fromWire(cards[1]);
-        }
+    const Desk& desk = deskModel();
+    const auto& cards = desk.play_info.cards;
+    if (isShowLeftCard && !cards.empty()) {
+        request["card1"] = CardValue::fromWire(cards[0]);
+    }
+    if (isShowRightCard && cards.size() > 1) {
+        request["card2"] = CardValue::fromWire(cards[1]);
     }
     ko::event().dispatchEvent(ET::SHOW_CARDS_REQ, request);
 }

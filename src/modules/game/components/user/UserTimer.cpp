@@ -9,6 +9,7 @@
 #include "core/ET.h"
 #include "engine/ui/Widget.h"
 #include "framework/Ko.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/GameView.h"
 #include "modules/game/components/chip/UserChipHeap.h"
 #include "modules/game/components/user/UserDisplay.h"
@@ -32,9 +33,8 @@ constexpr int OCCUPY_INNER_OPACITY = 120;
 double User::turnLength() const {
     double length = defaultCountTimer;
     if (call_time_using.value_or(0) == 1) {
-        const Desk* desk = Cache::instance().desk.get();
-        length += static_cast<double>(desk ? desk->call_time.value_or(0) : 0) *
-                  static_cast<double>(call_time_count);
+        const Desk& desk = deskModel();
+        length += static_cast<double>(desk.call_time.value_or(0)) * static_cast<double>(call_time_count);
     }
     return length;
 }
