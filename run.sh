@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The project's one entry point.
 #   ./run.sh test                  install what is missing, Debug build with ASan+UBSan, run every test
-#   ./run.sh play [--seconds S | --hands N] [--bots N] [--out DIR]   Release build, the client against
-#                                  the local server: it watches for S seconds, or takes a seat and
-#                                  plays N hands through its own buttons
+#   ./run.sh play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR]
+#                                  Release build, the client against the local server: it watches for
+#                                  S seconds, or takes a seat and plays N hands through its own buttons,
+#                                  taking the visits of LIST (comma separated, or all) after its first
+#                                  result; the server plays res/scenarios/NAME.json, whose "play" block
+#                                  goes to the visits
 #   ./run.sh bench                 Release build, run the benchmarks
 #   ./run.sh fuzz [SECONDS]        build and run every fuzz target (frame decoder, box unpacking,
 #                                  push handling) for SECONDS each
@@ -76,21 +79,35 @@ make_play_update() {
     done) >"$dir/md5.txt"
 }
 
+# Stops play when the option $1 has no value after it.
+value() {
+    (($# >= 2)) || { log "$1 needs a value"; exit 2; }
+}
+
 cmd_play() {
     install_packages
-    local seconds=20 bots=5 out="$ROOT/build/play" hands=""
+    local seconds=20 bots=5 out="$ROOT/build/play" hands="" driver=() scenario=()
+    # One line per option; an option with a value shifts it.
     while (($#)); do
         case "$1" in
-            --seconds) seconds=$2; shift 2 ;;
-            --hands) hands=$2; shift 2 ;;
-            --bots) bots=$2; shift 2 ;;
-            --out) out=$2; shift 2 ;;
+            --seconds) value "$@"; seconds=$2; shift ;;
+            --hands) value "$@"; hands=$2; shift ;;
+            --bots) value "$@"; bots=$2; shift ;;
+            --out) value "$@"; out=$2; shift ;;
+            --visit) value "$@"; driver+=(--visit "$2"); shift ;;
+            --scenario) value "$@"; scenario=(--scenario "$ROOT/res/scenarios/$2.json"); shift ;;
             *) log "unknown option $1"; exit 2 ;;
         esac
+        shift
     done
     mkdir -p "$out"
     out=$(cd "$out" && pwd)
     build build/release Release
+    # The client checks the visits and the scenario before anything starts (exit 2 and the known
+    # visits when one is wrong).
+    local check=("${driver[@]}" "${scenario[@]}")
+    [[ -n "$hands" ]] && check+=(--play-hands "$hands")
+    build/release/app/texas "${check[@]}" --check-options || exit 2
     make_play_update "$out/update"
     # A fresh writable folder: every play starts like a new install, so the update is offered.
     rm -rf "$out/writable"
@@ -101,7 +118,7 @@ cmd_play() {
     local pacing=()
     [[ -n "$hands" ]] && pacing=(--street-pause 4)
     build/release/server/texas-server --port 0 --web-port 0 --bots "$bots" --settings res/dev-settings.json \
-        --update "$out/update" "${pacing[@]}" >"$out/server.out" 2>"$out/server.log" &
+        --update "$out/update" "${pacing[@]}" "${scenario[@]}" >"$out/server.out" 2>"$out/server.log" &
     local server=$! port="" web="" i
     for ((i = 0; i < 100; ++i)); do
         port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out/server.out")
@@ -123,13 +140,13 @@ cmd_play() {
     local length=(--run-seconds "$seconds")
     if [[ -n "$hands" ]]; then
         log "the client takes a seat and plays $hands hands"
-        length=(--play-hands "$hands")
+        length=(--play-hands "$hands" "${driver[@]}")
     else
         log "running the client for $seconds s"
     fi
     local rc=0
     TEXAS_WRITABLE_DIR="$out/writable" \
-        build/release/app/texas --settings "$out/settings.json" "${headless[@]}" "${length[@]}" \
+        build/release/app/texas --settings "$out/settings.json" "${headless[@]}" "${length[@]}" "${scenario[@]}" \
         --screenshot-dir "$out" >"$out/client.log" 2>&1 || rc=$?
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
@@ -172,5 +189,5 @@ case "$verb" in
     play) cmd_play "$@" ;;
     bench) cmd_bench "$@" ;;
     fuzz) cmd_fuzz "$@" ;;
-    *) echo "usage: ./run.sh test | play [--seconds S | --hands N] [--bots N] [--out DIR] | bench | fuzz [SECONDS]"; exit 2 ;;
+    *) echo "usage: ./run.sh test | play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR] | bench | fuzz [SECONDS]"; exit 2 ;;
 esac

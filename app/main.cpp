@@ -1,6 +1,7 @@
 // The desktop executable `texas`: the client on the desktop stub of the platform bridge.
 //   texas [--settings FILE] [--headless] [--run-seconds S] [--screenshot-dir DIR]
-//         [--play-hands N [--play-seed S]] [--fixed-step DT]
+//         [--play-hands N [--play-seed S] [--visit LIST] [--scenario FILE]] [--fixed-step DT]
+//         [--check-options]
 //   --settings FILE       the development settings (server addresses, test account, signing key);
 //                         default res/dev-settings.json
 //   --headless            no window: frames are drawn offscreen
@@ -15,6 +16,13 @@
 //                         the screenshot folder; exits once N hands are settled (0) or when the road is
 //                         blocked (1). --run-seconds is then an upper limit (default 90 s a hand + 60 s)
 //   --play-seed S         the seed of the seat and action choices (default 1)
+//   --visit LIST          after the first own result, take these visits of the table in order (comma
+//                         separated, or "all": every known visit that needs no scenario), each
+//                         writing its named screenshots (app/driver/visits/VisitTable); needs
+//                         --play-hands
+//   --scenario FILE       the scenario the server plays (its JSON file): its "play" block goes to
+//                         the visits
+//   --check-options       check the options (visits, scenario file), then exit 0 without starting
 //   --fixed-step DT       each frame moves the engine clock (and the client's wall clock) on by DT
 //                         seconds at once, waiting for nothing but the socket's next delivery (at most
 //                         5 ms a frame) and, while a request sent less than 3 s of real time ago
@@ -24,16 +32,23 @@
 //                         tests: no real time is waited for, and --run-seconds counts engine seconds
 // The log goes to stdout; the lines starting "texas:" say what the client reached. An error in a
 // frame-loop callback is reported and the run goes on; the exit code is non-zero when start-up failed
-// or any error was reported.
+// or any error was reported; 2 for bad options (an unknown visit, --visit without --play-hands, a
+// scenario file that cannot be read), with the list of known visits.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "TexasApi/TexasApi.h"
 #include "app/driver/PlayHands.h"
+#include "app/driver/visits/VisitTable.h"
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "engine/core/Director.h"
@@ -64,12 +79,24 @@ struct Options {
     int playHands = 0;
     uint32_t playSeed = 1;
     float fixedStep = 0;
+    std::string visitList;
+    std::vector<std::string> visits;
+    std::string scenario;
+    // The scenario's "play" block; null without a scenario.
+    nlohmann::json play;
+    bool checkOnly = false;
 };
 
 bool positive(const char* text, double& out) {
     char* end = nullptr;
     out = std::strtod(text, &end);
     return end && *end == '\0' && out > 0;
+}
+
+// A bad visit or scenario: says why, then which visits there are.
+bool badDriverOption(const std::string& why) {
+    std::fprintf(stderr, "texas: %s\n%s", why.c_str(), VisitTable::known().c_str());
+    return false;
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -84,6 +111,12 @@ bool parse(int argc, char** argv, Options& o) {
             o.screenshotDir = argv[++i];
         } else if (a == "--settings" && hasValue) {
             o.settings = argv[++i];
+        } else if (a == "--visit" && hasValue) {
+            o.visitList = argv[++i];
+        } else if (a == "--scenario" && hasValue) {
+            o.scenario = argv[++i];
+        } else if (a == "--check-options") {
+            o.checkOnly = true;
         } else if ((a == "--play-hands" || a == "--play-seed" || a == "--fixed-step") && hasValue) {
             double v = 0;
             if (!positive(argv[++i], v) || (a != "--fixed-step" && v != static_cast<uint32_t>(v))) {
@@ -99,11 +132,32 @@ bool parse(int argc, char** argv, Options& o) {
                 o.fixedStep = static_cast<float>(v);
             }
         } else {
-            std::fprintf(stderr,
-                         "usage: texas [--settings FILE] [--headless] [--run-seconds S] "
-                         "[--screenshot-dir DIR] [--play-hands N [--play-seed S]] [--fixed-step DT]\n");
+            std::fprintf(stderr, "usage: texas [--settings FILE] [--headless] [--run-seconds S] "
+                                 "[--screenshot-dir DIR] [--play-hands N [--play-seed S] [--visit LIST] "
+                                 "[--scenario FILE]] [--fixed-step DT] [--check-options]\n");
             return false;
         }
+    }
+    if (!o.visitList.empty() && o.playHands <= 0) {
+        return badDriverOption("--visit needs --play-hands");
+    }
+    if (!o.scenario.empty()) {
+        std::ifstream in(o.scenario, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+        if (!in || !root.is_object()) {
+            return badDriverOption("the scenario " + o.scenario + " cannot be read as a JSON object");
+        }
+        o.play = root.value("play", nlohmann::json());
+    }
+    if (!o.visitList.empty()) {
+        std::string error;
+        const auto visits = VisitTable::select(o.visitList, !o.scenario.empty(), &error);
+        if (!visits) {
+            return badDriverOption(error);
+        }
+        o.visits = *visits;
     }
     // Playing hands ends by itself, within a limit.
     if (o.playHands > 0 && !(o.runSeconds > 0)) {
@@ -182,6 +236,9 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, opt)) {
         return 2;
     }
+    if (opt.checkOnly) {
+        return 0;
+    }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!opt.settings.empty()) {
         DevSettings::setSettingsPath(opt.settings);
@@ -219,7 +276,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<PlayHands> player;
     if (opt.playHands > 0) {
         player = std::make_unique<PlayHands>(PlayHands::Options{
-            opt.playHands, opt.playSeed, [&](const std::string& name) { save(renderer.get(), opt, name); }});
+            opt.playHands, opt.playSeed, [&](const std::string& name) { save(renderer.get(), opt, name); },
+            opt.visits, opt.play});
     }
     bool stop = false;
     loop.setFrameCallback([&](float dt) {

@@ -1,6 +1,7 @@
 #include "app/driver/PlayHands.h"
 
 #include "app/driver/SceneProbe.h"
+#include "app/driver/visits/VisitTable.h"
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "engine/core/Node.h"
@@ -61,7 +62,13 @@ const DeskUser* ownRecord(const Desk& d) {
 
 } // namespace
 
-PlayHands::PlayHands(Options options) : options_(std::move(options)), rng_(options_.seed) {}
+PlayHands::PlayHands(Options options) : options_(std::move(options)), rng_(options_.seed) {
+    for (const std::string& name : options_.visits) {
+        if (const VisitTable::Row* row = VisitTable::find(name)) {
+            visits_.push_back(row->make());
+        }
+    }
+}
 
 const Desk* PlayHands::desk() {
     const auto& d = Cache::instance().desk;
@@ -107,6 +114,18 @@ void PlayHands::update(float dt) {
         lifted();
     }
     followHand();
+    if (visitsDue_ && !finger_.busy() && pending_ == Pending::None &&
+        (stage_ == Stage::Playing || stage_ == Stage::Seating)) {
+        visitsDue_ = false;
+        resume_ = stage_;
+        stage_ = Stage::Visiting;
+        visitAt_ = 0;
+        startVisit();
+    }
+    if (stage_ == Stage::Visiting) {
+        visit(dt);
+        return;
+    }
     if (stage_ != Stage::Playing && stage_ != Stage::Seating) {
         if (stage_ == Stage::Entering) {
             const Desk* d = desk();
@@ -305,11 +324,45 @@ void PlayHands::shoot(Street street) {
     if (street == Street::Result) {
         ++handsPlayed_;
         std::printf("texas: hand %d settled (%d of %d)\n", hand_->number, handsPlayed_, options_.hands);
-        if (handsPlayed_ >= options_.hands) {
-            std::printf("texas: %s\n", summary().c_str());
-            stage_ = Stage::Done;
+        if (handsPlayed_ == 1 && !visits_.empty()) {
+            visitsDue_ = true;
         }
+        finishIfDone();
     }
+}
+
+void PlayHands::finishIfDone() {
+    if (handsPlayed_ >= options_.hands && !visitsDue_ && stage_ != Stage::Visiting &&
+        stage_ != Stage::Failed) {
+        std::printf("texas: %s\n", summary().c_str());
+        stage_ = Stage::Done;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Visits
+
+void PlayHands::startVisit() {
+    visits_[visitAt_]->start({&finger_, options_.screenshot, options_.play});
+}
+
+void PlayHands::visit(float dt) {
+    Visit& v = *visits_[visitAt_];
+    v.update(dt);
+    if (v.failed()) {
+        fail("the visit " + v.name() + " was blocked");
+        return;
+    }
+    if (!v.done()) {
+        return;
+    }
+    if (++visitAt_ < visits_.size()) {
+        startVisit();
+        return;
+    }
+    stage_ = resume_;
+    stageAt_ = lastHandAt_ = now_;
+    finishIfDone();
 }
 
 // ---------------------------------------------------------------------------------------------

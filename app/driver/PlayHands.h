@@ -14,11 +14,20 @@
 // it gives up (failed(), with a line saying why) when the road is blocked for longer than a person
 // would wait: no seat to press, a popup whose OK stays disabled, a press that changes nothing, no
 // hand dealt. Each step is printed as a line starting "texas:".
+//
+// After the first own result (its screenshot taken and no gesture of its own under way) it takes the
+// visits named in its options, in order, one at a time, each with the same finger (app/driver/visits/,
+// VisitTable): meanwhile it follows the hands and takes their screenshots but presses nothing of its
+// own. A visit that gives up stops the play (failed()). Done once the visits are over and N hands of
+// its own are settled.
 // Frame-loop thread only: update() once per frame, after the engine's tick.
 #pragma once
 
 #include "app/driver/TouchPlayer.h"
+#include "app/driver/visits/Visit.h"
 #include "engine/core/math/Vec2.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +67,10 @@ public:
         uint32_t seed = 1;
         // Saves the screen under that file name; may be empty.
         std::function<void(const std::string& name)> screenshot;
+        // Names of VisitTable rows, taken in this order after the first own result.
+        std::vector<std::string> visits;
+        // The scenario's "play" block handed to each visit; null without a scenario.
+        nlohmann::json play;
     };
     enum class Street { None = -1, Preflop, Flop, Turn, River, Result };
     enum class Action { Check, Call, Raise, Fold };
@@ -75,7 +88,7 @@ public:
     std::string summary() const;
 
 private:
-    enum class Stage { Entering, Seating, Playing, Done, Failed };
+    enum class Stage { Entering, Seating, Playing, Visiting, Done, Failed };
     // What the finger's gesture under way is for.
     enum class Pending { None, Seat, RaiseDrag, Confirm, Action };
     struct Hand {
@@ -106,6 +119,11 @@ private:
     // A tap on the button's centre; returns that point.
     eng::Vec2 press(const std::shared_ptr<eng::Node>& button);
     void lifted();
+    // --- visits ---
+    void startVisit();
+    void visit(float dt);
+    // Done once N hands are settled and no visit is left.
+    void finishIfDone();
 
     Options options_;
     std::mt19937 rng_;
@@ -139,4 +157,11 @@ private:
     std::string pressedWhat_;
     int checks_ = 0, calls_ = 0, raises_ = 0, folds_ = 0;
     int buyIns_ = 0;
+
+    // visits
+    std::vector<std::unique_ptr<Visit>> visits_;
+    std::size_t visitAt_ = 0;
+    bool visitsDue_ = false;
+    // The stage the play goes back to after the visits.
+    Stage resume_ = Stage::Playing;
 };

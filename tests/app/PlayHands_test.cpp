@@ -3,6 +3,7 @@
 // button and the buy-in popup and plays two hands against one bot through its own action bar. Its
 // lines say what it pressed; the server's log says what reached the server, so every own action the
 // server received must be one of the touches the client reports, and the one buy-in its popup's OK.
+// After the first result it takes the menu visit (`--visit menu`), whose touches send nothing.
 #include "ServerProcess.h"
 
 #include <gtest/gtest.h>
@@ -79,10 +80,10 @@ TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
     settings["web_host"] = "127.0.0.1:" + std::to_string(server.webPort());
     std::ofstream(dir / "settings.json") << settings.dump();
 
-    const int rc =
-        runClient({"--settings", (dir / "settings.json").string(), "--headless", "--play-hands", "2",
-                   "--fixed-step", "0.05", "--run-seconds", "600", "--screenshot-dir", dir.string()},
-                  dir / "client.log", dir / "writable");
+    const int rc = runClient({"--settings", (dir / "settings.json").string(), "--headless", "--play-hands",
+                              "2", "--visit", "menu", "--fixed-step", "0.05", "--run-seconds", "600",
+                              "--screenshot-dir", dir.string()},
+                             dir / "client.log", dir / "writable");
     const std::string client = slurp(dir / "client.log");
     const std::string serverLog = slurp(dir / "server.log");
     EXPECT_EQ(rc, 0) << client.substr(client.size() > 4000 ? client.size() - 4000 : 0);
@@ -112,6 +113,15 @@ TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
         std::regex(R"(texas: played 2 hands through the table's buttons: (\d+) own actions)")));
     EXPECT_EQ(std::stoi(played[1]), touches);
 
+    // The menu visit, after the first settlement: the menu opened by a touch on its button, drawn,
+    // closed by a touch beside it.
+    const auto settled = client.find("texas: hand 1 settled");
+    const auto visited = client.find("texas: visit menu done");
+    ASSERT_NE(visited, std::string::npos);
+    EXPECT_LT(settled, client.find("texas: visit menu\n"));
+    EXPECT_NE(client.find("texas: visit menu: a touch on bnt_menu at"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "menu_open.png"));
+
     // A screenshot at each street reached and at each settlement.
     for (const char* name :
          {"hand01_preflop.png", "hand01_result.png", "hand02_preflop.png", "hand02_result.png"}) {
@@ -128,4 +138,39 @@ TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
     if (!HasFailure()) {
         fs::remove_all(dir);
     }
+}
+
+// Options that cannot be run stop the client before anything starts, with the list of known visits.
+TEST(PlayHands, BadVisitOrScenarioStopsAtStartWithTheKnownVisits) {
+    const fs::path dir = fs::temp_directory_path() / ("texas_playopts_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "broken.json") << "{\"play\": ";
+    std::ofstream(dir / "scenario.json") << R"({"hands": [], "play": {"x": 1}})";
+    const std::string scenario = (dir / "scenario.json").string();
+    const struct {
+        std::vector<std::string> args;
+        int rc;
+        const char* says;
+    } rows[] = {
+        {{"--play-hands", "1", "--visit", "menu"}, 0, ""},
+        {{"--play-hands", "1", "--visit", "all", "--scenario", scenario}, 0, ""},
+        {{"--play-hands", "1", "--visit", "menu,nosuch"}, 2, "unknown visit \"nosuch\""},
+        {{"--visit", "menu"}, 2, "--visit needs --play-hands"},
+        {{"--play-hands", "1", "--scenario", (dir / "missing.json").string()}, 2, "cannot be read"},
+        {{"--play-hands", "1", "--scenario", (dir / "broken.json").string()}, 2, "cannot be read"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args = row.args;
+        args.push_back("--check-options");
+        const fs::path log = dir / "client.log";
+        EXPECT_EQ(runClient(args, log, dir), row.rc) << row.args.back();
+        const std::string out = slurp(log);
+        EXPECT_NE(out.find(row.says), std::string::npos) << out;
+        if (row.rc == 2) {
+            EXPECT_NE(out.find("known visits"), std::string::npos) << out;
+            EXPECT_NE(out.find("  menu  "), std::string::npos) << out;
+        }
+    }
+    fs::remove_all(dir);
 }

@@ -60,6 +60,7 @@ bool playingARunningHand() {
 
 std::shared_ptr<Menu> Menu::create(const Options& options) {
     auto menu = std::make_shared<Menu>();
+    menu->setName(TAG);
     menu->options_ = options;
     menu->build();
     return menu;

@@ -1,10 +1,10 @@
-// Menu: the in-game menu layer that drops from the top edge. The table view makes a new one at each
-// opening with a close callback (`cb`) and its host, puts it at (35, screen height) at z 10 and shows
-// it; the view reads its bounding box to tell a touch outside it. Items, top to bottom: leave, stand
-// up, top up, the all-in rules (only on desks with an all-in option), the desk information, the
-// settings; each item button carries its id as its tag. `show` sets the items' states from the desk
-// model and slides down by 30 plus its height in 0.1 s; `hide` slides back up in 0.1 s and removes
-// itself. A press on an item does the item's action and then calls `cb`:
+// Menu: the in-game menu layer that drops from the top edge, named "Menu" (its TAG). The table view
+// makes a new one at each opening with a close callback (`cb`) and its host, puts it at (35, screen
+// height) at z 10 and shows it; the view reads its bounding box to tell a touch outside it. Items, top
+// to bottom: leave, stand up, top up, the all-in rules (only on desks with an all-in option), the desk
+// information, the settings; each item button carries its id as its tag. `show` sets the items' states
+// from the desk model and slides down by 30 plus its height in 0.1 s; `hide` slides back up in 0.1 s
+// and removes itself. A press on an item does the item's action and then calls `cb`:
 // - leave: GAME_MENU_ACTION {send true, type "exit"}, just after the host set the controller's
 //   `isSelfExit`; stand up: the host copies the own chips into `desk_chips`, then GAME_MENU_ACTION
 //   {type "stand"}; while the player plays in a running hand each first asks through the popup

@@ -1,0 +1,70 @@
+#include "app/driver/visits/VisitTable.h"
+
+#include "app/driver/visits/MenuVisit.h"
+
+#include <sstream>
+
+namespace {
+
+template <class V> std::unique_ptr<Visit> make() {
+    return std::make_unique<V>();
+}
+
+} // namespace
+
+const std::vector<VisitTable::Row>& VisitTable::rows() {
+    static const std::vector<Row> table = {
+        {MenuVisit::kName, false, "opens the table menu, saves menu_open.png, closes it", make<MenuVisit>},
+    };
+    return table;
+}
+
+const VisitTable::Row* VisitTable::find(const std::string& name) {
+    for (const Row& row : rows()) {
+        if (name == row.name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::vector<std::string>> VisitTable::select(const std::string& list, bool withScenario,
+                                                           std::string* error) {
+    std::vector<std::string> names;
+    std::stringstream in(list);
+    std::string name;
+    while (std::getline(in, name, ',')) {
+        if (name == "all") {
+            for (const Row& row : rows()) {
+                if (!row.needsScenario) {
+                    names.emplace_back(row.name);
+                }
+            }
+            continue;
+        }
+        const Row* row = find(name);
+        if (!row) {
+            *error = "unknown visit \"" + name + "\"";
+            return std::nullopt;
+        }
+        if (row->needsScenario && !withScenario) {
+            *error = "the visit " + name + " needs a scenario (--scenario)";
+            return std::nullopt;
+        }
+        names.push_back(name);
+    }
+    if (names.empty()) {
+        *error = "no visit named in \"" + list + "\"";
+        return std::nullopt;
+    }
+    return names;
+}
+
+std::string VisitTable::known() {
+    std::string out = "known visits (--visit a,b,... or all):\n";
+    for (const Row& row : rows()) {
+        out += std::string("  ") + row.name + "  " + row.what +
+               (row.needsScenario ? " (needs a scenario)" : "") + "\n";
+    }
+    return out;
+}
