@@ -67,6 +67,7 @@
 #include "native/ferry/ScriptFerry.h"
 #include "native/konative/KoNative.h"
 #include "platform/windows/DevSettings.h"
+#include "platform/windows/WindowsPlatform.h"
 #include "update/UpdateManager.h"
 
 namespace {
@@ -280,6 +281,12 @@ int main(int argc, char** argv) {
             opt.visits, opt.play});
     }
     bool stop = false;
+    // The host ends the game when the account signed in elsewhere.
+    WindowsPlatform::setGameEnd([&] {
+        std::printf("texas: the account signed in elsewhere; the game ends\n");
+        stop = true;
+        loop.stop();
+    });
     loop.setFrameCallback([&](float dt) {
         // Socket events and finished downloads wait for the frame loop: hand them over once per frame.
         ferry::ScriptFerry::getInstance().update(dt);
@@ -363,6 +370,7 @@ int main(int argc, char** argv) {
         std::printf("texas: hands %d, fingerprint checks %d, mismatches %d\n", s.hands, s.checks,
                     s.mismatches);
     }
+    WindowsPlatform::setGameEnd(nullptr);
     ferry::ScriptFerry::getInstance().disconnect();
     director->reset();
     // The sounds loaded during the run go with the client.

@@ -35,11 +35,13 @@ bool ScriptFerry::isRunning() const {
 void ScriptFerry::newGeneration() {
     queueFailureOfPending();
     ++gen_;
+    retryAt_ = -1;
 }
 
 void ScriptFerry::connect() {
     worker_.start();
     newGeneration();
+    connectedAt_ = clock_;
     native::log(native::LogLevel::Info, TAG, "connect " + ip_ + ":" + std::to_string(port_));
     worker_.connect(gen_, ip_, port_);
 }
@@ -117,8 +119,20 @@ size_t ScriptFerry::queuedEvents() {
     return queue_.size();
 }
 
+bool ScriptFerry::retryConnect(const SocketWorker::Report& r) {
+    if (r.gen != gen_ || r.seq != 0 || r.what != EventType::error || r.code != ErrorCode::open ||
+        clock_ + CONNECT_RETRY >= connectedAt_ + CONNECT_WINDOW) {
+        return false;
+    }
+    retryAt_ = clock_ + CONNECT_RETRY;
+    return true;
+}
+
 void ScriptFerry::pull() {
     for (SocketWorker::Report& r : worker_.take()) {
+        if (retryConnect(r)) {
+            continue;
+        }
         if (r.what == EventType::recv && r.seq != 0) {
             auto box = std::make_shared<Box>(std::move(r.frame));
             queue_.push_back(Queued{EventType::recv, ErrorCode::none, std::move(box), r.seq, true, r.gen});
@@ -161,6 +175,10 @@ void ScriptFerry::update(float dt) {
         }
         if (!paused_) {
             expire();
+        }
+        if (retryAt_ >= 0 && clock_ >= retryAt_) {
+            retryAt_ = -1;
+            worker_.connect(gen_, ip_, port_);
         }
     }
 }

@@ -11,6 +11,10 @@
 //     delAllRspCallbacks is the one way to drop a callback without a call.
 // pauseSchedule holds delivery and stops the request clock; clearEvents drops what waits.
 // An answer whose request is gone (timed out, dropped) is logged and dropped.
+// A connect that is refused is tried again every CONNECT_RETRY seconds of the update clock for
+// CONNECT_WINDOW seconds from the connect call, and only then reported as `error` with ErrorCode::open:
+// a server that restarts within the window is reached without an error, and a caller that tries
+// again after each error never spins on a port nobody listens on.
 // disconnect and connect raise no `close` for the connection they drop, and nothing of that
 // connection (pushes, events queued and not yet handed over) is delivered after them. Bad bytes from
 // the peer raise `error` with ErrorCode::recv followed by `close`. A callback that throws is
@@ -35,6 +39,8 @@ namespace ferry {
 class ScriptFerry {
 public:
     static constexpr const char* TAG = "ScriptFerry";
+    static constexpr double CONNECT_WINDOW = 2.0;
+    static constexpr double CONNECT_RETRY = 0.25;
 
     using EventCallback = std::function<void(const EventPtr&)>;
     using ResponseCallback = std::function<void(const EventPtr&)>;
@@ -107,6 +113,8 @@ private:
     void queueFailureOfPending();
     void expire();
     void newGeneration();
+    // Whether a refused connect of the current connection is tried again instead of reported.
+    bool retryConnect(const SocketWorker::Report& r);
 
     SocketWorker worker_;
     std::string ip_;
@@ -114,6 +122,8 @@ private:
     uint64_t gen_ = 0;
     uint32_t nextSeq_ = 1;
     double clock_ = 0;
+    double connectedAt_ = 0; // the update clock at the last connect call
+    double retryAt_ = -1;    // when the refused connect is tried again (-1: none)
     bool paused_ = false;
     bool updating_ = false;
     std::map<uint32_t, Pending> pending_;

@@ -5,7 +5,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/ErrorTrap.h"
 #include "framework/log/Log.h"
+#include "native/konative/KoNative.h"
 #include "res/config/GameGlobals.h"
+#include "update/UpdateRoot.h"
 
 #include <cstdio>
 #include <malloc.h>
@@ -48,6 +50,21 @@ bool TexasApi::collectorRunning() {
 }
 
 bool TexasApi::run() {
+    const UpdateRoot root(native::KoNative::getInstance().getUpdatePath());
+    root.recover();
+    for (;;) {
+        if (start()) {
+            root.confirm();
+            return true;
+        }
+        // Each fall-back takes one update root away, so this ends with the shipped resources at last.
+        if (!root.fallBack()) {
+            return false;
+        }
+    }
+}
+
+bool TexasApi::start() {
     bool ok = false;
     const bool trapped = guard([&] {
         if (!TexasConfig::get().init()) {

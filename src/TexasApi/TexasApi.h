@@ -5,7 +5,8 @@
 // callback of the frame loop (the engine traps each timer, action, bus handler, socket and HTTP
 // delivery and the frame callback, and hands what it caught here): it prints the error between rules
 // of hyphens with the current stack trace and hands the report to the platform bridge, once per
-// error; the frame goes on. Frame-loop thread only.
+// error; the frame goes on. A start-up that fails while an update is installed starts again with the
+// update it replaced, else with the shipped resources (UpdateRoot). Frame-loop thread only.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,8 @@ public:
 
     // The entry; false when start-up failed (the error was already printed and reported).
     static bool run();
+    // One start-up with the files as they are; false when it failed.
+    static bool start();
 
     // Makes handleError the engine's error handler (run does it first).
     static void installErrorHandler();

@@ -7,6 +7,8 @@
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/UserDefault.h"
+#include "engine/services/WallClock.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "native/ferry/ScriptFerry.h"
@@ -14,6 +16,7 @@
 #include "platform/Platform.h"
 #include "res/GameTxt.h"
 #include "res/config/GameGlobals.h"
+#include "update/UpdateCheck.h"
 #include "update/UpdateLayer.h"
 #include "update/UpdateStage.h"
 
@@ -115,9 +118,20 @@ void abortRequest() {
 
 void fetch(UpdateManager::Step step);
 
+// The patch given up last and when, so that no sign-in fetches it again for a while.
+void rememberGivenUp() {
+    const std::string name = lower(patchText("patch_md5sum"));
+    if (UpdateManifest::isMd5(name)) {
+        eng::UserDefault::getInstance().setStringForKey(
+            UpdateManager::GIVEN_UP_KEY,
+            nlohmann::json{{"patch", name}, {"at", eng::WallClock::now()}}.dump());
+    }
+}
+
 // The update is not applied: the installed files stay, and the start-up goes on to the desk.
 void giveUp(const std::string& why) {
     loge("hot update given up: " + why, UpdateManager::TAG);
+    rememberGivenUp();
     abortRequest();
     removeScheduler();
     S().gaveUp = true;
@@ -152,8 +166,26 @@ void restart() {
 
 void finish() {
     State& s = S();
-    const bool changed = !stage().keepVerified(s.remote).empty() || !(s.remote.entries == s.local.entries);
-    if (changed && !stage().switchIn(s.remote)) {
+    const std::vector<std::string> kept = stage().keepVerified(s.remote);
+    // A staged file that no longer passes its MD5 was deleted just now: it is fetched again.
+    if (auto missing = UpdateManifest::pending(s.remote, s.local, kept); !missing.empty()) {
+        logw(missing.front().path + " went bad after it was staged; fetched again", UpdateManager::TAG);
+        s.done = std::max(0, s.total - static_cast<int>(missing.size()));
+        s.pending = std::move(missing);
+        if (++s.retries > UpdateManager::MAX_RETRIES) {
+            giveUp("staged files kept going bad");
+            return;
+        }
+        fetch(UpdateManager::STEP_FILE);
+        return;
+    }
+    if (const auto why = UpdateCheck::firstFailure(stage().stagingDir(), s.remote.entries)) {
+        stage().discard();
+        giveUp("the update would not load: " + *why);
+        return;
+    }
+    const bool changed = !kept.empty() || !(s.remote.entries == s.local.entries);
+    if (changed && !stage().switchIn(s.remote, s.local)) {
         giveUp("the staged files could not be put in place");
         return;
     }
@@ -388,10 +420,28 @@ bool UpdateManager::isUpdateDue(const nlohmann::json& patch, bool alreadyUpdated
     const auto status = patch.is_object() ? patch.find("patch_status") : patch.end();
     const int64_t patchStatus =
         patch.is_object() && status != patch.end() && status->is_number() ? status->get<int64_t>() : 0;
-    if (patchStatus == 0 || alreadyUpdated) {
+    if (patchStatus == 0 || alreadyUpdated || (patchStatus == 1 && skippedOptional)) {
         return false;
     }
-    return !(patchStatus == 1 && skippedOptional);
+    const auto name = patch.find("patch_md5sum");
+    if (name == patch.end() || !name->is_string()) {
+        return true;
+    }
+    const auto given = nlohmann::json::parse(
+        eng::UserDefault::getInstance().getStringForKey(GIVEN_UP_KEY, "{}"), nullptr, false);
+    if (!given.is_object() || given.value("patch", "") != lower(name->get<std::string>())) {
+        return true;
+    }
+    const auto at = given.find("at");
+    const double since =
+        eng::WallClock::now() - (at != given.end() && at->is_number() ? at->get<double>() : 0.);
+    if (since >= 0 && since < GIVEN_UP_SECONDS) {
+        logi("the patch was given up " + std::to_string(static_cast<long long>(since)) +
+                 " s ago; not fetched again yet",
+             TAG);
+        return false;
+    }
+    return true;
 }
 
 UpdateManager::Step UpdateManager::step() {

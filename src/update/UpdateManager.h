@@ -19,9 +19,13 @@
 // relative and stay inside the update root; the staging name must be 32 hex digits; only http(s)
 // addresses are fetched and each file is capped at its manifest size. A fetch that fails or times out
 // (30 s) is tried again 1 s later, and a file that fails its check at once, each at most MAX_RETRIES
-// times in a row; then, or on a manifest that does not pass, the update is given up: the installed
-// files stay in use and the start-up goes on to the desk as after a skip. The progress counts the
-// files in place and reads 100% only once they are all switched in.
+// times in a row; then, on a manifest that does not pass, or on an update whose data files would not
+// load (UpdateCheck, run on the staged files before the switch), the update is given up: the installed
+// files stay in use and the start-up goes on to the desk as after a skip. A given-up patch is not
+// fetched again before its name (patch_md5sum) changes or GIVEN_UP_SECONDS pass (kept in the key-value
+// store under GIVEN_UP_KEY). The progress counts the files in place and reads 100% only once they are
+// all switched in. The update root replaced by the switch stays until the restarted client has
+// started once (UpdateRoot).
 //
 // One update per run of the entry: load() (from the start-up module's load) starts the module's state
 // afresh. At most one HTTP request and one timer are open at a time. Frame-loop thread only; HTTP
@@ -50,6 +54,8 @@ public:
     static constexpr int MAX_RETRIES = 5;
     static constexpr std::uint64_t PROMPT_KB = 2048;
     static constexpr std::size_t MANIFEST_MAX_BYTES = 4u << 20;
+    static constexpr const char* GIVEN_UP_KEY = "HOT_UPDATE_GIVEN_UP";
+    static constexpr double GIVEN_UP_SECONDS = 24 * 3600;
 
     enum Step { STEP_NONE = 0, STEP_MANIFEST = 1, STEP_FILE = 2 };
 
@@ -59,7 +65,8 @@ public:
     static void initUI(const std::shared_ptr<eng::Node>& scene);
     static void removeUI();
     static void enterUIAfter();
-    // Whether the patch record of the sign-in reply ({patch_status, ...}, maybe empty) starts an update.
+    // Whether the patch record of the sign-in reply ({patch_status, ...}, maybe empty) starts an update:
+    // not when this patch was given up less than GIVEN_UP_SECONDS ago (the wall clock).
     static bool isUpdateDue(const nlohmann::json& patch, bool alreadyUpdated, bool skippedOptional);
     // The update layer, while it exists.
     static std::shared_ptr<UpdateLayer> layer();

@@ -23,6 +23,12 @@ std::vector<std::string> fields(const std::string& line) {
     }
 }
 
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 bool blank(const std::string& line) {
     return std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); });
 }
@@ -48,7 +54,8 @@ bool UpdateManifest::isMd5(const std::string& text) {
 
 std::optional<UpdateManifest::Entry> UpdateManifest::parseLine(const std::string& line) {
     const auto f = fields(line);
-    if (f.size() != 3 || !isMd5(f[0]) || !eng::FileUtils::isSafeRelativePath(f[1]) || f[2].empty()) {
+    if (f.size() != 3 || !isMd5(f[0]) || !eng::FileUtils::isSafeRelativePath(f[1]) || f[2].empty() ||
+        lower(f[1]) == FILE_NAME) {
         return std::nullopt;
     }
     Entry e;
@@ -56,9 +63,7 @@ std::optional<UpdateManifest::Entry> UpdateManifest::parseLine(const std::string
     if (ec != std::errc() || end != f[2].data() + f[2].size()) {
         return std::nullopt;
     }
-    e.md5 = f[0];
-    std::transform(e.md5.begin(), e.md5.end(), e.md5.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    e.md5 = lower(f[0]);
     e.path = f[1];
     return e;
 }
@@ -79,6 +84,12 @@ std::optional<UpdateManifest> UpdateManifest::parse(const std::string& text, std
             return std::nullopt;
         }
         m.entries.push_back(std::move(*e));
+    }
+    if (totalBytes(m.entries) > MAX_TOTAL_BYTES) {
+        if (error) {
+            *error = "the sizes add up to more than " + std::to_string(MAX_TOTAL_BYTES) + " bytes";
+        }
+        return std::nullopt;
     }
     return m;
 }
@@ -111,10 +122,14 @@ std::vector<UpdateManifest::Entry> UpdateManifest::pending(const UpdateManifest&
     return out;
 }
 
-std::uint64_t UpdateManifest::sizeKB(const std::vector<Entry>& entries) {
+std::uint64_t UpdateManifest::totalBytes(const std::vector<Entry>& entries) {
     std::uint64_t bytes = 0;
     for (const Entry& e : entries) {
-        bytes += e.size;
+        bytes = e.size > UINT64_MAX - bytes ? UINT64_MAX : bytes + e.size;
     }
-    return bytes / 1024;
+    return bytes;
+}
+
+std::uint64_t UpdateManifest::sizeKB(const std::vector<Entry>& entries) {
+    return totalBytes(entries) / 1024;
 }

@@ -3,7 +3,9 @@
 #include "engine/services/FileUtils.h"
 #include "framework/log/Log.h"
 #include "native/konative/KoNative.h"
+#include "update/UpdateRoot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,13 +91,19 @@ bool UpdateStage::stageManifest(std::string_view text) const {
     return eng::FileUtils::getInstance().writeStringToFile(text, staging_ + MANIFEST);
 }
 
-bool UpdateStage::switchIn(const UpdateManifest& remote) const {
+void UpdateStage::discard() const {
+    std::error_code ec;
+    fs::remove_all(staging_, ec);
+}
+
+bool UpdateStage::switchIn(const UpdateManifest& remote, const UpdateManifest& local) const {
     const fs::path root = withoutSlash(root_);
     const fs::path next = root.string() + ".next";
-    const fs::path old = root.string() + ".old";
+    // The running client started with the current root, so an older previous one is done with.
+    const fs::path previous = UpdateRoot(root.string()).previous();
     std::error_code ec;
     fs::remove_all(next, ec);
-    fs::remove_all(old, ec);
+    fs::remove_all(previous, ec);
     auto fail = [&](const std::string& why) {
         loge("update not switched in: " + why, TAG);
         fs::remove_all(next, ec);
@@ -112,7 +120,13 @@ bool UpdateStage::switchIn(const UpdateManifest& remote) const {
     for (const auto& e : remote.entries) {
         const fs::path staged = fs::path(staging_) / e.path;
         if (!fs::is_regular_file(staged, ec)) {
-            continue; // unchanged: the installed file stays
+            const bool installed =
+                std::any_of(local.entries.begin(), local.entries.end(),
+                            [&](const auto& l) { return l.path == e.path && l.md5 == e.md5; });
+            if (installed) {
+                continue; // unchanged: the installed file stays
+            }
+            return fail(e.path + " is not staged");
         }
         if (!matches(staged, e.md5)) {
             return fail(e.path + " does not match its MD5");
@@ -130,7 +144,7 @@ bool UpdateStage::switchIn(const UpdateManifest& remote) const {
     }
     const bool hadRoot = fs::exists(root, ec);
     if (hadRoot) {
-        fs::rename(root, old, ec);
+        fs::rename(root, previous, ec);
         if (ec) {
             return fail("cannot move the current update aside: " + ec.message());
         }
@@ -139,11 +153,10 @@ bool UpdateStage::switchIn(const UpdateManifest& remote) const {
     if (ec) {
         std::error_code back;
         if (hadRoot) {
-            fs::rename(old, root, back);
+            fs::rename(previous, root, back);
         }
         return fail("cannot move the new update in: " + ec.message());
     }
-    fs::remove_all(old, ec);
     fs::remove_all(staging_, ec);
     return true;
 }

@@ -123,7 +123,12 @@ double GameView::giveUser2Card(bool noanimation) {
             continue;
         }
         const int64_t uin = rec->uin.value_or(0);
-        delayRun(dealt * 0.1, [this, uin, st, noanimation] {
+        seat->announceDeal(true);
+        std::weak_ptr<User> announced = seat;
+        delayRun(dealt * 0.1, [this, uin, st, noanimation, announced] {
+            if (const auto s = announced.lock()) {
+                s->announceDeal(false);
+            }
             // Looked at again: the user may have left or folded meanwhile.
             const Desk& d = deskModel();
             const DeskUser* now = d.getUserByUin(uin);

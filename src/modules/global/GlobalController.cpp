@@ -153,6 +153,12 @@ void GlobalController::showDaylyEvent(const NetResponse& rsp) {
 }
 
 void GlobalController::userLoginElseWhere() {
+    // The other sign-in holds the account now: a reconnect of ours would throw it out in turn, and
+    // the two would take turns for ever. The connection is dropped without a close, so nothing
+    // reconnects by itself; the host app decides what comes next.
+    if (const auto net = GameNetPtr()) {
+        net->disconnect();
+    }
     ModuleManager::get().removeExistView();
     ko::event().dispatchEvent(ET::GLOBAL_TOAST,
                               nlohmann::json{{"time", 2}, {"txt", GameTxt::text("tip_error_desc_1")}});

@@ -7,7 +7,8 @@
 // the table also raises to force a full resynchronisation); four pushes of app-wide meaning (gold,
 // a server-named client event, a login notice, the account signed in elsewhere); and the
 // new-player guide. It has no module events. A request for the view while there is none (before
-// the overlay is shown, or after its scene is gone) is dropped.
+// the overlay is shown, or after its scene is gone) is dropped. Signed in elsewhere, the connection is
+// dropped (no close, so no reconnect of its own) before the views go, the toast and type 1.
 //
 // Background ("hide"): GAME_BACKGROUND set, recording dropped, voice and music stopped, delivery of
 // socket events paused, GET_INTO_BACKGROUND raised. Foreground ("show"): toasts removed, audio reset,

@@ -7,6 +7,7 @@
 #include "framework/log/Log.h"
 #include "native/konative/KoNative.h"
 #include "res/config/GameGlobals.h"
+#include "res/config/HostFailure.h"
 
 #include <ctime>
 
@@ -30,11 +31,38 @@ void WindowsPlatform::requestOxaReObtainIP(IntCallback cb) {
         return;
     }
     logi("new addresses asked for: the settings' list is ready in " +
-             std::to_string(static_cast<int>(kReObtainAnswerSeconds)) + " s",
+             std::to_string(static_cast<int>(kReObtainAnswerSeconds * 1000)) + " ms",
          TAG);
     eng::Director::getInstance()->getScheduler().scheduleOnce(
         this, "reObtain" + std::to_string(++reObtainAsks_), [cb = std::move(cb)](float) { cb(0); },
         kReObtainAnswerSeconds);
+}
+
+namespace {
+std::function<void()>& gameEnd() {
+    static std::function<void()> end;
+    return end;
+}
+} // namespace
+
+void WindowsPlatform::setGameEnd(std::function<void()> end) {
+    gameEnd() = std::move(end);
+}
+
+void WindowsPlatform::notifyOxaError(const std::optional<Json>& notice) {
+    int type = 0;
+    if (notice && notice->is_object()) {
+        const auto it = notice->find("type");
+        type = it != notice->end() && it->is_number_integer() ? it->get<int>() : 0;
+    }
+    logi("failure notice of type " + std::to_string(type), TAG);
+    if (type != hostFailureType(HostFailure::LoggedInElsewhere)) {
+        return;
+    }
+    logi("the account signed in elsewhere: the game ends", TAG);
+    if (const auto& end = gameEnd()) {
+        end();
+    }
 }
 
 std::optional<Platform::Json> WindowsPlatform::getOxaRegInfo() {

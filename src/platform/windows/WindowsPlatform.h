@@ -5,18 +5,21 @@
 // model). The one answer that comes later is that of a request for new addresses: like a host that
 // fetches its server list first, the stub answers 0 ("ready": getOxaHost gives the settings' list)
 // kReObtainAnswerSeconds later, once per request, on the engine's scheduler; so when the server is
-// still away the connection asks again (at most once per 5 s) until it is back. The login record is
-// logged without its access token and sign. Made by PlatformLoader; frame-loop thread.
+// still away the connection asks again (at most once per 5 s, its tries of the list filling the time
+// between) until it is back. The answer is short so that a server back meanwhile is tried soon. The login
+// record is logged without its access token and sign. Made by PlatformLoader; frame-loop thread.
 #pragma once
 
 #include "platform/Platform.h"
 #include "platform/windows/DevSettings.h"
 
+#include <functional>
+
 class WindowsPlatform : public Platform {
 public:
     static constexpr const char* TAG = "WindowsPlatform";
 
-    static constexpr float kReObtainAnswerSeconds = 5.f;
+    static constexpr float kReObtainAnswerSeconds = 0.5f;
 
     WindowsPlatform();
     explicit WindowsPlatform(DevSettings settings);
@@ -39,7 +42,10 @@ public:
     int getOxaEnterSource() override { return 0; }
     Json getRemarksName() override { return Json::array(); }
     void notifyOxaSuccess(const Json& notice) override;
-    void notifyOxaError(const std::optional<Json>&) override {}
+    // Type 1 (signed in elsewhere) ends the game, as a phone's host app closes the game then: the
+    // hook set by the desktop executable stops its frame loop (without one it is only logged).
+    void notifyOxaError(const std::optional<Json>& notice) override;
+    static void setGameEnd(std::function<void()> end);
     void notifyOxaExit(const Json&) override {}
     bool judgeInBack() override { return true; }
     bool getOxaIsAccountChange() override { return false; }

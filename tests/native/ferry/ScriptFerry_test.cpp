@@ -268,14 +268,32 @@ TEST_F(FerryTest, ReconnectsAfterTheServerRestarts) {
     ASSERT_TRUE(pumpUntilEvents(1));
     EXPECT_EQ(rec.events[0]->getWhat(), EventType::close);
 
-    ferry.connect(); // nobody listens
-    ASSERT_TRUE(pumpUntilEvents(2));
+    // Steps the update clock by the retry interval, each step after the worker's report of the try
+    // under way (or a bounded wait for it), until `n` events; the seconds stepped.
+    auto stepUntilEvents = [&](size_t n) {
+        double stepped = 0;
+        while (rec.events.size() < n && stepped < 10) {
+            ferry.waitForIo(std::chrono::milliseconds(200));
+            ferry.update(static_cast<float>(ScriptFerry::CONNECT_RETRY));
+            stepped += ScriptFerry::CONNECT_RETRY;
+        }
+        return stepped;
+    };
+
+    ferry.connect(); // nobody listens: refused, tried again, and reported once the window has passed
+    const double refusedAfter = stepUntilEvents(2);
+    ASSERT_EQ(rec.events.size(), 2u);
     EXPECT_EQ(rec.events[1]->getWhat(), EventType::error);
     EXPECT_EQ(rec.events[1]->getCode(), ErrorCode::open);
+    EXPECT_GE(refusedAfter, ScriptFerry::CONNECT_WINDOW - ScriptFerry::CONNECT_RETRY);
 
-    server = std::make_unique<EchoServer>(port);
+    // The server comes back within the window of the next connect: it opens with no error.
     ferry.connect();
-    ASSERT_TRUE(pumpUntilEvents(3));
+    ferry.waitForIo(std::chrono::milliseconds(200));
+    ferry.update(static_cast<float>(ScriptFerry::CONNECT_RETRY));
+    server = std::make_unique<EchoServer>(port);
+    stepUntilEvents(3);
+    ASSERT_EQ(rec.events.size(), 3u);
     EXPECT_EQ(rec.events[2]->getWhat(), EventType::open);
     sendCmd(5, "again");
     ASSERT_TRUE(pumpUntil([&] { return rec.answers.size() == 1; }));

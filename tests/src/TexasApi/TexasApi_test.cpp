@@ -135,6 +135,56 @@ TEST_F(EntryTest, UpdatedTablesAndSchemaTakePrecedenceOverTheShippedOnes) {
     EXPECT_TRUE(copy.str() == schema.str()) << "the shipped schema was copied";
 }
 
+// An update that stops the start-up (here a schema that does not import) is taken away, and the client
+// starts with the update it replaced, or with the shipped resources when there was none; an update
+// that starts is kept and the one it replaced goes.
+TEST_F(EntryTest, AStartUpThatFailsWithAnUpdateStartsWithThePreviousOneOrTheShippedFiles) {
+    const fs::path src = std::getenv("TEXAS_SOURCE_DIR");
+    const fs::path update = dir / "update";
+    const fs::path previous = dir / "update.prev";
+    auto textTable = [&](const fs::path& root, const std::string& value) {
+        std::ifstream in(src / "res/text/en.json");
+        auto table = nlohmann::json::parse(in);
+        table["string011"] = value;
+        fs::create_directories(root / "res/text");
+        std::ofstream(root / "res/text/en.json") << table.dump();
+    };
+    auto badSchema = [&] {
+        fs::create_directories(update / "res");
+        std::ofstream(update / "res" / TexasConfig::SCHEMA_FILE) << "message {";
+    };
+    const std::string shipped = [&] {
+        EXPECT_TRUE(TexasApi::run());
+        return GameTxt::text("string011");
+    }();
+
+    textTable(previous, "previous");
+    textTable(update, "broken");
+    badSchema();
+    ASSERT_TRUE(TexasApi::run());
+    EXPECT_EQ(GameTxt::text("string011"), "previous");
+    EXPECT_TRUE(fs::exists(update / "res/text/en.json")) << "the previous update is the update again";
+    EXPECT_FALSE(fs::exists(update / "res" / TexasConfig::SCHEMA_FILE));
+    EXPECT_FALSE(fs::exists(previous));
+
+    textTable(update, "broken");
+    badSchema();
+    ASSERT_TRUE(TexasApi::run());
+    EXPECT_EQ(GameTxt::text("string011"), shipped);
+    EXPECT_FALSE(fs::exists(update));
+
+    // A switch cut off between its two renames left only the previous update: it is put back; and a
+    // new update that starts no longer needs the one it replaced.
+    textTable(previous, "previous");
+    ASSERT_TRUE(TexasApi::run());
+    EXPECT_EQ(GameTxt::text("string011"), "previous");
+    textTable(previous, "older");
+    textTable(update, "newer");
+    ASSERT_TRUE(TexasApi::run());
+    EXPECT_EQ(GameTxt::text("string011"), "newer");
+    EXPECT_FALSE(fs::exists(previous));
+}
+
 // The order a resource is actually found in: a file of one name in every place it may be, taken
 // away place by place.
 TEST_F(EntryTest, AResourceIsFoundInTheOrderOfTheResourcePathsThenTheRoots) {

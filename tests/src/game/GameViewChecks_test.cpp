@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/DeskCards.h"
+#include "modules/game/components/GameUICheck.h"
 #include "modules/game/components/user/MySelfUser.h"
 #include "modules/game/components/user/User.h"
 #include "res/GameTxt.h"
@@ -122,4 +123,37 @@ TEST_F(GameViewChecksTest, RecordModeOutlivesTheTable) {
     d->injectTouchMoved({330, 700});
     d->injectTouchEnded({300, 700});
     EXPECT_EQ(asked, (std::vector<std::string>{"record"})) << "the left pull goes to the records";
+}
+
+// The own turn can come while the deal still flies (the first players act at once): the cards then
+// show their backs, or are not there yet, and that is no finding; once they have landed a card that
+// shows another value is one.
+TEST_F(GameViewChecksTest, OwnCardsAreNotComparedWhileTheDealStillFlies) {
+    enter({user(2001, 0, 1030, 500), user(2002, 1, 1030, 500), user(kMe, 2, 1030, 500)},
+          {{"status", 1}, {"next_uin", 2001}, {"play_info", {{"cards", {40, 44}}, {"status", 1030}}}});
+    const auto v = view();
+    for (const auto& [index, seat] : v->_rightUsers) {
+        seat->ready();
+    }
+    v->myself->ready();
+    ASSERT_NE(v->ui_check, nullptr);
+    const auto findings = [&] {
+        v->ui_check->checkUI(GameConstants::CHECKUI_HANDCARDS);
+        std::vector<int> codes;
+        for (const auto& e : v->ui_check->errors()) {
+            codes.push_back(e.error_code);
+        }
+        return codes;
+    };
+    const double dealt = v->giveUser2Card();
+    EXPECT_EQ(findings(), std::vector<int>{}) << "the deal has not reached the own seat yet";
+    for (double t = 0; t < dealt; t += 0.05) {
+        step(0.05, 0.05);
+        EXPECT_EQ(findings(), std::vector<int>{}) << "at " << t + 0.05 << " s of the deal";
+    }
+    step(1.0, 0.05);
+    EXPECT_EQ(v->myself->getHandCardsValue(), std::make_pair(40, 44));
+    EXPECT_EQ(findings(), std::vector<int>{});
+    v->myself->getCard(1)->reverseSelfNoAction(12);
+    EXPECT_EQ(findings(), std::vector<int>{table::GameUICheck::ERRCODE_HANDCARDS_VALUES});
 }

@@ -93,6 +93,18 @@ protected:
         }
         return true;
     }
+    // The same, stepping the socket library's clock by `dt` a round, at most `rounds` rounds: refused
+    // connects are tried again on that clock before they are reported.
+    template <class Pred> bool stepUntil(Pred done, float dt = 0.25f, int rounds = 400) {
+        for (int i = 0; !done(); ++i) {
+            if (i == rounds) {
+                return false;
+            }
+            ferry.waitForIo(std::chrono::milliseconds(20));
+            ferry.update(dt);
+        }
+        return true;
+    }
 
     void connectTo(ScriptedServer& server) {
         net->start({{kIp, server.port()}});
@@ -131,7 +143,7 @@ TEST_F(NetTest, RefusedAddressesAreTriedThreeTimesEachThenTheHostIsAsked) {
     ASSERT_TRUE(net->connect());
     std::vector<int> tried = {G().SERVERPORT.value_or(0)};
     int seen = 1;
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(stepUntil([&] {
         if (net->rotation().connectTryTimes() != seen) {
             seen = net->rotation().connectTryTimes();
             tried.push_back(G().SERVERPORT.value_or(0));
@@ -173,10 +185,9 @@ TEST_F(NetTest, AnOpenOnTheThirdTryKeepsThatAddressAndACloseInTheBackgroundStill
     G().SERVERPORT_OLD = p2;
     net->start({{kIp, p1}, {kIp, p2}});
     ASSERT_TRUE(net->connect());
-    ASSERT_TRUE(pumpUntil([&] { return net->rotation().connectTryTimes() == 2; }));
-    ASSERT_TRUE(ferry.waitForIo(std::chrono::seconds(3))) << "the second try's failure";
-    ScriptedServer server(p1); // listening before the third try starts
-    ASSERT_TRUE(pumpUntil([&] { return signIns == 1; }));
+    ASSERT_TRUE(stepUntil([&] { return net->rotation().connectTryTimes() == 3; }));
+    ScriptedServer server(p1); // listening while the third try is under way
+    ASSERT_TRUE(stepUntil([&] { return signIns == 1; }));
     EXPECT_EQ(net->rotation().connectTryTimes(), 0) << "address 1 keeps its three tries";
     EXPECT_EQ(reconnectRemoves, 1);
     ASSERT_EQ(platform->reported.size(), 1u) << "the working address differs from the one last reported";

@@ -11,6 +11,8 @@
 #include "cache/Desk.h"
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
+#include "engine/services/WallClock.h"
 #include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
 #include "native/konative/KoNative.h"
@@ -177,16 +179,21 @@ TEST(HotUpdate, RefusedUpdatesLeaveThePreviousFilesInUse) {
         const char* name;
         std::string manifest;
         std::vector<std::string> flags;
+        std::vector<File> files;
     };
+    const File badTable{"res/text/en.json", "{\"login007\": "};
+    const File badSchema{"res/texas_net.proto", "message {"};
     const std::vector<Row> rows = {
-        {"a file that fails its MD5", std::string(32, '0') + "|res/text/en.json|" + size + "\n", {}},
-        {"a path with ..", goodLine + md5 + "|res/../../escape.txt|" + size + "\n", {}},
-        {"an absolute path", md5 + "|/tmp/texas_escape.txt|" + size + "\n" + goodLine, {}},
-        {"transfers cut half-way", goodLine, {"--cut-update"}},
+        {"a file that fails its MD5", std::string(32, '0') + "|res/text/en.json|" + size + "\n", {}, {}},
+        {"a path with ..", goodLine + md5 + "|res/../../escape.txt|" + size + "\n", {}, {}},
+        {"an absolute path", md5 + "|/tmp/texas_escape.txt|" + size + "\n" + goodLine, {}, {}},
+        {"transfers cut half-way", goodLine, {"--cut-update"}, {}},
+        {"a text table that does not parse", manifestOf({badTable}), {}, {badTable}},
+        {"a schema that does not import", manifestOf({good, badSchema}), {}, {good, badSchema}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        UpdateFolder update({good}, row.manifest);
+        UpdateFolder update(row.files.empty() ? std::vector<File>{good} : row.files, row.manifest);
         ServerProcess srv(server(update, row.flags));
         ASSERT_TRUE(srv.ok());
         ClientRun run({srv.port()});
@@ -207,8 +214,10 @@ TEST(HotUpdate, RefusedUpdatesLeaveThePreviousFilesInUse) {
             },
             60))
             << "the desk is entered without the update";
-        EXPECT_TRUE(percents.empty() || percents == std::set<int>{0})
-            << "a file that is not in place never counts: " << testing::PrintToString(percents);
+        if (row.files.empty()) {
+            EXPECT_TRUE(percents.empty() || percents == std::set<int>{0})
+                << "a file that is not in place never counts: " << testing::PrintToString(percents);
+        }
         EXPECT_TRUE(UpdateManager::gaveUp());
         EXPECT_EQ(TexasGame::get().runId(), firstRun) << "no restart";
         EXPECT_EQ(GameTxt::text("login007"), "Preparing the previous game");
@@ -216,7 +225,33 @@ TEST(HotUpdate, RefusedUpdatesLeaveThePreviousFilesInUse) {
         EXPECT_EQ(readAll(updateRoot() / previous.path), previous.bytes);
         EXPECT_FALSE(fs::exists(updateRoot().parent_path() / "escape.txt"));
         EXPECT_FALSE(fs::exists("/tmp/texas_escape.txt"));
+        EXPECT_FALSE(fs::exists(updateRoot() / badSchema.path));
+        // A new sign-in of the run (as after a reconnect) does not fetch the given-up patch again.
+        TexasGame::get().login();
+        run.pump(2);
+        EXPECT_EQ(UpdateManager::layer(), nullptr);
+        EXPECT_EQ(UpdateManager::step(), UpdateManager::STEP_NONE);
     }
+}
+
+// A given-up patch is offered again when its name changes or a day has passed.
+TEST(HotUpdate, AGivenUpPatchWaitsADayOrANewName) {
+    ClientRun run({1});
+    const std::string name(32, 'e');
+    const nlohmann::json patch = {{"patch_status", 2}, {"patch_md5sum", name}};
+    EXPECT_TRUE(UpdateManager::isUpdateDue(patch, false, false));
+    const double now = 1.8e9;
+    eng::WallClock::setSource([&] { return now; });
+    eng::UserDefault::getInstance().setStringForKey(UpdateManager::GIVEN_UP_KEY,
+                                                    nlohmann::json{{"patch", name}, {"at", now - 60}}.dump());
+    EXPECT_FALSE(UpdateManager::isUpdateDue(patch, false, false));
+    EXPECT_TRUE(UpdateManager::isUpdateDue({{"patch_status", 2}, {"patch_md5sum", std::string(32, 'f')}},
+                                           false, false));
+    eng::UserDefault::getInstance().setStringForKey(
+        UpdateManager::GIVEN_UP_KEY,
+        nlohmann::json{{"patch", name}, {"at", now - UpdateManager::GIVEN_UP_SECONDS}}.dump());
+    EXPECT_TRUE(UpdateManager::isUpdateDue(patch, false, false));
+    eng::WallClock::resetSource();
 }
 
 // Over the Android bridge: Wi-Fi, mobile data below and at 2048 KB, a mandatory patch, no network.

@@ -3,6 +3,7 @@
 // each retried and then reported to the host app with its failure type; and a server that is not
 // listening. The failure notices are those the Android bridge hands the fake host.
 #include "ClientRun.h"
+#include "Protocol.h"
 #include "ServerProcess.h"
 #include "support/ScriptedServer.h"
 
@@ -10,10 +11,12 @@
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "core/ET.h"
+#include "engine/core/Director.h"
 #include "engine/services/UserDefault.h"
 #include "framework/Ko.h"
 #include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
+#include "native/ferry/ScriptFerry.h"
 #include "res/GameTxt.h"
 #include "res/config/GameGlobals.h"
 #include "update/UpdateLayer.h"
@@ -224,7 +227,7 @@ TEST(SignIn, ServerGoneShowsTheReconnectSpinnerAndRotates) {
     ConnectCount count;
     server.reset();
     ASSERT_TRUE(run.pumpUntil([&] { return reconnectSpinnerShown(run); }, 10));
-    run.pump(10);
+    run.pump(15); // three tries of each address, each tried for the socket library's connect window
     EXPECT_GE(run.host->callsOf("requestOxaReObtainIP").size(), 1u);
     EXPECT_GE(count.connects, 6);
     EXPECT_LE(count.connects, 30) << "no busy loop";
@@ -266,4 +269,61 @@ TEST(SignIn, AfterAnOutageTheDesktopClientReEntersItsDesk) {
     };
     EXPECT_GT(reconnect("remove"), reconnect("add")) << "the reconnect spinner is closed";
     ko::log().setSink(nullptr);
+}
+
+// Outages of every length, on the stepped clock: the client is back at its desk within 2 s of the
+// server's return, whether the server came back in the middle of a try, while the host was asked for
+// new addresses, or after several rounds of both.
+TEST(SignIn, BackAtTheDeskWithinTwoSecondsOfTheServersReturn) {
+    std::optional<ServerProcess> server(std::in_place, quietServer());
+    ASSERT_TRUE(server->ok());
+    const int port = server->port();
+    ClientRun run({port});
+    ASSERT_TRUE(run.start());
+    int entries = 0;
+    ko::log().setSink(
+        [&](const std::string& record) { entries += record.find("desk entered {") != std::string::npos; });
+    ASSERT_TRUE(run.pumpUntil([&] { return entries == 1; }, 30)) << "signed in and entered";
+    auto* director = eng::Director::getInstance();
+    for (const double away : {0.5, 2.0, 5.0, 30.0}) {
+        SCOPED_TRACE("away " + std::to_string(away) + " s");
+        const int before = entries;
+        server.reset();
+        run.pump(away);
+        server.emplace(quietServer({"--port", std::to_string(port)}));
+        ASSERT_TRUE(server->ok());
+        const double back = director->getTotalTime();
+        ASSERT_TRUE(run.pumpUntil([&] { return entries == before + 1 && deskEntered(); }, 10));
+        EXPECT_LE(director->getTotalTime() - back, 2.0);
+    }
+    ko::log().setSink(nullptr);
+}
+
+// Two clients on one account: the one at its desk hears that the account signed in elsewhere, lets
+// its connection go, removes the table, toasts and reports type 1, and does not come back by itself
+// to throw the other out in turn.
+TEST(SignIn, SignedInElsewhereTheClientStepsAsideForGood) {
+    ServerProcess server(quietServer());
+    ASSERT_TRUE(server.ok());
+    ClientRun run({server.port()}, true);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.pumpUntil(deskEntered, 30));
+    ConnectCount count;
+    WireClient other(schema());
+    ASSERT_TRUE(other.connect(server.port()));
+    ASSERT_EQ(signIn(other).ret, 0);
+    ASSERT_TRUE(run.pumpUntil([&] { return !run.errorNotices().empty(); }, 10));
+    EXPECT_EQ(run.errorNotices(), std::vector<int>{1});
+    EXPECT_NE(std::find(run.toasts.begin(), run.toasts.end(), GameTxt::text("tip_error_desc_1")),
+              run.toasts.end());
+    EXPECT_FALSE(ModuleManager::get().game->hasView()) << "the table is gone";
+    EXPECT_FALSE(ferry::ScriptFerry::getInstance().isConnected()) << "the connection is let go at once";
+    run.pump(30);
+    EXPECT_EQ(count.connects, 0) << "no reconnect of its own";
+    EXPECT_EQ(run.errorNotices(), std::vector<int>{1});
+    other.waitPush(200);
+    EXPECT_TRUE(other.connected());
+    for (const Push& p : other.pushes()) {
+        EXPECT_NE(p.cmd, CMD::CMD_EVENT_USER_LOGIN_ELSEWHERE) << "the other keeps the account";
+    }
 }

@@ -22,6 +22,9 @@ TEST(UpdateManifest, LinesThatAreEntriesAndLinesThatAreNot) {
         {md5 + "|a\\b|1", false},               // backslash
         {md5 + "|a|-1", false},                 // size
         {md5 + "|a|1k", false},
+        {md5 + "|md5.txt|1", false}, // the manifest's own name would replace the manifest
+        {md5 + "|MD5.txt|1", false}, // likewise where names ignore case
+        {md5 + "|res/md5.txt|1", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
@@ -46,4 +49,20 @@ TEST(UpdateManifest, PendingIsWhatDiffersAndIsNotStagedWithItsSizeInKB) {
     EXPECT_EQ(pending[1].path, "new");
     EXPECT_EQ(UpdateManifest::sizeKB(pending), 2047u) << "2,097,151 bytes round down";
     EXPECT_EQ(UpdateManifest::sizeKB({{a, "x", 2097152}}), 2048u);
+}
+
+// Declared sizes come from outside: a sum that wrapped would make a huge patch look small (no
+// mobile-data prompt, no cap on the transfer).
+TEST(UpdateManifest, SizesAddUpWithoutWrappingAndAPatchIsCappedInAll) {
+    const std::string a(32, 'a');
+    const std::string huge = std::to_string(UINT64_MAX);
+    const std::vector<UpdateManifest::Entry> wraps = {{a, "x", UINT64_MAX}, {a, "y", 2048}};
+    EXPECT_EQ(UpdateManifest::totalBytes(wraps), UINT64_MAX);
+    EXPECT_EQ(UpdateManifest::sizeKB(wraps), UINT64_MAX / 1024);
+    std::string error;
+    EXPECT_FALSE(UpdateManifest::parse(a + "|x|" + huge + "\n" + a + "|y|2048\n", &error));
+    EXPECT_EQ(error, "the sizes add up to more than 1073741824 bytes");
+    const std::string cap = std::to_string(UpdateManifest::MAX_TOTAL_BYTES - 1);
+    EXPECT_TRUE(UpdateManifest::parse(a + "|x|" + cap + "\n" + a + "|y|1\n"));
+    EXPECT_FALSE(UpdateManifest::parse(a + "|x|" + cap + "\n" + a + "|y|2\n"));
 }

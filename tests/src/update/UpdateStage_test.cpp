@@ -57,6 +57,7 @@ protected:
         write(root / "md5.txt", line("a.txt", "installed a") + line("b.txt", "installed b"));
         manifestText = line("a.txt", "installed a") + line("b.txt", "new b") + line("c/d.txt", "new d");
         manifest = *UpdateManifest::parse(manifestText);
+        installed = *UpdateManifest::parse(line("a.txt", "installed a") + line("b.txt", "installed b"));
     }
     void TearDown() override { fs::remove_all(base); }
     UpdateStage stage() const { return UpdateStage(root.string() + "/", staging.string() + "/"); }
@@ -64,6 +65,7 @@ protected:
     fs::path base, root, staging;
     std::string manifestText;
     UpdateManifest manifest;
+    UpdateManifest installed;
 };
 
 } // namespace
@@ -85,23 +87,29 @@ TEST_F(UpdateStageTest, SwitchGivesTheInstalledFilesWithTheStagedOnesAndTheNewMa
     ASSERT_TRUE(stage().stageFile("b.txt", "new b"));
     ASSERT_TRUE(stage().stageFile("c/d.txt", "new d"));
     ASSERT_TRUE(stage().stageManifest(manifestText));
-    ASSERT_TRUE(stage().switchIn(manifest));
+    const auto before = tree(root);
+    ASSERT_TRUE(stage().switchIn(manifest, installed));
     EXPECT_EQ(
         tree(root),
         (std::map<std::string, std::string>{
             {"a.txt", "installed a"}, {"b.txt", "new b"}, {"c/d.txt", "new d"}, {"md5.txt", manifestText}}));
     EXPECT_FALSE(fs::exists(staging)) << "the staging folder goes";
     EXPECT_FALSE(fs::exists(base / "update.next"));
-    EXPECT_FALSE(fs::exists(base / "update.old"));
+    EXPECT_EQ(tree(base / "update.prev"), before) << "kept until the new update has started once";
 
     // The first update of an installation has no update root yet.
     fs::remove_all(root);
     ASSERT_TRUE(stage().prepare());
+    ASSERT_TRUE(stage().stageFile("a.txt", "installed a"));
     ASSERT_TRUE(stage().stageFile("b.txt", "new b"));
+    ASSERT_TRUE(stage().stageFile("c/d.txt", "new d"));
     ASSERT_TRUE(stage().stageManifest(manifestText));
-    ASSERT_TRUE(stage().switchIn(manifest));
-    EXPECT_EQ(tree(root),
-              (std::map<std::string, std::string>{{"b.txt", "new b"}, {"md5.txt", manifestText}}));
+    ASSERT_TRUE(stage().switchIn(manifest, UpdateManifest{}));
+    EXPECT_EQ(
+        tree(root),
+        (std::map<std::string, std::string>{
+            {"a.txt", "installed a"}, {"b.txt", "new b"}, {"c/d.txt", "new d"}, {"md5.txt", manifestText}}));
+    EXPECT_FALSE(fs::exists(base / "update.prev"));
 }
 
 // A staged file changed after it was checked (a damaged disk, another writer): nothing of the patch
@@ -113,9 +121,13 @@ TEST_F(UpdateStageTest, AStagedFileThatNoLongerMatchesLeavesTheRootAsItWas) {
     ASSERT_TRUE(stage().stageFile("c/d.txt", "new d"));
     ASSERT_TRUE(stage().stageManifest(manifestText));
     write(staging / "c/d.txt", "changed");
-    EXPECT_FALSE(stage().switchIn(manifest));
+    EXPECT_FALSE(stage().switchIn(manifest, installed));
     EXPECT_EQ(tree(root), before);
     EXPECT_FALSE(fs::exists(base / "update.next"));
     // What is left is checked again: the bad file goes, the good one stays for the next attempt.
     EXPECT_EQ(stage().keepVerified(manifest), std::vector<std::string>{"b.txt"});
+    // The manifest never goes in without the file it lists: the new "md5.txt" would say c/d.txt is
+    // installed, and no later patch would fetch it again.
+    EXPECT_FALSE(stage().switchIn(manifest, installed));
+    EXPECT_EQ(tree(root), before);
 }

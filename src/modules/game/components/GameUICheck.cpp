@@ -177,6 +177,12 @@ void GameUICheck::checkHandCards(const Desk& desk) {
         report(ERRCODE_HANDCARDS_DATA, "用户本人的手牌的缓存数据不全");
         return;
     }
+    // Cards on their way in show their backs until they land (and none before the deal reaches the
+    // seat): a check at the own turn while the deal still flies compares a picture in passing.
+    if (myself_widget->isBeingDealt()) {
+        logd("我的手牌还在发牌中，这次不校验", TAG);
+        return;
+    }
     const auto shown = myself_widget->getHandCardsValue();
     if (!shown) {
         report(ERRCODE_HANDCARDS_RENDER, "用户本人的手牌不见了");

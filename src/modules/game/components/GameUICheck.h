@@ -9,7 +9,8 @@
 // hole cards, 3 pot label, 4 other players' hole cards.
 // Repairs: a shown player who left is hidden, a stray turn ring removed, the row redrawn from the
 // model, the pot label set to the model's pot; missing own cards are dealt again (repairCards), own
-// cards that show other values than the model's are redrawn from the model without animation.
+// cards that show other values than the model's are redrawn from the model without animation. Own
+// hole cards still being dealt (User::isBeingDealt) are not compared.
 // The findings of the last check (`errors`) never carry the player's own hole cards, so a report made
 // of them cannot leak the hand; the local log line of a mismatch names them. It holds the view weakly.
 // It registers no push events and never writes the model itself. Frame-loop thread only.

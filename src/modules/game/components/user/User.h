@@ -149,6 +149,12 @@ public:
     bool repairCards();
     // The two shown values, nothing when a card widget is missing.
     std::optional<std::pair<int, int>> getHandCardsValue() const;
+    // The table's deal has reached this seat's turn in the dealing order (true) or passed it without
+    // a deal (false); giveCard and removeCards end it too.
+    void announceDeal(bool announced) { dealAnnounced_ = announced; }
+    // From the deal's announcement until both cards have stopped moving: what the cards show is
+    // then a picture in passing (face down in flight, turned only as they land), not a fault.
+    bool isBeingDealt() const;
     void bet(const Bet& opUser);
     // Own seat, at once when a bet is sent: at most five chips fly; seconds until the last has landed.
     double flyChipAnimation(int64_t amount);
@@ -292,6 +298,7 @@ protected:
     bool is_reverse_one = false;
     bool is_reverse_two = false;
     double giveCardSt_ = 0;
+    bool dealAnnounced_ = false;
     std::optional<int64_t> leftCardMC;
     std::shared_ptr<UserAllIn> imgAllInMy, imgAllInOther;
     // What the pile showed before the own bet flights since it was last set, for their refusal.

@@ -62,7 +62,15 @@ std::shared_ptr<Card> User::makeHoleCard(int slot, const eng::Vec2& at, std::opt
     return card;
 }
 
+bool User::isBeingDealt() const {
+    const auto moving = [](const std::shared_ptr<Card>& card) {
+        return card && card->getNumberOfRunningActions() > 0;
+    };
+    return dealAnnounced_ || moving(card1) || moving(card2);
+}
+
 void User::removeCards() {
+    dealAnnounced_ = false;
     for (auto* card : {&card1, &card2}) {
         if (*card) {
             (*card)->removeFromParent();
