@@ -22,5 +22,11 @@ void drawControls(const std::filesystem::path& root);
 void drawPopups(const std::filesystem::path& root);
 void drawTableView(const std::filesystem::path& root);
 void drawRecordOverlay(const std::filesystem::path& root);
+void drawOwner(const std::filesystem::path& root);
+void drawPlayerCard(const std::filesystem::path& root);
+void drawChat(const std::filesystem::path& root);
+void drawPanels(const std::filesystem::path& root);
+void drawAllIn(const std::filesystem::path& root);
+void drawAllInProposals(const std::filesystem::path& root);
 
 } // namespace artgen

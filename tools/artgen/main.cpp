@@ -30,6 +30,12 @@ int main(int argc, char** argv) {
         artgen::drawPopups(root);
         artgen::drawTableView(root);
         artgen::drawRecordOverlay(root);
+        artgen::drawOwner(root);
+        artgen::drawPlayerCard(root);
+        artgen::drawChat(root);
+        artgen::drawPanels(root);
+        artgen::drawAllIn(root);
+        artgen::drawAllInProposals(root);
         std::ofstream(root / "art_index.json") << nlohmann::json(artgen::outputs()).dump(1) << '\n';
         std::printf("artgen: %zu files in %s\n", artgen::outputs().size(), root.c_str());
     } catch (const std::exception& e) {
