@@ -36,13 +36,16 @@ install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# Installs the pinned npm packages of every tools/*/package.json (test oracles only).
+# Installs the pinned npm packages of every tools/*/package.json (test oracles only), again when a
+# package the file names is missing from an earlier install.
 install_npm() {
     local f d
     for f in tools/*/package.json; do
         [[ -f "$f" ]] || continue
         d=$(dirname "$f")
-        if [[ ! -d "$d/node_modules" ]]; then
+        if [[ ! -d "$d/node_modules" ]] || ! (cd "$d" && node -e '
+            const deps = Object.keys(require("./package.json").dependencies || {});
+            process.exit(deps.every((n) => require("fs").existsSync("node_modules/" + n + "/package.json")) ? 0 : 1);'); then
             log "npm install in $d"
             if [[ -f "$d/package-lock.json" ]]; then (cd "$d" && npm ci --no-audit --no-fund); else (cd "$d" && npm install --no-audit --no-fund); fi
         fi

@@ -36,6 +36,7 @@ const char* kUsage =
     "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n"
     "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S] [--refuse-time-bank]\n"
     // --- flags of the later concerns, one line each, in the order of the blocks below ---
+    "       [--allin-delay S]\n"
     // --- end of the flags of the later concerns ---
     "       [LIMIT VALUE]...\n";
 
@@ -182,6 +183,11 @@ int main(int argc, char** argv) {
                 // --- the statistics and records: flags with a value ---
                 // --- end of the statistics and records ---
                 // --- the all-in options: flags with a value ---
+            } else if (a == "--allin-delay") {
+                opts.allInDelay = std::stoi(v);
+                if (opts.allInDelay < 1 || opts.allInDelay > 3600) {
+                    return usage("--allin-delay must be 1 to 3600 seconds");
+                }
                 // --- end of the all-in options ---
                 // --- table faults: flags with a value ---
                 // --- end of table faults ---
@@ -261,6 +267,7 @@ int main(int argc, char** argv) {
     // --- the statistics and records: settings taken from the command line ---
     // --- end of the statistics and records ---
     // --- the all-in options: settings taken from the command line ---
+    settings.allInDelay = opts.allInDelay;
     // --- end of the all-in options ---
     // --- table faults: settings taken from the command line ---
     // --- end of table faults ---

@@ -66,6 +66,7 @@ struct Settings {
     // --- the statistics and records: settings and test flags ---
     // --- end of the statistics and records ---
     // --- the all-in options: settings and test flags ---
+    int allInDelay = 25; // seconds of an all-in order's countdown (--allin-delay)
     // --- end of the all-in options ---
     // --- table faults: settings and test flags ---
     // --- end of table faults ---

@@ -16,10 +16,15 @@
 //   DeskSocial.cpp  thrown emoticons and invitations to the desk
 //   PlayerTally.*   each player's running statistics across hands, for the player card
 //   DeskAllIn*.cpp  the all-in order: the way chosen, insurance and its claims, the pot split,
-//                   the board run several times, time bought for the order, the insurance pool
+//                   the board run several times, time bought for the order, the insurance pool:
+//     DeskAllIn.cpp          opening an order (the leader, the outs, the pushes), its time, dealing on
+//     DeskAllInRequests.cpp  the leader's requests: way, live choice, back to choosing, time, purchase
+//     DeskAllInClaims.cpp    claims on the card that comes, premiums at the hand's end, the insurer
+//     DeskAllInBots.cpp      a bot leader's play and the scenario's "allin" block
 //   DeskReadiness.cpp  the players' readiness for the next hand
 #pragma once
 
+#include "server/desk/AllInOrder.h"
 #include "server/desk/DeskHost.h"
 #include "server/desk/DeskOptions.h"
 #include "server/desk/DeskRecords.h"
@@ -127,6 +132,24 @@ public:
     // --- end of the statistics and records ---
 
     // --- the all-in options: order and insurance (DeskAllIn*.cpp) ---
+    // The all-in order opens by itself (see DeskAllIn.cpp); these are the leader's requests on it,
+    // each with the order's id. Refused (nothing changes): kErrNotAtDesk, kErrNoAllInOrder (no order,
+    // or another one's id), kErrNotAllInLeader, kErrAllInWayClosed (not in the way in force),
+    // kErrBadInsurance, kErrAllInTimeUsedUp, kErrNotEnoughGold.
+    // type 0 deals on; 1 split, 2 several runs, 3 insurance become the way in force (while choosing).
+    int chooseAllInWay(std::int64_t uin, const std::string& orderId, int type);
+    // The leader's live choice, echoed to the desk (insurance: outs among the order's, the slider's
+    // fraction in hundred-millionths).
+    int allInAction(std::int64_t uin, const AllInAction& action);
+    // Back to choosing a way, when the order opened with two ways or more.
+    int backToAllInChoice(std::int64_t uin, const std::string& orderId);
+    // A time-bank use for the order: the first free, then 100 gold more for each one.
+    int buyAllInTime(std::int64_t uin, const std::string& orderId);
+    // The purchase (bought 1) or dealing on (0); `answer` gets the BuyInsuranceRsp table. The server
+    // prices the purchase itself and refuses a claim or a system refund that differs.
+    int buyInsurance(std::int64_t uin, const InsuranceRequest& request, nlohmann::json& answer);
+    const AllInOrder* allInOrder() const { return order_ ? &*order_ : nullptr; }
+    const InsurerLedger& insurer() const { return insurer_; }
     // --- end of the all-in order and insurance ---
 
     // --- the all-in options: the pot split and several runs (DeskAllIn*.cpp) ---
@@ -179,7 +202,7 @@ private:
         std::optional<int> seat;
         double due = 0;
     };
-    enum class Wait { None, Turn, Deal, NextHand, Straddle, Paused };
+    enum class Wait { None, Turn, Deal, NextHand, Straddle, Paused, Order };
     enum class Checked { Users, UsersCardsTotal };
 
     // Desk.cpp
@@ -259,6 +282,27 @@ private:
     // --- end of the statistics and records, private ---
 
     // --- the all-in order and insurance, private (DeskAllIn*.cpp) ---
+    // DeskAllIn.cpp
+    bool allInOrderDue() const;
+    std::vector<AllInUser> liveHands() const;
+    // The order of this street, or the no-need push; without either the desk deals on.
+    void openAllInOrder();
+    nlohmann::json orderBody() const;
+    double orderDue() const;
+    void allInOrderTime(); // Wait::Order came due: release, bot step or time-out
+    void allInTimeOut();
+    void endAllInOrder(); // deal on
+    static InsuranceMath::Odds oddsFor(std::size_t outs);
+    // DeskAllInRequests.cpp
+    int orderCheck(std::int64_t uin, const std::string& orderId) const;
+    // DeskAllInClaims.cpp
+    void claimInsurance(); // the card after an insured board has come
+    // What the player holds after the hand's insurance: claims paid, premiums taken (never more
+    // than held).
+    std::int64_t settleInsurance(std::int64_t uin, std::int64_t held);
+    void clearInsurance();
+    // DeskAllInBots.cpp
+    void botLeaderStep();
     // --- end of the all-in order and insurance, private ---
 
     // --- the pot split and several runs, private (DeskAllIn*.cpp) ---
@@ -353,6 +397,18 @@ private:
     // --- state of the statistics and records ---
     // --- end of the statistics and records' state ---
     // --- state of the all-in order and insurance ---
+    static constexpr int kAllInDelayUses = 3;
+    std::optional<AllInOrder> order_;
+    int orderSeq_ = 0;
+    int orderBoard_ = 0; // the board size whose order the running hand has had
+    struct NoNeed {
+        int board = 0;
+        int type = 0;
+    } noNeedBoard_; // the last street that needed no order, for the next board push
+    std::vector<InsurancePurchase> purchases_; // the running hand's
+    nlohmann::json claims_ = nlohmann::json::array();
+    std::map<std::int64_t, std::int64_t> insuranceNet_; // the last hand's claims less premiums, by uin
+    InsurerLedger insurer_;
     // --- end of the all-in order and insurance's state ---
     // --- state of the pot split and several runs ---
     // --- end of the pot split and several runs' state ---

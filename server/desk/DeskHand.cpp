@@ -111,6 +111,7 @@ void Desk::startHand() {
     }
     lastHand_.reset();
     lastDealt_.clear();
+    clearInsurance();
     for (auto& [uin, m] : members_) {
         m.awaitReady = false;
         m.callTimes = 0;
@@ -252,6 +253,15 @@ void Desk::afterChange() {
         return; // the window stays open; the turns begin when it closes
     }
     if (hand_->needsDeal()) {
+        if (wait_ == Wait::Order) {
+            return; // the leader of the all-in decides first
+        }
+        if (allInOrderDue()) {
+            openAllInOrder();
+            if (wait_ == Wait::Order) {
+                return;
+            }
+        }
         if (wait_ != Wait::Deal) {
             wait_ = Wait::Deal;
             due_ = now_ + timing_.streetPause;
@@ -404,10 +414,14 @@ void Desk::fire() {
         std::vector<int> dealt = hand_->dealNextStreet();
         if (!dealt.empty()) {
             pushBoard();
+            claimInsurance();
         }
         afterChange();
         return;
     }
+    case Wait::Order:
+        allInOrderTime();
+        return;
     case Wait::Turn: {
         const std::int64_t uin = turnUin_;
         turnUin_ = -1;
@@ -426,15 +440,16 @@ void Desk::fire() {
 
 void Desk::finishHand() {
     HandOutcome outcome = hand_->settle();
+    // The hand's insurance is settled on what each player holds after the pots.
     for (auto& [uin, m] : members_) {
         if (inHand(m)) {
-            m.chips = hand_->player(uin)->chips;
+            m.chips = settleInsurance(uin, hand_->player(uin)->chips);
         }
     }
     // Players who left their seat while all in: what they won goes to their chips at the desk, or to
     // their gold when they left the desk.
     for (const auto& [uin, profile] : leftAllIn_) {
-        const std::int64_t won = hand_->player(uin)->chips;
+        const std::int64_t won = settleInsurance(uin, hand_->player(uin)->chips);
         if (Member* m = member(uin)) {
             m->chips += won;
         } else {
@@ -506,6 +521,7 @@ void Desk::recordHand(const HandOutcome& outcome) {
         }
         row.cards = p.cards;
         row.won = outcome.won[i];
+        row.insurance = insuranceNet_.count(p.uin) ? insuranceNet_.at(p.uin) : 0;
         row.net = outcome.won[i] - p.contributed;
         row.showdown = outcome.hands[i].has_value();
         row.formation = row.showdown               ? outcome.hands[i]->type
@@ -521,20 +537,23 @@ void Desk::recordHand(const HandOutcome& outcome) {
 }
 
 void Desk::checkChips() {
+    // The insurer's claims came to the desk and its premiums left it.
+    const std::int64_t insured = insurer_.claims - insurer_.premiums;
     const std::int64_t held = chipsOnTable();
-    if (held == brought_) {
+    if (held == brought_ + insured) {
         return;
     }
     ++chipFaults_;
     const std::string what = "desk " + std::to_string(options_.deskid) + " hand " + std::to_string(roundId_) +
                              " does not conserve chips: " + std::to_string(held) + " at the desk, " +
-                             std::to_string(brought_) + " brought in";
+                             std::to_string(brought_) + " brought in, " + std::to_string(insured) +
+                             " from the insurer";
     ServerLog::error(TAG, what);
     if (timing_.strictChips) {
         std::fprintf(stderr, "texas-server: %s\n", what.c_str());
         std::abort();
     }
-    brought_ = held; // one report per fault
+    brought_ = held - insured; // one report per fault
 }
 
 void Desk::advance(double dt) {

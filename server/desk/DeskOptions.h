@@ -63,6 +63,8 @@ struct DeskTiming {
     bool approveBuyIns = true;
     double keepSeconds = 180; // how long a seat is kept for a player away
     int missedTurnsLimit = 0; // turns in a row a seated player may miss before standing up; 0: any
+    int allInDelay = 25;      // seconds of an all-in order's countdown
+    int allInGrant = 20;      // seconds one time-bank use adds to an order
 };
 
 } // namespace srv

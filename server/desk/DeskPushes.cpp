@@ -409,17 +409,18 @@ void Desk::pushBoard() {
                 users.push_back(u);
             }
         }
-        return json{{"next_uin", nextUin()},
-                    {"deskid", options_.deskid},
-                    {"roomid", options_.roomid},
-                    {"reverse_show_cards_order", open ? 1 : 0},
-                    {"risk_result_turn_round", 0},
-                    {"risk_result_river_round", 0},
-                    {"share_cards", board},
-                    {"play_info", playInfo(r)},
-                    {"total_chips_detail", pots()},
-                    {"users", users},
-                    {"fingerprint", fingerprint(Checked::UsersCardsTotal)}};
+        return json{
+            {"next_uin", nextUin()},
+            {"deskid", options_.deskid},
+            {"roomid", options_.roomid},
+            {"reverse_show_cards_order", open ? 1 : 0},
+            {"risk_result_turn_round", noNeedBoard_.board == 3 && board.size() == 4 ? noNeedBoard_.type : 0},
+            {"risk_result_river_round", 0},
+            {"share_cards", board},
+            {"play_info", playInfo(r)},
+            {"total_chips_detail", pots()},
+            {"users", users},
+            {"fingerprint", fingerprint(Checked::UsersCardsTotal)}};
     });
 }
 
@@ -474,7 +475,7 @@ void Desk::pushResult(const HandOutcome& outcome) {
         return json{{"next_uin", -1},
                     {"deskid", options_.deskid},
                     {"roomid", options_.roomid},
-                    {"risk_type", 0},
+                    {"risk_type", purchases_.empty() ? 0 : static_cast<int>(kWayInsurance)},
                     {"settle_status", settleStatus_},
                     {"show_rest_cards", hand_->board().size() < 5 ? 1 : 0},
                     {"users", users},
@@ -483,6 +484,7 @@ void Desk::pushResult(const HandOutcome& outcome) {
                     {"play_info", info},
                     {"remain_time", remainTime()},
                     {"net_profits", profits},
+                    {"claim_list", claims_},
                     {"round_id", roundId_},
                     {"share_cards", hand_->board()}};
     });

@@ -108,7 +108,7 @@ std::optional<json> DeskRecords::record(std::optional<std::int64_t> roundId, std
                         {"win_chips", r.won},
                         {"max_cards_formation", open || r.formation < 0 ? r.formation : 0},
                         {"status", 0},
-                        {"insurance_num", 0},
+                        {"insurance_num", r.insurance},
                         {"hold_cards", open ? json::array({r.cards[0], r.cards[1]}) : json::array()},
                         {"show_cards", r.shown}};
             if (rows.empty()) {

@@ -29,9 +29,10 @@ public:
         std::array<int, 2> cards{-1, -1};
         std::int64_t net = 0; // won less put in
         std::int64_t won = 0;
-        int formation = -1;     // best hand type, -1 folded
-        bool showdown = false;  // the hand was shown at the showdown
-        std::vector<int> shown; // cards shown (at the showdown both, after the hand those chosen)
+        std::int64_t insurance = 0; // the hand's insurance claims less its premiums
+        int formation = -1;         // best hand type, -1 folded
+        bool showdown = false;      // the hand was shown at the showdown
+        std::vector<int> shown;     // cards shown (at the showdown both, after the hand those chosen)
     };
     struct HandRecord {
         std::int64_t roundId = 0;

@@ -46,6 +46,11 @@ enum ErrorCode : int {
     // --- end of the statistics and records ---
 
     // --- the all-in options: order and insurance ---
+    kErrNoAllInOrder = 1301,    // no all-in order runs, or the request names another one
+    kErrNotAllInLeader = 1302,  // only the player ahead decides the order
+    kErrAllInWayClosed = 1303,  // the request is not one of the way in force
+    kErrBadInsurance = 1304,    // outs not the order's, a premium out of range, a claim that differs
+    kErrAllInTimeUsedUp = 1305, // the order's time-bank uses are spent
     // --- end of the all-in order and insurance ---
 
     // --- the all-in options: the pot split and several runs ---

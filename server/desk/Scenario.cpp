@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <type_traits>
 
 namespace srv {
 
@@ -60,6 +61,49 @@ std::optional<Scenario> Scenario::loadFile(const std::string& path, std::string*
     text << in.rdbuf();
     return fromText(text.str(), error);
 }
+
+namespace {
+
+bool parseAllIn(const nlohmann::json& block, ScenarioAllIn& out, std::string* error) {
+    const auto whole = [&](const char* key, std::int64_t low, std::int64_t high, auto& into) {
+        if (!block.contains(key)) {
+            return true;
+        }
+        const nlohmann::json& v = block[key];
+        if (!v.is_number_integer() || v.get<std::int64_t>() < low || v.get<std::int64_t>() > high) {
+            *error = std::string("bad all-in ") + key + " " + v.dump();
+            return false;
+        }
+        into = static_cast<std::remove_reference_t<decltype(into)>>(v.get<std::int64_t>());
+        return true;
+    };
+    if (!block.is_object()) {
+        *error = "the all-in block is not an object";
+        return false;
+    }
+    if (!whole("way", 0, 3, out.way) || !whole("outs", 0, 52, out.outs) ||
+        !whole("premium", 0, std::int64_t{1} << 50, out.premium) || !whole("delays", 0, 10, out.delays)) {
+        return false;
+    }
+    if (block.contains("buy")) {
+        if (!block["buy"].is_boolean()) {
+            *error = "bad all-in buy " + block["buy"].dump();
+            return false;
+        }
+        out.buy = block["buy"].get<bool>();
+    }
+    if (block.contains("freeze")) {
+        if (!block["freeze"].is_number() || block["freeze"].get<double>() < 0 ||
+            block["freeze"].get<double>() > 3600) {
+            *error = "bad all-in freeze " + block["freeze"].dump();
+            return false;
+        }
+        out.freeze = block["freeze"].get<double>();
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<Scenario> Scenario::fromText(const std::string& text, std::string* error) {
     nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
@@ -131,6 +175,9 @@ std::optional<Scenario> Scenario::fromText(const std::string& text, std::string*
                 return std::nullopt;
             }
             hand.pause = h["pause"].get<double>();
+        }
+        if (h.contains("allin") && !parseAllIn(h["allin"], hand.allIn, error)) {
+            return std::nullopt;
         }
         scenario.hands_.push_back(std::move(hand));
     }

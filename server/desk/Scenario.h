@@ -6,7 +6,10 @@
 //                                                 from the seat left of the button, then the board)
 //               "actions": {"0": ["allin"], "1": ["call", "check", "raise 400", "fold"]},
 //               "settings": {"need_buyin_authority": 1, ...},   (the room owner changes them first)
-//               "pause": 5}],                     (the owner pauses the desk 5 s before the hand)
+//               "pause": 5,                       (the owner pauses the desk 5 s before the hand)
+//               "allin": {"way": 3, "outs": 2, "premium": 500, "buy": true, "delays": 1, "freeze": 4}}],
+//                                                 (a bot ahead in an all-in: its way, how many outs,
+//                                                 premium, buying, time-bank uses; the orders' freeze)
 //    "authority": ["refuse", "approve"]}         (the owner's decisions on buy-ins, in order)
 // Action words: fold, check, call, allin, "raise N" / "bet N" (N = chips this action adds), and
 // straddle as a bot's first word (it straddles in the window when its seat may).
@@ -27,6 +30,16 @@ struct ScriptedAction {
     std::int64_t chips = 0;
 };
 
+// What a hand's all-in orders do: a bot leader's play, or a countdown that stands frozen first.
+struct ScenarioAllIn {
+    int way = -1;             // the way a bot leader takes while the ways are open (-1: its own choice)
+    int outs = 0;             // how many of the outs (the lowest) it insures (0: its own choice)
+    std::int64_t premium = 0; // its premium (0: its own choice)
+    std::optional<bool> buy;  // whether it buys or deals on (none: its own choice)
+    int delays = 0;           // time-bank uses before it decides
+    double freeze = 0;        // seconds every order stands frozen before its countdown starts
+};
+
 struct ScenarioHand {
     std::optional<int> button;
     std::map<int, std::int64_t> stacks;                 // seat -> chips at the start of the hand
@@ -34,6 +47,7 @@ struct ScenarioHand {
     std::map<int, std::vector<ScriptedAction>> actions; // seat -> the bot's actions in order
     std::map<std::string, int> settings;                // the owner's new desk settings
     double pause = 0;                                   // seconds the owner pauses the desk first
+    ScenarioAllIn allIn;
 };
 
 class Scenario {

@@ -123,6 +123,7 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     t.approveBuyIns = settings_.approveBuyIns;
     t.approvalDelay = settings_.approvalDelay;
     t.missedTurnsLimit = settings_.limits.missedTurns;
+    t.allInDelay = settings_.allInDelay;
     auto desk = std::make_unique<Desk>(o, t, *this, settings_.seed + static_cast<std::uint64_t>(o.deskid),
                                        scenario_ ? &*scenario_ : nullptr);
     std::vector<std::int64_t> bots;

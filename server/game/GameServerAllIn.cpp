@@ -3,11 +3,62 @@
 #include "server/game/GameServer.h"
 
 #include "server/desk/ErrorCode.h"
+#include "src/res/config/CMD.h"
 
 namespace srv {
 
-GameServer::Answer GameServer::allIn(std::int64_t, Desk&, int, const native::pb::MessageReader&) {
-    return {kErrUnknownCommand};
+namespace {
+
+std::vector<int> cardsOf(const native::pb::MessageReader& req) {
+    std::vector<int> cards;
+    for (std::int64_t c : req.getInts("buy_cards")) {
+        cards.push_back(c >= 0 && c <= 1000 ? static_cast<int>(c) : -1);
+    }
+    return cards;
+}
+
+} // namespace
+
+GameServer::Answer GameServer::allIn(std::int64_t uin, Desk& desk, int cmd,
+                                     const native::pb::MessageReader& req) {
+    const std::string orderId = req.getString("order_id").value_or("");
+    switch (cmd) {
+    case CMD::CMD_USER_INSURANCE_TYPE_REQ: {
+        const std::int64_t type = req.getInt("type").value_or(-1);
+        const int way = type >= 0 && type <= kWayInsurance ? static_cast<int>(type) : -1;
+        return {way < 0 ? kErrAllInWayClosed : desk.chooseAllInWay(uin, orderId, way),
+                "UserInsuranceTypeRsp"};
+    }
+    case CMD::CMD_USER_INSURANCE_ACTION_REQ: {
+        AllInAction a;
+        a.orderId = orderId;
+        a.bought = req.getInt("bought").value_or(0) != 0 ? 1 : 0;
+        a.orderGold = req.getInt("order_gold").value_or(0);
+        a.buyCards = cardsOf(req);
+        a.divideCount = static_cast<int>(req.getInt("divide_count").value_or(0));
+        a.multicardCount = static_cast<int>(req.getInt("multicard_count").value_or(0));
+        return {desk.allInAction(uin, a), "UserInsuranceActionRsp"};
+    }
+    case CMD::CMD_USER_INSURANCE_MAIN_REQ:
+        return {desk.backToAllInChoice(uin, orderId), "UserInsuranceMainRsp"};
+    case CMD::CMD_USER_INSURANCE_DELAY_REQ:
+        return {desk.buyAllInTime(uin, orderId), "UserInsuranceDelayRsp"};
+    case CMD::CMD_BUY_INSURANCE: {
+        InsuranceRequest r;
+        r.orderId = orderId;
+        r.orderGold = req.getInt("order_gold").value_or(0);
+        r.claimGold = req.getInt("claim_gold").value_or(0);
+        r.bought = req.getInt("bought").value_or(0) != 0 ? 1 : 0;
+        r.buyCards = cardsOf(req);
+        r.systemBack = req.getInt("system_back").value_or(0);
+        nlohmann::json answer = nlohmann::json::object();
+        const int rc = desk.buyInsurance(uin, r, answer);
+        return {rc, "BuyInsuranceRsp", answer};
+    }
+    default:
+        // The insurance pool, the split and several runs are not served yet.
+        return {kErrUnknownCommand};
+    }
 }
 
 } // namespace srv

@@ -1,8 +1,8 @@
 #include "server/game/Rooms.h"
 
 #include "server/desk/ErrorCode.h"
+#include "server/desk/OddsSheet.h"
 #include "server/poker/Hand.h"
-#include "src/res/config/InsuranceMath.h"
 
 #include <array>
 
@@ -24,18 +24,6 @@ std::optional<Room> Rooms::find(std::int64_t id) {
         }
     }
     return std::nullopt;
-}
-
-std::vector<OddsRow> Rooms::oddsSheet() {
-    // 30/k pays no more than the fair (44 - k)/k of a heads-up turn up to 14 outs; from 15 outs on it
-    // would pay more than the risk is worth, so those counts have no row: they get no odds and cannot
-    // be insured. 20 and more outs pay even money.
-    std::vector<OddsRow> rows;
-    for (int outs = 1; outs <= kLastPaidOuts; ++outs) {
-        rows.push_back({outs, 30.0 / outs});
-    }
-    rows.push_back({InsuranceMath::kManyOuts, 1.0});
-    return rows;
 }
 
 nlohmann::json Rooms::configTable() {

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace srv {
 
@@ -23,23 +22,12 @@ struct Room {
     std::int64_t showRestCardGold = 5;                        // the rest of the board after a hand
 };
 
-// One row of the insurance odds sheet: the claim odds paid for a number of outs.
-struct OddsRow {
-    std::int64_t outs_num = 0;
-    double claim_odds = 0;
-};
-
 class Rooms {
 public:
     static constexpr const char* TAG = "Rooms";
     static constexpr std::int64_t kDefaultRoom = 10009;
 
-    // The most outs the sheet pays at 30/k (above them 30/k would pay more than a fair bet).
-    static constexpr std::int64_t kLastPaidOuts = 14;
-
     static std::optional<Room> find(std::int64_t id);
-    // The insurance odds sheet, in the order it is sent; the desks price their orders on it.
-    static std::vector<OddsRow> oddsSheet();
     // The configuration message (GameConfig) as a plain table.
     static nlohmann::json configTable();
 };

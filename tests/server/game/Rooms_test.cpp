@@ -1,3 +1,4 @@
+#include "server/desk/OddsSheet.h"
 #include "server/game/Rooms.h"
 #include "src/res/config/InsuranceMath.h"
 
@@ -8,7 +9,7 @@ using namespace srv;
 // The odds sheet never pays more than a fair bet on a heads-up turn ((44 - k) / k for k outs): the
 // counts where 30/k would are left without a row, so they get no odds and cannot be insured.
 TEST(Rooms, OddsSheetPaysNoMoreThanFairOdds) {
-    const std::vector<OddsRow> sheet = Rooms::oddsSheet();
+    const std::vector<OddsRow> sheet = oddsSheet();
     for (const OddsRow& row : sheet) {
         if (row.outs_num < InsuranceMath::kManyOuts) {
             EXPECT_LE(row.claim_odds * row.outs_num, 44.0 - row.outs_num + 1e-9) << row.outs_num;
