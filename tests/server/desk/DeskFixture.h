@@ -25,9 +25,10 @@ public:
         std::int64_t uin;
         int cmd;
         json body;
+        std::string message; // the push's message in the schema
     };
-    void push(std::int64_t uin, int cmd, const char*, const json& body) override {
-        sent.push_back({uin, cmd, body});
+    void push(std::int64_t uin, int cmd, const char* message, const json& body) override {
+        sent.push_back({uin, cmd, body, message});
     }
     std::int64_t gold(std::int64_t uin) const override { return golds.count(uin) ? golds.at(uin) : 0; }
     bool takeGold(std::int64_t uin, std::int64_t amount) override {

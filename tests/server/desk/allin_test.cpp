@@ -3,9 +3,12 @@
 // every hand (the fixture's timing): the insurer's claims and premiums must balance the desk.
 #include "DeskFixture.h"
 
+#include "native/protobuf/SchemaRuntime.h"
+#include "native/protobuf/TableFill.h"
 #include "server/poker/CardValue.h"
 #include "src/res/config/CMD.h"
 
+#include <cstdlib>
 #include <set>
 
 using namespace srv;
@@ -64,6 +67,22 @@ struct FlopOrder : Table {
     }
 };
 
+// Every push fills its message of the schema, key by key (a key the message lacks, or a value of
+// the wrong kind, would be dropped on the wire).
+void expectWellFormed(const RecordingHost& host) {
+    static const auto runtime = [] {
+        const char* root = std::getenv("TEXAS_SOURCE_DIR");
+        auto r = native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/res"});
+        r->import("texas_net.proto");
+        return r;
+    }();
+    for (const auto& s : host.sent) {
+        auto msg = runtime->newMessage("texas.net.proto." + s.message);
+        ASSERT_TRUE(msg) << s.message;
+        EXPECT_TRUE(native::pb::TableFill::fill(*msg, s.body)) << s.message << " " << s.body.dump();
+    }
+}
+
 // The player's aces against the bot's kings on a flop of 2c 7d 9h (the kings' outs: Kc and Kd, 15 to
 // 1 on the sheet), then `turn` and `river`.
 std::string acesKings(const char* turn, const char* river) {
@@ -104,6 +123,7 @@ TEST(DeskAllIn, OrderForThePlayerAheadWithOutsOddsAndBounds) {
     EXPECT_TRUE(t.host.of(CMD::OPEN_SHARE_CARDS_EVT).size() == 1u) << "the turn waits for the decision";
     run(t.desk, 10);
     EXPECT_EQ(t.host.of(CMD::OPEN_SHARE_CARDS_EVT).size(), 1u);
+    expectWellFormed(t.host);
 }
 
 TEST(DeskAllIn, ClaimPaidWhenAnOutComes) {
@@ -138,6 +158,7 @@ TEST(DeskAllIn, ClaimPaidWhenAnOutComes) {
     for (const json& row : (*record)["record_list"]) {
         EXPECT_EQ(row["insurance_num"], row["uin"] == kMe ? 8400 : 0);
     }
+    expectWellFormed(t.host);
 }
 
 TEST(DeskAllIn, NoOutPremiumTakenAndTheTurnInsuredWhole) {
@@ -171,6 +192,7 @@ TEST(DeskAllIn, NoOutPremiumTakenAndTheTurnInsuredWhole) {
     for (const json& row : (*record)["record_list"]) {
         EXPECT_EQ(row["insurance_num"], row["uin"] == kMe ? -640 : 0);
     }
+    expectWellFormed(t.host);
 }
 
 TEST(DeskAllIn, LeftOutOutsPayWhatTheRefundBuys) {
@@ -202,6 +224,7 @@ TEST(DeskAllIn, LeftOutOutsPayWhatTheRefundBuys) {
     EXPECT_EQ(claim["deduct_gold"], 104);
     run(t.desk, 6);
     EXPECT_EQ(t.desk.deskChips(kMe), 5000 + 120 - 104);
+    expectWellFormed(t.host);
 }
 
 TEST(DeskAllIn, CountdownTimeBankAndTimeOut) {
@@ -231,6 +254,7 @@ TEST(DeskAllIn, CountdownTimeBankAndTimeOut) {
     run(t.desk, 2);
     EXPECT_EQ(t.host.of(CMD::RESULT_EVT).size(), 1u);
     EXPECT_EQ(t.desk.deskChips(kMe), 15000);
+    expectWellFormed(t.host);
 }
 
 TEST(DeskAllIn, TimedOutTurnBuysEveryOutAtTheMinimum) {
@@ -244,6 +268,7 @@ TEST(DeskAllIn, TimedOutTurnBuysEveryOutAtTheMinimum) {
     EXPECT_EQ(bought["buy_cards"], json::array({card("Kc"), card("Kd")}));
     run(t.desk, 2);
     EXPECT_EQ(t.desk.deskChips(kMe), 15000 - 640);
+    expectWellFormed(t.host);
 }
 
 TEST(DeskAllIn, RequestsOnlyFromTheLeaderWithItsOrderInTheWayInForce) {
@@ -302,6 +327,7 @@ TEST(DeskAllIn, RequestsOnlyFromTheLeaderWithItsOrderInTheWayInForce) {
     const json turn = last(t.host, CMD::CMD_INRSURANCE_ORDER_INFO);
     EXPECT_NE(turn["order_id"], id);
     EXPECT_EQ(t.desk.chooseAllInWay(leader, id, kWayChoose), kErrNoAllInOrder) << "the flop's order is stale";
+    expectWellFormed(t.host);
 }
 
 TEST(DeskAllIn, NoOrderWhereNoneIsNeeded) {
@@ -339,6 +365,7 @@ TEST(DeskAllIn, NoOrderWhereNoneIsNeeded) {
         ASSERT_EQ(boards.size(), 3u);
         EXPECT_EQ(boards[1].body["risk_result_turn_round"], c.turnResult) << c.deck;
         EXPECT_EQ(boards[2].body["risk_result_turn_round"], 0);
+        expectWellFormed(t.host);
     }
 }
 
@@ -368,6 +395,7 @@ TEST(DeskAllIn, BotAheadPlaysItsScriptAfterAFrozenCountdown) {
     EXPECT_EQ(bought["uin"], kBot);
     EXPECT_EQ(bought["order_gold"], 300);
     EXPECT_EQ(bought["payout_money"], 4500);
+    expectWellFormed(t.host);
 }
 
 // Many hands of bots all in at a desk with every option, a person watching: the bots ahead choose
