@@ -34,11 +34,13 @@
 // frame-loop callback is reported and the run goes on; the exit code is non-zero when start-up failed
 // or any error was reported; 2 for bad options (an unknown visit, --visit without --play-hands, a
 // scenario file that cannot be read), with the list of known visits.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -307,7 +309,8 @@ int main(int argc, char** argv) {
             loop.stop();
         }
         if (opt.fixedStep <= 0) {
-            renderer->render(director->getRunningScene());
+            // Only a changed picture is drawn: an idle table costs no frame.
+            renderer->renderIfChanged(director->getRunningScene());
         }
         shown += dt;
         if (!loadingSaved && shown > 0.3) {
@@ -351,6 +354,23 @@ int main(int argc, char** argv) {
             loop.runFrame(opt.fixedStep);
         }
     } else {
+        // With nothing to draw and nothing due the loop sleeps: until window input or a worker's
+        // report (eng::Wake), the next timer, or the socket's next request time-out.
+        if (renderer) {
+            loop.setWaiter([&renderer](double seconds) { renderer->waitForEvents(seconds); });
+        }
+        loop.addWakeSource([] { return ferry::ScriptFerry::getInstance().secondsUntilDue(); });
+        // The moments of this file's own screenshots; playing hands polls the table every frame.
+        loop.addWakeSource([&] {
+            double due = std::numeric_limits<double>::infinity();
+            if (!loadingSaved) {
+                due = std::min(due, 0.3 - shown);
+            }
+            if (sinceEntered >= 0) {
+                due = std::min(due, 1.0 - sinceEntered);
+            }
+            return player ? 0.0 : due;
+        });
         loop.run(opt.runSeconds);
     }
     const std::size_t errors = eng::ErrorTrap::count();

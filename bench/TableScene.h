@@ -117,10 +117,29 @@ inline nlohmann::json midHandEntry() {
             {"cm_data", {{"name", "Friday"}}}};
 }
 
-// The entry answer applied to the desk model as the table controller applies the own entry.
-inline bool applyEntry(native::pb::SchemaRuntime& schema) {
+// The own entry's answer between two hands: the same nine players seated and ready, no cards, no
+// bets, nobody to act.
+inline nlohmann::json betweenHandsEntry() {
+    nlohmann::json entry = midHandEntry();
+    entry["status"] = 0;
+    for (const char* gone :
+         {"next_uin", "player_op_past_time", "share_cards", "play_info", "total_chips_detail"}) {
+        entry.erase(gone);
+    }
+    entry["total_chips"] = 0;
+    for (auto& user : entry["users"]) {
+        user["status"] = 1020;
+        user["round_chips"] = 0;
+        user["cards"] = nlohmann::json::array();
+    }
+    return entry;
+}
+
+// The entry answer (by default mid-hand) applied to the desk model as the table controller applies
+// the own entry.
+inline bool applyEntry(native::pb::SchemaRuntime& schema, const nlohmann::json& entry = midHandEntry()) {
     auto message = schema.newMessage("texas.net.proto.EvtDeskUserEnter");
-    if (!message || !native::pb::TableFill::fill(*message, midHandEntry())) {
+    if (!message || !native::pb::TableFill::fill(*message, entry)) {
         return false;
     }
     Desk& desk = *Cache::instance().desk;

@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include "engine/core/Redraw.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
@@ -19,6 +20,7 @@ void Director::runWithScene(const std::shared_ptr<Scene>& scene) {
     touch_.cancelAllTouches();
     endScene();
     scene_ = scene;
+    Redraw::mark();
     if (scene_) {
         scene_->onEnter();
         scene_->onEnterTransitionDidFinish();
@@ -49,6 +51,13 @@ void Director::tick(float dt) {
     totalTime_ += dt;
     scheduler_.update(dt);
     actions_.update(dt);
+}
+
+double Director::secondsUntilDue() const {
+    if (actions_.hasRunningActions()) {
+        return 0.0;
+    }
+    return scheduler_.secondsUntilNextFire();
 }
 
 void Director::setFrameSize(float width, float height) {

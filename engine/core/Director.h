@@ -35,6 +35,9 @@ public:
     const std::shared_ptr<Scene>& getRunningScene() const { return scene_; }
 
     void tick(float dt);
+    // Seconds of the clock until a tick has work: 0 while an action runs or a timer fires on the
+    // next frame, the time to the next timer otherwise, infinity when nothing is scheduled at all.
+    double secondsUntilDue() const;
     double getTotalTime() const { return totalTime_; }
     float getDeltaTime() const { return deltaTime_; }
     unsigned long long getTotalFrames() const { return frames_; }

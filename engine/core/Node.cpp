@@ -69,6 +69,7 @@ void Node::insertChild(const std::shared_ptr<Node>& child, int localZOrder) {
     child->transformDirty_ = true;
     children_.push_back(child);
     reorderDirty_ = true;
+    Redraw::mark();
     if (running_) {
         child->onEnter();
         if (transitionFinished_) {
@@ -100,6 +101,7 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (now < children_.size()) {
         child->parent_ = nullptr;
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(now));
+        Redraw::mark();
     }
     // Removed by one of the actions running now: alive until their frame ends.
     Director::getInstance()->getActionManager().keepAlive(std::move(child));
@@ -156,6 +158,7 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     localZOrder_ = z;
+    Redraw::mark();
     if (parent_ != nullptr) {
         orderOfArrival_ = ++g_arrivalCounter;
         parent_->reorderDirty_ = true;
@@ -208,18 +211,24 @@ bool Node::isDescendantOf(const Node* ancestor) const {
 // --- geometry ---
 
 void Node::setPosition(const Vec2& p) {
-    position_ = p;
-    transformDirty_ = true;
+    if (!(position_ == p)) {
+        position_ = p;
+        markTransformDirty();
+    }
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
-    anchor_ = anchor;
-    transformDirty_ = true;
+    if (!(anchor_ == anchor)) {
+        anchor_ = anchor;
+        markTransformDirty();
+    }
 }
 
 void Node::setContentSize(const Size& size) {
-    size_ = size;
-    transformDirty_ = true;
+    if (!(size_ == size)) {
+        size_ = size;
+        markTransformDirty();
+    }
 }
 
 void Node::setScale(float s) {
@@ -232,23 +241,31 @@ void Node::setScale(float sx, float sy) {
 }
 
 void Node::setScaleX(float s) {
-    scaleX_ = s;
-    transformDirty_ = true;
+    if (!(scaleX_ == s)) {
+        scaleX_ = s;
+        markTransformDirty();
+    }
 }
 
 void Node::setScaleY(float s) {
-    scaleY_ = s;
-    transformDirty_ = true;
+    if (!(scaleY_ == s)) {
+        scaleY_ = s;
+        markTransformDirty();
+    }
 }
 
 void Node::setRotation(float degrees) {
-    rotation_ = degrees;
-    transformDirty_ = true;
+    if (!(rotation_ == degrees)) {
+        rotation_ = degrees;
+        markTransformDirty();
+    }
 }
 
 void Node::setRotation3DY(float degrees) {
-    rotation3DY_ = degrees;
-    transformDirty_ = true;
+    if (!(rotation3DY_ == degrees)) {
+        rotation3DY_ = degrees;
+        markTransformDirty();
+    }
 }
 
 bool Node::isVisibleInTree() const {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Redraw.h"
 #include "engine/core/math/AffineTransform.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Rect.h"
@@ -104,7 +105,7 @@ public:
     // Turn about the vertical axis, in degrees: drawn as a horizontal squash by cos(angle).
     virtual void setRotation3DY(float degrees);
     float getRotation3DY() const { return rotation3DY_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible) { changeDrawn(visible_, visible); }
     bool isVisible() const { return visible_; }
     // Visible itself and every ancestor visible.
     bool isVisibleInTree() const;
@@ -122,14 +123,14 @@ public:
     Rect getBoundingBox() const;
 
     // --- colour and opacity ---
-    virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(std::uint8_t opacity) { changeDrawn(opacity_, opacity); }
     std::uint8_t getOpacity() const { return opacity_; }
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color) { changeDrawn(color_, color); }
     const Color3B& getColor() const { return color_; }
     // When enabled, this node's displayed opacity (colour) multiplies into its children's.
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on) { changeDrawn(cascadeOpacity_, on); }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeColorEnabled(bool on) { changeDrawn(cascadeColor_, on); }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     std::uint8_t getDisplayedOpacity() const;
     Color3B getDisplayedColor() const;
@@ -192,7 +193,17 @@ public:
 
 protected:
     void notifyNodeEvent(const std::string& event);
-    void markTransformDirty() { transformDirty_ = true; }
+    void markTransformDirty() {
+        transformDirty_ = true;
+        Redraw::mark();
+    }
+    // Sets a drawn property and marks the frame out of date when the value changes.
+    template <class T, class V> static void changeDrawn(T& field, const V& value) {
+        if (!(field == value)) {
+            field = value;
+            Redraw::mark();
+        }
+    }
 
 private:
     void insertChild(const std::shared_ptr<Node>& child, int localZOrder);

@@ -156,6 +156,35 @@ std::size_t Scheduler::size() const {
         std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
 }
 
+double Scheduler::secondsUntilNextFire() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : timers_) {
+        if (t->dead) {
+            continue;
+        }
+        if (t->isNode) {
+            const auto node = t->node.lock();
+            if (!node || node->isPaused()) {
+                continue;
+            }
+        } else {
+            if (t->hasLife && t->life.expired()) {
+                continue;
+            }
+            auto it = owners_.find(t->owner);
+            if (it != owners_.end() && it->second.paused) {
+                continue;
+            }
+        }
+        const double left = t->nextFire - t->elapsed - kSlack;
+        if (left <= 0.0) {
+            return 0.0;
+        }
+        next = std::min(next, left);
+    }
+    return next;
+}
+
 void Scheduler::update(float dt) {
     if (dt < 0.f) {
         dt = 0.f;

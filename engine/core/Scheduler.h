@@ -73,6 +73,10 @@ public:
     void pauseOwner(const void* owner);
     void resumeOwner(const void* owner);
     std::size_t size() const;
+    // Seconds of the clock until the next timer fires: 0 when one fires on the next frame (a
+    // per-frame timer, or one already due), infinity when none is scheduled; held timers (a paused
+    // owner, a node not running) do not count.
+    double secondsUntilNextFire() const;
 
     void update(float dt);
 

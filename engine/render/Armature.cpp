@@ -9,6 +9,10 @@
 
 namespace eng {
 
+namespace {
+constexpr const char* kTick = "armature";
+} // namespace
+
 Armature::Armature(ArmatureData data, bool placeholder)
     : data_(std::move(data)), placeholder_(placeholder), animation_(this) {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -28,18 +32,34 @@ std::shared_ptr<Armature> Armature::create(const std::string& name) {
 
 void Armature::onEnter() {
     Node::onEnter();
+    keepTicking();
+}
+
+void Armature::keepTicking() {
+    if (!isRunning() || !animation_.isPlaying() || isScheduled(kTick))
+        return;
     std::weak_ptr<Node> self = weak_from_this();
     scheduleUpdate(
         [self](float dt) {
             // Held for the call: a completion callback may remove the armature.
-            if (auto n = self.lock())
-                static_cast<Armature*>(n.get())->animation_.update(dt);
+            auto n = self.lock();
+            if (!n)
+                return;
+            auto* armature = static_cast<Armature*>(n.get());
+            auto& animation = armature->animation_;
+            const float before = animation.getCurrentTime();
+            animation.update(dt);
+            if (animation.getCurrentTime() != before)
+                Redraw::mark();
+            // A stopped or paused animation needs no frames until it plays again.
+            if (!animation.isPlaying())
+                armature->unschedule(kTick);
         },
-        "armature");
+        kTick);
 }
 
 void Armature::onExit() {
-    unschedule("armature");
+    unschedule(kTick);
     Node::onExit();
 }
 

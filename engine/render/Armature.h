@@ -2,7 +2,8 @@
 // that is not registered gives a placeholder armature (one 1 s movement, logged once) so callers
 // that wait for completion still get it. It draws the current movement's frame where the movement
 // has frames, else a labelled placeholder box. Mirror it with setScaleX(-1). Its animation advances
-// on the node's per-frame timer while it runs in the scene; the animation object lives as long as
+// on the node's per-frame timer while it plays in the scene (a stopped or paused one holds no timer,
+// so an idle screen can sleep); the animation object lives as long as
 // the node. Frame-loop thread only.
 #pragma once
 
@@ -32,6 +33,11 @@ public:
     void draw(DrawContext& ctx, const AffineTransform& world, const Color4B& displayed) override;
 
 private:
+    friend class ArmatureAnimation;
+    // Runs the animation on the per-frame timer while it plays in the scene (called when it starts
+    // or resumes; the timer ends itself once the animation stops or pauses).
+    void keepTicking();
+
     ArmatureData data_;
     bool placeholder_;
     ArmatureAnimation animation_;

@@ -1,5 +1,6 @@
 #include "engine/render/ArmatureAnimation.h"
 
+#include "engine/core/Redraw.h"
 #include "engine/render/Armature.h"
 
 namespace eng {
@@ -36,9 +37,16 @@ bool ArmatureAnimation::playWithIndex(int index, int loop) {
     time_ = 0.f;
     playing_ = true;
     paused_ = false;
+    Redraw::mark();
+    owner_->keepTicking();
     if (callback_)
         callback_(owner_, MovementEventType::START, mv[index].name);
     return true;
+}
+
+void ArmatureAnimation::resume() {
+    paused_ = false;
+    owner_->keepTicking();
 }
 
 void ArmatureAnimation::update(float dt) {

@@ -30,7 +30,7 @@ public:
     bool playWithIndex(int index, int loop = -1);
     void stop() { playing_ = false; }
     void pause() { paused_ = true; }
-    void resume() { paused_ = false; }
+    void resume();
     bool isPlaying() const { return playing_ && !paused_; }
     void setSpeedScale(float s) { speed_ = s < 0 ? 0 : s; }
     float getSpeedScale() const { return speed_; }

@@ -17,10 +17,10 @@ public:
     static std::shared_ptr<ClippingNode> create();
     static std::shared_ptr<ClippingNode> create(const Rect& region);
 
-    void setClippingRegion(const Rect& region) { region_ = region; }
+    void setClippingRegion(const Rect& region) { changeDrawn(region_, std::optional<Rect>(region)); }
     // The clip in node space: the region when set, else the content rectangle.
     Rect getClippingRegion() const;
-    void setClippingEnabled(bool on) { enabled_ = on; }
+    void setClippingEnabled(bool on) { changeDrawn(enabled_, on); }
     bool isClippingEnabled() const { return enabled_; }
 
     void visit(DrawContext& ctx, const AffineTransform& parentWorld, const Color4B& parentDisplayed) override;

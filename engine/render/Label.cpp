@@ -55,34 +55,42 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setFontName(const std::string& name) {
+    if (name == font_)
+        return;
     font_ = name;
     relayout();
 }
 
 void Label::setFontSize(float size) {
+    if (size == fontSize_)
+        return;
     fontSize_ = size;
     relayout();
 }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = Size(std::max(0.f, width), std::max(0.f, height));
+    const Size box(std::max(0.f, width), std::max(0.f, height));
+    if (box == dimensions_)
+        return;
+    dimensions_ = box;
     relayout();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment h) {
-    hAlign_ = h;
-    pictureDirty_ = true;
+    setAlignment(h, vAlign_);
 }
 
 void Label::setVerticalAlignment(TextVAlignment v) {
-    vAlign_ = v;
-    pictureDirty_ = true;
+    setAlignment(hAlign_, v);
 }
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    if (h == hAlign_ && v == vAlign_)
+        return;
     hAlign_ = h;
     vAlign_ = v;
     pictureDirty_ = true;
+    Redraw::mark();
 }
 
 float Label::measure(const std::string& text) const {
@@ -98,6 +106,7 @@ float Label::measure(const std::string& text) const {
 
 void Label::relayout() {
     pictureDirty_ = true;
+    Redraw::mark();
     if (charMap_) {
         lines_ = {text_};
         lineWidths_ = {measure(text_)};

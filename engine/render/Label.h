@@ -47,7 +47,7 @@ public:
     void setFontSize(float size);
     void setSystemFontSize(float size) { setFontSize(size); }
     float getFontSize() const { return fontSize_; }
-    void setTextColor(const Color4B& c) { textColor_ = c; }
+    void setTextColor(const Color4B& c) { changeDrawn(textColor_, c); }
     const Color4B& getTextColor() const { return textColor_; }
 
     // A box of 0 x 0 means "fit the text"; width only means "wrap at the width".

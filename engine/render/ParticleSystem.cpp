@@ -80,10 +80,12 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
 }
 
 void ParticleSystem::setTexture(const std::string& image) {
-    texture_ = TextureCache::getInstance().addImage(image);
+    setTexture(TextureCache::getInstance().addImage(image));
 }
 
 void ParticleSystem::resetSystem() {
+    if (!particles_.empty())
+        Redraw::mark();
     particles_.clear();
     active_ = true;
     elapsed_ = 0.f;
@@ -113,6 +115,9 @@ void ParticleSystem::emitOne() {
 void ParticleSystem::update(float dt) {
     if (dt < 0)
         return;
+    // Particles that move (or are about to be born or to die) are a changed picture.
+    if (active_ || !particles_.empty())
+        Redraw::mark();
     if (active_) {
         elapsed_ += dt;
         if (duration_ == 0.f) {

@@ -35,7 +35,7 @@ public:
     static std::shared_ptr<ParticleSystem> createWithTotalParticles(int count);
     ParticleSystem();
 
-    void setTexture(std::shared_ptr<Texture> tex) { texture_ = std::move(tex); }
+    void setTexture(std::shared_ptr<Texture> tex) { changeDrawn(texture_, tex); }
     void setTexture(const std::string& image);
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     void setTotalParticles(int n) { total_ = std::max(0, n); }
@@ -52,10 +52,10 @@ public:
     void setAngleVar(float a) { angleVar_ = a; }
     void setGravity(const Vec2& g) { gravity_ = g; }
     void setPosVar(const Vec2& v) { posVar_ = v; }
-    void setStartSize(float s) { startSize_ = s; }
-    void setEndSize(float s) { endSize_ = s; }
-    void setStartColor(const Color4B& c) { startColor_ = c; }
-    void setEndColor(const Color4B& c) { endColor_ = c; }
+    void setStartSize(float s) { changeDrawn(startSize_, s); }
+    void setEndSize(float s) { changeDrawn(endSize_, s); }
+    void setStartColor(const Color4B& c) { changeDrawn(startColor_, c); }
+    void setEndColor(const Color4B& c) { changeDrawn(endColor_, c); }
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     void setSeed(unsigned seed) { rng_.seed(seed); }
 

@@ -16,12 +16,12 @@ std::shared_ptr<ProgressTimer> ProgressTimer::create(const std::shared_ptr<Sprit
 }
 
 void ProgressTimer::setSprite(const std::shared_ptr<Sprite>& sprite) {
-    sprite_ = sprite;
+    changeDrawn(sprite_, sprite);
     setContentSize(sprite ? sprite->getContentSize() : Size::ZERO);
 }
 
 void ProgressTimer::setPercentage(float p) {
-    percentage_ = std::clamp(p, 0.f, 100.f);
+    changeDrawn(percentage_, std::clamp(p, 0.f, 100.f));
 }
 
 std::vector<Vec2> ProgressTimer::visiblePolygon() const {

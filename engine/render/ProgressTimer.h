@@ -25,15 +25,15 @@ public:
 
     void setSprite(const std::shared_ptr<Sprite>& sprite);
     const std::shared_ptr<Sprite>& getSprite() const { return sprite_; }
-    void setType(Type t) { type_ = t; }
+    void setType(Type t) { changeDrawn(type_, t); }
     Type getType() const { return type_; }
     // Clamped to 0..100.
     void setPercentage(float p);
     float getPercentage() const { return percentage_; }
-    void setReverseDirection(bool on) { reverse_ = on; }
+    void setReverseDirection(bool on) { changeDrawn(reverse_, on); }
     bool isReverseDirection() const { return reverse_; }
     // The radial centre in unit coordinates of the picture.
-    void setMidpoint(const Vec2& m) { midpoint_ = m; }
+    void setMidpoint(const Vec2& m) { changeDrawn(midpoint_, m); }
     const Vec2& getMidpoint() const { return midpoint_; }
 
     // The visible part as a polygon fan in node space: the first point is the centre (radial) and

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Director.h"
+#include "engine/core/Redraw.h"
+#include "engine/core/Wake.h"
 #include "engine/render/RenderLog.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SdlDrawContext.h"
@@ -75,10 +78,26 @@ bool Renderer::initWindow(bool hidden) {
         return false;
     }
     SDL_GetRendererOutputSize(renderer_, &w_, &h_);
+    if (!hidden) {
+        // A worker's notice wakes the window's event wait with an event of our own.
+        wakeEvent_ = SDL_RegisterEvents(1);
+        if (wakeEvent_ != static_cast<Uint32>(-1)) {
+            const Uint32 type = wakeEvent_;
+            Wake::setHook([type] {
+                SDL_Event e{};
+                e.type = type;
+                SDL_PushEvent(&e);
+            });
+        } else {
+            wakeEvent_ = 0;
+        }
+    }
     return true;
 }
 
 Renderer::~Renderer() {
+    if (wakeEvent_ != 0)
+        Wake::setHook(nullptr);
     ctx_.reset();
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
@@ -118,11 +137,36 @@ void Renderer::render(const std::shared_ptr<Node>& root) {
     if (!root)
         return;
     lastRoot_ = root;
+    // Taken before drawing: a change made while drawing (a layout settling) is drawn next frame.
+    Redraw::take();
     drawFrame(*root);
     if (window_)
         SDL_RenderPresent(renderer_);
     else
         SDL_RenderFlush(renderer_);
+    ++framesDrawn_;
+}
+
+bool Renderer::renderIfChanged(const std::shared_ptr<Node>& root) {
+    if (!root)
+        return false;
+    const bool newRoot = root != lastRoot_.lock();
+    if (!Redraw::pending() && !newRoot)
+        return false;
+    render(root);
+    return true;
+}
+
+void Renderer::waitForEvents(double seconds) {
+    if (wakeEvent_ == 0) {
+        Wake::waitFor(seconds);
+        return;
+    }
+    if (Wake::take())
+        return;
+    const double ms = std::clamp(seconds * 1000.0, 0.0, 3600.0 * 1000.0);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    Wake::take();
 }
 
 void Renderer::finish() {
@@ -184,25 +228,36 @@ bool Renderer::pumpEvents() {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
+                // Input: the frame after it is drawn, whatever it changed.
+                Redraw::mark();
                 mouseDown_ = true;
                 d->injectTouchBegan(toDesign(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_)
+            if (mouseDown_) {
+                Redraw::mark();
                 d->injectTouchMoved(toDesign(e.motion.x, e.motion.y));
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                Redraw::mark();
                 mouseDown_ = false;
                 d->injectTouchEnded(toDesign(e.button.x, e.button.y));
             }
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                Redraw::mark();
                 d->injectBackKey();
+            }
             break;
         case SDL_WINDOWEVENT:
+            // The window's content may be gone (shown again, uncovered, resized): draw it again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Redraw::mark();
             if (auto active = activeStateFor(e.window.event); active && onActive_)
                 onActive_(*active);
             break;

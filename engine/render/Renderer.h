@@ -7,9 +7,12 @@
 // - software: SDL's software renderer on a memory surface, no video device at all (pinned by the
 //   golden-image test, and the last fallback of the other two).
 // The frame is pixelWidth x pixelHeight; design points scale by pixelWidth / 750 (y up, origin at
-// the bottom-left). render() draws a root and presents; saveScreenshot() draws the last root again
+// the bottom-left). render() draws a root and presents; renderIfChanged() does so only when the
+// picture is out of date (Redraw: a drawn property changed, input came, or the root or the window's
+// content is new), so an idle screen costs no drawing. saveScreenshot() draws the last root again
 // and writes it (PNG, or JPEG for ".jpg"). pumpEvents() turns window input into the Director's
 // touches and back key, and the window's minimise and restore into the active-state callback.
+// waitForEvents() sleeps until window input, a Wake::notify() from any thread, or the time-out.
 // One Renderer at a time; frame-loop thread only.
 #pragma once
 
@@ -58,6 +61,10 @@ public:
     float scale() const;
 
     void render(const std::shared_ptr<Node>& root);
+    // Renders when Redraw is marked or `root` is not the root drawn last; true when it drew.
+    bool renderIfChanged(const std::shared_ptr<Node>& root);
+    // Frames presented by render and renderIfChanged so far.
+    unsigned long long framesDrawn() const { return framesDrawn_; }
     // Draws without presenting (benchmarks and screenshots).
     void drawFrame(Node& root);
     // Waits until the GPU has finished what was drawn (reads one pixel back).
@@ -65,6 +72,9 @@ public:
     bool saveScreenshot(const std::string& path);
     // False once the window was asked to close.
     bool pumpEvents();
+    // Sleeps until there is window input, Wake::notify() was called, or `seconds` have passed; the
+    // waiter of the frame loop (FrameLoop::setWaiter). Without a window it waits on Wake alone.
+    void waitForEvents(double seconds);
     // Called from pumpEvents with false when the window is minimised and with true when it is
     // restored (the application going to and coming back from the background on a desktop).
     // Focus changes alone are not reported: a window behind another is still on screen.
@@ -90,6 +100,8 @@ private:
     std::unique_ptr<SdlDrawContext> ctx_;
     std::weak_ptr<Node> lastRoot_;
     bool mouseDown_ = false;
+    unsigned long long framesDrawn_ = 0;
+    std::uint32_t wakeEvent_ = 0;
     std::function<void(bool)> onActive_;
 };
 

@@ -28,6 +28,8 @@ std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const std:
 }
 
 void Scale9Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
+    if (!SpriteFrame::samePicture(frame_, frame))
+        Redraw::mark();
     frame_ = std::move(frame);
     setContentSize(frame_ ? frame_->size() : Size::ZERO);
 }

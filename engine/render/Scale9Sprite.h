@@ -25,7 +25,7 @@ public:
     void setSpriteFrame(std::shared_ptr<SpriteFrame> frame);
     void setTexture(const std::string& image);
     std::shared_ptr<SpriteFrame> getSpriteFrame() const { return frame_; }
-    void setCapInsets(const Rect& insets) { insets_ = insets; }
+    void setCapInsets(const Rect& insets) { changeDrawn(insets_, insets); }
     const Rect& getCapInsets() const { return insets_; }
     // The size to fill (the content size).
     void setPreferredSize(const Size& s) { setContentSize(s); }

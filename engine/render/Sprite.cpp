@@ -46,6 +46,8 @@ void Sprite::setTexture(std::shared_ptr<Texture> tex) {
 }
 
 void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
+    if (!SpriteFrame::samePicture(frame_, frame))
+        Redraw::mark();
     frame_ = std::move(frame);
     setContentSize(frame_ ? frame_->size() : Size::ZERO);
 }

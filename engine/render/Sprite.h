@@ -33,11 +33,11 @@ public:
     void setSpriteFrame(const std::string& nameOrImage);
     std::shared_ptr<SpriteFrame> getSpriteFrame() const { return frame_; }
 
-    void setFlippedX(bool on) { flipX_ = on; }
-    void setFlippedY(bool on) { flipY_ = on; }
+    void setFlippedX(bool on) { changeDrawn(flipX_, on); }
+    void setFlippedY(bool on) { changeDrawn(flipY_, on); }
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
-    void setBlendMode(BlendMode m) { blend_ = m; }
+    void setBlendMode(BlendMode m) { changeDrawn(blend_, m); }
     BlendMode getBlendMode() const { return blend_; }
 
     void setDisplayFrameByName(const std::string& frameName) override;

@@ -17,6 +17,10 @@ struct SpriteFrame {
 
     static std::shared_ptr<SpriteFrame> wholeTexture(std::shared_ptr<Texture> tex, std::string name = {});
     Size size() const { return rect.size; }
+    // Both show the same pixels (the same frame, or the same rectangle of the same texture).
+    static bool samePicture(const std::shared_ptr<SpriteFrame>& a, const std::shared_ptr<SpriteFrame>& b) {
+        return a == b || (a && b && a->texture == b->texture && a->rect == b->rect);
+    }
 };
 
 } // namespace eng

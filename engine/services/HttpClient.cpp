@@ -1,6 +1,7 @@
 #include "engine/services/HttpClient.h"
 
 #include "engine/core/ErrorTrap.h"
+#include "engine/core/Wake.h"
 #include "engine/services/ServicesLog.h"
 
 #include <curl/curl.h>
@@ -205,6 +206,7 @@ void HttpClient::run() {
             answers_.push_back(std::move(resp));
         }
         answered_.notify_all();
+        eng::Wake::notify();
         active.erase(id);
     };
 

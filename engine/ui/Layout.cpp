@@ -16,7 +16,7 @@ Layout::Layout() : bgImage_(ImageRenderer::create()) {
 }
 
 void Layout::setBackGroundColor(const Color3B& color) {
-    bgColor_ = color;
+    changeDrawn(bgColor_, std::optional<Color3B>(color));
 }
 
 void Layout::setBackGroundImage(const std::string& image) {

@@ -24,15 +24,15 @@ public:
     Layout();
 
     void setBackGroundColor(const Color3B& color);
-    void clearBackGroundColor() { bgColor_.reset(); }
+    void clearBackGroundColor() { changeDrawn(bgColor_, std::optional<Color3B>()); }
     const std::optional<Color3B>& getBackGroundColor() const { return bgColor_; }
-    void setBackGroundColorOpacity(std::uint8_t opacity) { bgOpacity_ = opacity; }
+    void setBackGroundColorOpacity(std::uint8_t opacity) { changeDrawn(bgOpacity_, opacity); }
     std::uint8_t getBackGroundColorOpacity() const { return bgOpacity_; }
     void setBackGroundImage(const std::string& image);
     const std::string& getBackGroundImage() const { return bgImage_->getImage(); }
     void setBackGroundImageScale9Enabled(bool on, const Rect& capInsets = Rect::ZERO);
 
-    void setClippingEnabled(bool on) { clipping_ = on; }
+    void setClippingEnabled(bool on) { changeDrawn(clipping_, on); }
     bool isClippingEnabled() const override { return clipping_; }
 
     void setLayoutType(LayoutType t);

@@ -30,7 +30,7 @@ void LoadingBar::setScale9Enabled(bool on, const Rect& capInsets) {
 }
 
 void LoadingBar::setPercent(float percent) {
-    percent_ = std::clamp(percent, 0.f, 100.f);
+    changeDrawn(percent_, std::clamp(percent, 0.f, 100.f));
 }
 
 void LoadingBar::onSizeChanged() {

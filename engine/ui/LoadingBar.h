@@ -25,7 +25,7 @@ public:
     // Clamped to 0..100.
     void setPercent(float percent);
     float getPercent() const { return percent_; }
-    void setDirection(Direction d) { direction_ = d; }
+    void setDirection(Direction d) { changeDrawn(direction_, d); }
     Direction getDirection() const { return direction_; }
     std::string getDescription() const override { return "LoadingBar"; }
 

@@ -48,7 +48,7 @@ void Slider::setScale9Enabled(bool on, const Rect& capInsets) {
 }
 
 void Slider::setPercent(float percent) {
-    percent_ = std::clamp(percent, 0.f, 100.f);
+    changeDrawn(percent_, std::clamp(percent, 0.f, 100.f));
     onSizeChanged();
 }
 

@@ -218,12 +218,15 @@ void Widget::setContentSizeFromRenderer(const Size& size) {
 }
 
 void Widget::addRenderer(const std::shared_ptr<Node>& renderer) {
-    if (renderer)
+    if (renderer) {
         renderers_.push_back(renderer);
+        Redraw::mark();
+    }
 }
 
 void Widget::removeRenderer(const std::shared_ptr<Node>& renderer) {
-    std::erase(renderers_, renderer);
+    if (std::erase(renderers_, renderer) > 0)
+        Redraw::mark();
 }
 
 void Widget::draw(DrawContext& ctx, const AffineTransform& world, const Color4B& displayed) {

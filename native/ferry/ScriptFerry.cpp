@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace ferry {
@@ -145,6 +146,21 @@ void ScriptFerry::pull() {
         // Pushes and connection reports of a connection already replaced or dropped are of no
         // interest.
     }
+}
+
+double ScriptFerry::secondsUntilDue() {
+    if (paused_) {
+        return std::numeric_limits<double>::infinity();
+    }
+    pull();
+    if (!queue_.empty()) {
+        return 0.0;
+    }
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& [seq, p] : pending_) {
+        next = std::min(next, p.deadline - clock_);
+    }
+    return std::max(0.0, next);
 }
 
 bool ScriptFerry::answerAwaited(std::chrono::milliseconds grace) const {

@@ -89,6 +89,10 @@ public:
     // loop that steps the clock faster than real time holds it meanwhile, so that a busy server is
     // not timed out by a clock running ahead of it.
     bool answerAwaited(std::chrono::milliseconds grace) const;
+    // Seconds of the update clock until update() has work of its own: 0 while something waits to be
+    // handed over, the time to the earliest request time-out otherwise, infinity when nothing waits
+    // (a frame loop that sleeps wakes then; reports arriving meanwhile wake it through eng::Wake).
+    double secondsUntilDue();
 
 private:
     struct Pending {

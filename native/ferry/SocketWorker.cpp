@@ -1,5 +1,6 @@
 #include "native/ferry/SocketWorker.h"
 
+#include "engine/core/Wake.h"
 #include "native/NativeLog.h"
 #include "native/ferry/Event.h"
 
@@ -196,6 +197,8 @@ void SocketWorker::report(Report r) {
         reports_.push_back(std::move(r));
     }
     reportReady_.notify_all();
+    // A frame loop asleep has a report to hand over.
+    eng::Wake::notify();
 }
 
 void SocketWorker::report(EventType what, ErrorCode code, uint32_t seq) {

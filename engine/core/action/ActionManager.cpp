@@ -196,6 +196,20 @@ void ActionManager::update(float dt) {
     leaving.clear();
 }
 
+bool ActionManager::hasRunningActions() const {
+    for (const Element& e : elements_) {
+        if (e.dead || e.key->isPaused()) {
+            continue;
+        }
+        for (const auto& a : e.actions) {
+            if (!a->isCancelled()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void ActionManager::keepAlive(std::shared_ptr<Node> node) {
     if (updating_ && node) {
         keptAlive_.push_back(std::move(node));

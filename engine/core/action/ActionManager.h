@@ -40,6 +40,8 @@ public:
     // node is never destroyed under its own running action (the frame holds no reference of its
     // own to each node).
     void keepAlive(std::shared_ptr<Node> node);
+    // True when an action will step on the next frame (its node running and not paused).
+    bool hasRunningActions() const;
 
     void update(float dt);
 
