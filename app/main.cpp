@@ -371,7 +371,9 @@ int main(int argc, char** argv) {
             }
             return player ? 0.0 : due;
         });
-        loop.run(opt.runSeconds);
+        const unsigned long long frames = loop.run(opt.runSeconds);
+        std::printf("texas: %llu frames run, %llu drawn\n", frames,
+                    renderer ? renderer->framesDrawn() : 0ull);
     }
     const std::size_t errors = eng::ErrorTrap::count();
     std::printf("texas: finished after %.1f s with %zu errors reported; %s\n", director->getTotalTime(),
