@@ -24,6 +24,8 @@ public:
     // The file (and face index) a name resolves to; empty path when none.
     std::pair<std::string, int> resolve(const std::string& name);
     void shutdown();
+    // Faces open now (each a size of a font file).
+    std::size_t openFaces() const { return fonts_.size(); }
 
 private:
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;

@@ -140,10 +140,15 @@ void Renderer::render(const std::shared_ptr<Node>& root) {
     // Taken before drawing: a change made while drawing (a layout settling) is drawn next frame.
     Redraw::take();
     drawFrame(*root);
-    if (window_)
+    if (mode_ == Mode::WINDOW) {
         SDL_RenderPresent(renderer_);
-    else
+    } else {
+        // Nobody looks at a hidden window: nothing to present. What paces a shown window (the
+        // swap) is missing too, so the frame is waited for: frames handed to a software rasteriser
+        // faster than it draws them queued up without bound (1.5 GB resident after 2,400 frames).
         SDL_RenderFlush(renderer_);
+        finish();
+    }
     ++framesDrawn_;
 }
 

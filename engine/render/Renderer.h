@@ -7,11 +7,11 @@
 // - software: SDL's software renderer on a memory surface, no video device at all (pinned by the
 //   golden-image test, and the last fallback of the other two).
 // The frame is pixelWidth x pixelHeight; design points scale by pixelWidth / 750 (y up, origin at
-// the bottom-left). render() draws a root and presents; renderIfChanged() does so only when the
-// picture is out of date (Redraw: a drawn property changed, input came, or the root or the window's
-// content is new), so an idle screen costs no drawing. saveScreenshot() draws the last root again
-// and writes it (PNG, or JPEG for ".jpg"). pumpEvents() turns window input into the Director's
-// touches and back key, and the window's minimise and restore into the active-state callback.
+// the bottom-left). render() draws a root and presents (offscreen: waits until it is drawn);
+// renderIfChanged() does so only when the picture is out of date (Redraw: a drawn property changed, input
+// came, or the root or the window's content is new), so an idle screen costs no drawing. saveScreenshot()
+// draws the last root again and writes it (PNG, or JPEG for ".jpg"). pumpEvents() turns window input into the
+// Director's touches and back key, and the window's minimise and restore into the active-state callback.
 // waitForEvents() sleeps until window input, a Wake::notify() from any thread, or the time-out.
 // One Renderer at a time; frame-loop thread only.
 #pragma once

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/RenderLog.h"
@@ -18,14 +19,31 @@ std::vector<std::pair<void*, Texture::ReleaseListener>>& listeners() {
     static auto* l = new std::vector<std::pair<void*, Texture::ReleaseListener>>();
     return *l;
 }
+// Never destroyed, for the same reason.
+std::unordered_set<const Texture*>& live() {
+    static auto* l = new std::unordered_set<const Texture*>();
+    return *l;
+}
 } // namespace
 
-Texture::Texture(SDL_Surface* s) : surface_(s), w_(s->w), h_(s->h), id_(g_nextId++) {}
+Texture::Texture(SDL_Surface* s) : surface_(s), w_(s->w), h_(s->h), id_(g_nextId++) {
+    live().insert(this);
+}
 
 Texture::~Texture() {
+    live().erase(this);
     for (auto& [owner, fn] : listeners())
         fn(owner, id_);
     SDL_FreeSurface(surface_);
+}
+
+std::size_t Texture::bytes() const {
+    return static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(h_);
+}
+
+void Texture::forEachLive(const std::function<void(const Texture&)>& fn) {
+    for (const Texture* t : live())
+        fn(*t);
 }
 
 void Texture::addReleaseListener(void* owner, ReleaseListener fn) {

@@ -4,7 +4,9 @@
 // keyed by id()). Made from a file, from pixels or from a surface; frame-loop thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +41,11 @@ public:
     // The stand-in drawn for a missing image.
     bool isPlaceholder() const { return placeholder_; }
     void markPlaceholder() { placeholder_ = true; }
+
+    // The bytes of its pixels in memory.
+    std::size_t bytes() const;
+    // Every texture alive now, in no particular order (memory accounting).
+    static void forEachLive(const std::function<void(const Texture&)>& fn);
 
     // Backends that keep uploaded copies hear when a texture goes away (by id).
     using ReleaseListener = void (*)(void* owner, std::uint64_t id);
