@@ -22,8 +22,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
+
+namespace eng::ui {
+class Text;
+}
 
 class RiskPanel : public eng::Node {
 public:
@@ -54,6 +60,13 @@ protected:
     bool loadLayout(const std::string& resKey);
     // Asks the controller to close this panel (REMOVE_RISKCONTROLE_LAYER {name}).
     void closeSelf() const;
+    // An amount label as Util::rightSizeByNumbers writes it (text and font size for the width); a
+    // negative amount shows 0.
+    static void setAmount(const std::shared_ptr<eng::ui::Text>& label, int64_t amount, float width,
+                          int maxFont);
+    // Sends a request whose answer the panels do not read (the outcome comes as pushes); nothing
+    // without a network client.
+    static void send(int cmd, nlohmann::json body);
 
 private:
     std::string name_;

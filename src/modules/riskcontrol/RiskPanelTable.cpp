@@ -1,6 +1,10 @@
 #include "modules/riskcontrol/RiskPanelTable.h"
 
+#include "modules/riskcontrol/RiskBuyInsurance.h"
 #include "modules/riskcontrol/RiskEvents.h"
+#include "modules/riskcontrol/RiskMain.h"
+#include "modules/riskcontrol/RiskRules.h"
+#include "modules/riskcontrol/RiskTips.h"
 
 namespace {
 
@@ -10,12 +14,12 @@ constexpr int kOrder = RiskPanelTable::RISKORDER;
 
 const std::array<RiskPanelTable::Row, RiskPanelTable::kSize>& RiskPanelTable::rows() {
     static const std::array<Row, kSize> table = {{
-        {RiskPanelName::riskRules, kOrder, nullptr},
-        {RiskPanelName::riskMain, kOrder, nullptr},
-        {RiskPanelName::riskBuyInsurance, kOrder, nullptr},
+        {RiskPanelName::riskRules, kOrder, &RiskRules::create},
+        {RiskPanelName::riskMain, kOrder, &RiskMain::create},
+        {RiskPanelName::riskBuyInsurance, kOrder, &RiskBuyInsurance::create},
         {RiskPanelName::riskPotocolPool, kOrder, nullptr},
         {RiskPanelName::riskMultipleCard, kOrder, nullptr},
-        {RiskPanelName::riskTips, kOrder, nullptr},
+        {RiskPanelName::riskTips, kOrder, &RiskTips::create},
         {RiskPanelName::riskPoolSure, kOrder + 1, nullptr},
         {RiskPanelName::riskMultipleSure, kOrder, nullptr},
     }};

@@ -9,6 +9,7 @@
 #include "modules/game/oxacomponents/PlaceholderLayer.h"
 #include "modules/householder/HouseHolderController.h"
 #include "modules/riskcontrol/RiskController.h"
+#include "modules/riskcontrol/RiskPanel.h"
 #include "res/GameTxt.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +53,16 @@ TEST_F(GameViewBoardsTest, SubControllersAreMadeByTheDesksOptionsAndAForgottenOn
     desk().need_multiplecard = 0;
     view->initRiskControl();
     EXPECT_FALSE(view->_RiskControl);
-    logged.clear();
+    const auto panelsNamed = [&](const std::string& name) {
+        int n = 0;
+        for (const auto& c : view->getChildren()) {
+            const auto p = std::dynamic_pointer_cast<RiskPanel>(c);
+            n += p && p->panelName() == name ? 1 : 0;
+        }
+        return n;
+    };
     ko::event().dispatchEvent(ET::SHOW_RISKCONTROLE_LAYER, json{{"name", "riskMain"}});
-    EXPECT_EQ(loggedWith("SHOW_RISKCONTROLE_LAYER"), 1);
+    EXPECT_EQ(panelsNamed("riskMain"), 1);
 
     // The authorization controller: flag 0 after an earlier one makes none, the earlier one answers.
     view->initAuthority(1);
@@ -73,16 +81,16 @@ TEST_F(GameViewBoardsTest, SubControllersAreMadeByTheDesksOptionsAndAForgottenOn
     ko::event().dispatchEvent(ET::SHOW_RISKCONTROLE_LAYER, json{{"name", "riskMain"}});
     ko::event().dispatchEvent(ET::SHOW_AUTHORITY_REQUEST_DIALOG, json{{"timer", 5}});
     ko::event().dispatchEvent(ET::HOUSEHOLDER_PAUSE_GAME, json::object());
-    EXPECT_EQ(loggedWith("SHOW_RISKCONTROLE_LAYER"), 0);
+    EXPECT_EQ(loggedWith("riskMain"), 0);
     if (const auto a = first.lock()) {
         EXPECT_FALSE(a->requestDialog());
     }
 }
 
-// The menu's desk information and all-in rules open labelled stand-ins over the table until their
-// layers exist: once while open, off again by a tap on them, by their remove event with the name or
-// without one; the other names of the two controllers show nothing.
-TEST_F(GameViewBoardsTest, TheMenusOwnerAndRulesLayersOpenAsLabelledStandIns) {
+// The menu's desk information opens a labelled stand-in over the table until its layer exists: once
+// while open, off again by a tap on it, by its remove event with the name or without one; the other
+// names of the owner's controller show nothing.
+TEST_F(GameViewBoardsTest, TheMenusOwnerLayerOpensAsALabelledStandIn) {
     desk().insurance = 1;
     view->initRiskControl();
     view->initHouseHolder();
@@ -102,9 +110,8 @@ TEST_F(GameViewBoardsTest, TheMenusOwnerAndRulesLayersOpenAsLabelledStandIns) {
         const char* name;
         const char* other; // a name of the same controller that has no stand-in
     };
-    for (const Row& row :
-         {Row{ET::SHOW_HOUSEHOLDER_LAYER, ET::REMOVE_HOUSEHOLDER_LAYER, "houseHolderMain", "houseHolderSet"},
-          Row{ET::SHOW_RISKCONTROLE_LAYER, ET::REMOVE_RISKCONTROLE_LAYER, "riskRules", "riskMain"}}) {
+    for (const Row& row : {Row{ET::SHOW_HOUSEHOLDER_LAYER, ET::REMOVE_HOUSEHOLDER_LAYER, "houseHolderMain",
+                               "houseHolderSet"}}) {
         SCOPED_TRACE(row.name);
         ko::event().dispatchEvent(row.show, json{{"name", row.other}});
         EXPECT_TRUE(standIns().empty());
