@@ -1,7 +1,8 @@
 // Push handling through the whole client: the desktop client is started (its server address refuses,
 // so nothing else talks to it), the player's table is shown, and each run hands it one to four
 // pushes, each a random message of the schema for a command of the push table (the enter push often
-// made the player's own, so the table gets seated), as the network client would, with the engine
+// made the player's own, so the table gets seated; an all-in order often led by the player, so the
+// all-in panels open), as the network client would, with the engine
 // clock stepped between them so the table's animations and timers run. Every error a handler throws
 // ends the run (the client would only report it).
 #include "MessageGen.h"
@@ -127,6 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzgen::fill(*message, in);
         if (in.ConsumeBool()) {
             setWhole(*message, "op_uin", kOwnUin);
+        }
+        if (in.ConsumeBool()) {
+            setWhole(*message, "ahead_uid", kOwnUin); // the own client leads an all-in order
         }
         auto box = std::make_shared<ferry::Box>();
         box->setCmd(cmd);

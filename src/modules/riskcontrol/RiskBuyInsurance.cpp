@@ -8,6 +8,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/components/Card.h"
 #include "modules/riskcontrol/RiskEvents.h"
 #include "res/GameRes.h"
@@ -62,7 +63,7 @@ void RiskBuyInsurance::build() {
     }
     // 2. The amounts.
     readOuts();
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk* desk = &deskModel();
     const auto& config = Cache::instance().Config;
     amounts_.open(InsuranceAmounts::terms(
         o && !o->pot_chips_list.empty() ? o->pot_chips_list.back() : 0, o ? o->bet_chips.value_or(0) : 0,
@@ -335,7 +336,7 @@ void RiskBuyInsurance::timeOutHandler() {
 }
 
 void RiskBuyInsurance::showInsuranceAction() {
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk* desk = &deskModel();
     const auto& choice = desk ? desk->insuranceActionInfo : std::nullopt;
     if (!choice || (choice->uin && choice->uin == Desk::myUin()) || cards_.empty()) {
         return;

@@ -8,6 +8,7 @@
 #include "framework/Ko.h"
 #include "framework/event/Payload.h"
 #include "framework/log/Log.h"
+#include "modules/game/DeskModel.h"
 #include "modules/riskcontrol/RiskEvents.h"
 #include "modules/riskcontrol/RiskPieces.h"
 #include "res/GameTxt.h"
@@ -37,7 +38,7 @@ bool isOpen(const std::shared_ptr<RiskPanel>& panel) {
 }
 
 std::optional<int64_t> orderDelayTime() {
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk* desk = &deskModel();
     return desk && desk->riskNormalInfo ? desk->riskNormalInfo->delay_time : std::nullopt;
 }
 

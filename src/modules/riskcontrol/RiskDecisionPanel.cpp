@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
+#include "modules/game/DeskModel.h"
 #include "modules/game/components/Card.h"
 #include "music/MusicPlayer.h"
 #include "platform/Platform.h"
@@ -31,7 +32,7 @@ constexpr float kPotWidth = 120;
 constexpr int kPotFont = 26;
 
 const Desk* desk() {
-    return Cache::instance().desk.get();
+    return &deskModel();
 }
 
 void toast(const std::string& txt) {

@@ -3,6 +3,7 @@
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "engine/ui/Text.h"
+#include "modules/game/DeskModel.h"
 #include "modules/riskcontrol/RiskEvents.h"
 #include "res/GameTxt.h"
 #include "res/config/CMD.h"
@@ -28,7 +29,7 @@ void RiskMain::build() {
         return;
     }
     initTimeBank();
-    const auto active = activeWays(Cache::instance().desk.get(), order());
+    const auto active = activeWays(&deskModel(), order());
     for (std::size_t i = 0; i < WAYS.size(); ++i) {
         const Way& way = WAYS[i];
         if (const auto button = widget<eng::ui::Widget>(way.active)) {
@@ -47,7 +48,7 @@ void RiskMain::build() {
     fillHands(GameTxt::text("risk_linxianzhongtxt"));
     initCountdown();
     const auto* o = order();
-    const Desk* desk = Cache::instance().desk.get();
+    const Desk* desk = &deskModel();
     const std::size_t outs =
         o ? risk::OutsGrid::usable(o->outs_cards_list, desk ? desk->getShareCards() : std::vector<int64_t>{},
                                    o->user)

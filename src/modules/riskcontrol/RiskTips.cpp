@@ -5,6 +5,7 @@
 #include "common/Util.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Text.h"
+#include "modules/game/DeskModel.h"
 #include "modules/riskcontrol/RiskEvents.h"
 #include "modules/riskcontrol/RiskPieces.h"
 #include "res/GameRes.h"
@@ -31,7 +32,7 @@ std::optional<std::string> textIn(const nlohmann::json& p, const char* key) {
 }
 
 const Desk* desk() {
-    return Cache::instance().desk.get();
+    return &deskModel();
 }
 
 const DeskRiskNormalInfo* order() {
