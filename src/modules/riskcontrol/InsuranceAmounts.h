@@ -67,15 +67,20 @@ public:
 
     // --- state ---
     const Terms& inputs() const { return in_; }
+    int64_t FULLPOTS() const { return in_.pot; }
+    int64_t coin_TouRu() const { return in_.stake; }
+    int64_t carryMin() const { return in_.minBuy; }
+    std::size_t totalOutsNums() const { return in_.outs; }
     int64_t maxValue() const { return maxValue_; }
     int64_t carryMax() const { return carryMax_; }
     int64_t carryOff() const { return carryMax_ - in_.minBuy; }
-    int64_t fraction() const { return fraction_; } // hundred-millionths, as the live choice carries it
+    // The slider fraction in hundred-millionths (its eight decimal places), as the live choice carries it.
+    int64_t m_percent() const { return fraction_; }
     double percent() const { return static_cast<double>(fraction_) * 100 / InsuranceMath::kFractionUnits; }
     int64_t chipSelected() const { return premium_; }
     int64_t payout() const { return payout_; }
-    int64_t coinBaoBen() const { return breakEven_; }
-    int64_t coinDengLi() const { return equalProfit_; }
+    int64_t coin_BaoBen() const { return breakEven_; }
+    int64_t coin_DengLi() const { return equalProfit_; }
     int64_t autoBuy() const { return refund_; }
     std::size_t outsNum() const { return chosen_; }
     std::size_t unchosen() const { return in_.outs - chosen_; }
@@ -83,7 +88,7 @@ public:
     InsuranceMath::Odds totalOdds() const { return oddsOf(in_.outs); }
     InsuranceMath::Odds unchosenOdds() const { return oddsOf(unchosen()); }
     // Nothing can be bought: no sheet, no out chosen, or no odds for the choice.
-    bool locked() const { return !in_.hasSheet || chosen_ == 0; }
+    bool locked() const { return !in_.hasSheet || chosen_ == 0 || !oddsNum().positive(); }
 
 private:
     InsuranceMath::Odds oddsOf(std::size_t k) const;

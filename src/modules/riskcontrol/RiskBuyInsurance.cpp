@@ -139,12 +139,12 @@ void RiskBuyInsurance::wireButtons() {
         }
     };
     click("btn_baoben", [this] {
-        amounts_.chooseAmount(amounts_.coinBaoBen());
+        amounts_.chooseAmount(amounts_.coin_BaoBen());
         drawAmounts();
         sendLiveChoice();
     });
     click("btn_dengli", [this] {
-        amounts_.chooseAmount(amounts_.coinDengLi());
+        amounts_.chooseAmount(amounts_.coin_DengLi());
         drawAmounts();
         sendLiveChoice();
     });
@@ -234,7 +234,7 @@ void RiskBuyInsurance::afterChoice(bool sendChoice) {
             buyButton->setColor(open ? kWhite : LOCKCOLOR);
         }
         if (const auto knob = widget<eng::ui::Widget>("btn_slider")) {
-            knob->setTouchEnabled(open && amounts_.maxValue() - amounts_.inputs().minBuy > 0);
+            knob->setTouchEnabled(open && amounts_.maxValue() - amounts_.carryMin() > 0);
         }
     }
     drawAmounts();
@@ -309,7 +309,7 @@ void RiskBuyInsurance::sendLiveChoice() const {
     const auto* o = order();
     send(CMD::CMD_USER_INSURANCE_ACTION_REQ, {{"bought", 0},
                                               {"order_id", o ? o->order_id.value_or("") : std::string()},
-                                              {"order_gold", amounts_.fraction()},
+                                              {"order_gold", amounts_.m_percent()},
                                               {"buy_cards", chosenCards()}});
 }
 

@@ -156,6 +156,9 @@ void RiskDecisionPanel::fillHands(const std::string& leaderText) {
         return;
     }
     model->setVisible(false);
+    if (o->user.empty()) {
+        logw("order without players: no row of hands", TAG);
+    }
     const auto entries = risk::HandsRow::order(o->user, o->ahead_uid);
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const DeskRiskUser& u = o->user[entries[k]];

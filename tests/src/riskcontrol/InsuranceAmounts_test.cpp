@@ -51,19 +51,19 @@ TEST(InsuranceAmounts, CapsPremiumAndPayoutOfTheOrdersRows) {
     // ceil(premium / 8), the fraction kept.
     flop.choose(4);
     EXPECT_EQ(flop.carryMax(), 125);
-    EXPECT_EQ(flop.fraction(), units(0.5));
+    EXPECT_EQ(flop.m_percent(), units(0.5));
     EXPECT_EQ(flop.chipSelected(), 67) << "floor(0.5 x 115 + 10)";
     EXPECT_EQ(flop.payout(), 67 * 8);
     EXPECT_EQ(flop.autoBuy(), 9) << "ceil(67 / 8)";
-    EXPECT_EQ(flop.coinBaoBen(), 63) << "ceil(500 / 8)";
-    EXPECT_EQ(flop.coinDengLi(), 112) << "ceil(1000 / 9)";
+    EXPECT_EQ(flop.coin_BaoBen(), 63) << "ceil(500 / 8)";
+    EXPECT_EQ(flop.coin_DengLi(), 112) << "ceil(1000 / 9)";
 
     // No out chosen: no payout, nothing bought, break-even and equal profit keep their last values.
     flop.choose(0);
     EXPECT_EQ(flop.payout(), 0);
     EXPECT_TRUE(flop.locked());
     EXPECT_EQ(flop.carryMax(), 250) << "back to the opening cap";
-    EXPECT_EQ(flop.coinBaoBen(), 63);
+    EXPECT_EQ(flop.coin_BaoBen(), 63);
     EXPECT_EQ(flop.purchase("o", true, {})["bought"], 0);
 }
 
@@ -82,7 +82,7 @@ TEST(InsuranceAmounts, WholeStepsAtASmallCapAndTheMinimumOverACapBelowIt) {
     // Let go at 0.31: the knob snaps to the step of 4, (4 - 2) / 5 = 0.4.
     small.setFraction(units(0.31));
     small.release();
-    EXPECT_EQ(small.fraction(), units(0.4));
+    EXPECT_EQ(small.m_percent(), units(0.4));
     EXPECT_EQ(small.chipSelected(), 4);
 
     // A cap below the minimum (cap 5, min 10): every fraction gives 10.
@@ -98,13 +98,13 @@ TEST(InsuranceAmounts, ChosenAmountsRefundsAndTheMirroredFraction) {
     auto a = opened(1000, 10, 500, 3, 8);
     a.choose(1); // O(1) = 30: cap floor(1000 / 30) = 33, break-even ceil(500 / 30) = 17
     EXPECT_EQ(a.carryMax(), 33);
-    EXPECT_EQ(a.coinBaoBen(), 17);
-    a.chooseAmount(a.coinBaoBen());
+    EXPECT_EQ(a.coin_BaoBen(), 17);
+    a.chooseAmount(a.coin_BaoBen());
     EXPECT_EQ(a.chipSelected(), 17);
-    EXPECT_EQ(a.fraction(), (7 * kFractionUnits + 22) / 23) << "(17 - 10) / 23 rounded up to eight places";
+    EXPECT_EQ(a.m_percent(), (7 * kFractionUnits + 22) / 23) << "(17 - 10) / 23 rounded up to eight places";
     a.chooseAmount(5000);
     EXPECT_EQ(a.chipSelected(), 33);
-    EXPECT_EQ(a.fraction(), kFractionUnits);
+    EXPECT_EQ(a.m_percent(), kFractionUnits);
     EXPECT_EQ(a.payout(), 990);
 
     // Twenty unchosen outs without a row: O(20) = 0.5, the refund twice the premium.

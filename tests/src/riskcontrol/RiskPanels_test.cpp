@@ -251,7 +251,7 @@ TEST_F(RiskPanelsTest, WatchCopyMirrorsTheLeadersLiveChoiceAndGoesBackToTheNotic
     RiskEvents::showLayer(kBuy, {{"isClick", true}, {"isInVisible", true}});
     const auto p = buyPanel();
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->amounts().fraction(), 40'000'000) << "a copy opened late shows the choice at once";
+    EXPECT_EQ(p->amounts().m_percent(), 40'000'000) << "a copy opened late shows the choice at once";
     EXPECT_EQ(p->chosenCards(), (std::vector<int>{8, 9, 10, 11}));
     EXPECT_EQ(p->amounts().carryMax(), 125);
     EXPECT_NEAR(in<eng::ui::LoadingBar>(kBuy, "bar_select")->getPercent(), 40, 0.01);
@@ -295,7 +295,7 @@ TEST_F(RiskPanelsTest, TheLeadersOwnEchoChangesNothingAndFifteenOutsMakeTwoPages
     own.cardlist = {8};
     desk().insuranceActionInfo = own;
     RiskEvents::showRealActionByTime();
-    EXPECT_EQ(buyPanel()->amounts().fraction(), 0);
+    EXPECT_EQ(buyPanel()->amounts().m_percent(), 0);
     EXPECT_EQ(buyPanel()->chosenCards().size(), 15u);
 }
 
