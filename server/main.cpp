@@ -272,6 +272,7 @@ int main(int argc, char** argv) {
     // --- table faults: settings taken from the command line ---
     // --- end of table faults ---
     // --- reliability: settings taken from the command line ---
+    srv::ServerLog::setConnectionRate(settings.limits.logLinesPerSecond);
     // --- end of reliability ---
     if (port) {
         settings.port = *port;
@@ -300,6 +301,8 @@ int main(int argc, char** argv) {
         srv::TcpServer tcp(io, settings.port, settings.limits);
         srv::WebHost web(settings.webRoot, settings.updateDir);
         web.setCutUpdateFiles(settings.cutUpdate);
+        web.setConnectionLimits(settings.limits.webConnections, settings.limits.webReadDeadline,
+                                settings.limits.webKeepAlive);
         int boundWeb = web.start(settings.webPort);
         if (boundWeb < 0) {
             std::cerr << "texas-server: cannot bind the web host to 127.0.0.1:" << settings.webPort << "\n";

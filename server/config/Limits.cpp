@@ -70,6 +70,32 @@ const std::vector<Flag>& flags() {
         // --- table faults: limit flags ---
         // --- end of table faults ---
         // --- reliability: limit flags ---
+        {"--web-connections", "N", "connections the web host serves at once (more wait)",
+         [](Limits& l, double v) {
+             return v >= 1 && v <= 4096 && v == std::floor(v) &&
+                    (l.webConnections = static_cast<int>(v), true);
+         },
+         [](const Limits& l) { return shown(l.webConnections); }},
+        {"--web-read-deadline", "S", "seconds the web host waits for the bytes of a request",
+         [](Limits& l, double v) { return v > 0 && (l.webReadDeadline = v, true); },
+         [](const Limits& l) { return shown(l.webReadDeadline); }},
+        {"--web-keep-alive", "N", "requests one kept-alive web connection may make",
+         [](Limits& l, double v) {
+             return v >= 1 && v <= 1e6 && v == std::floor(v) && (l.webKeepAlive = static_cast<int>(v), true);
+         },
+         [](const Limits& l) { return shown(l.webKeepAlive); }},
+        {"--log-lines", "N", "log lines a second one connection may cause, 0 for no bound",
+         [](Limits& l, double v) {
+             return v <= 1e6 && v == std::floor(v) && (l.logLinesPerSecond = static_cast<int>(v), true);
+         },
+         [](const Limits& l) { return shown(l.logLinesPerSecond); }},
+        {"--ready-misses", "N",
+         "hands running a seated player may send no ready notice before the next hands stop waiting "
+         "for it, 0 for always waiting",
+         [](Limits& l, double v) {
+             return v <= 1e6 && v == std::floor(v) && (l.readyMisses = static_cast<int>(v), true);
+         },
+         [](const Limits& l) { return shown(l.readyMisses); }},
         // --- end of reliability ---
     };
     return table;

@@ -35,6 +35,11 @@ struct Limits {
     // --- table faults: limits ---
     // --- end of table faults ---
     // --- reliability: limits ---
+    int webConnections = 256;   // connections the web host serves at once
+    double webReadDeadline = 5; // seconds the web host waits for a request's bytes
+    int webKeepAlive = 100;     // requests one kept-alive web connection may make
+    int logLinesPerSecond = 20; // log lines one connection may cause each second (0: any)
+    int readyMisses = 3;        // hands running without the ready notice before it is not awaited (0: always)
     // --- end of reliability ---
 
     // Sets the limit of command-line flag `flag` from `value`. False, with `error` set, when the

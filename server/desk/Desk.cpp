@@ -374,6 +374,7 @@ int Desk::notifyReady(std::int64_t uin) {
     if (!m) {
         return kErrNotAtDesk;
     }
+    readyNoticed(uin);
     readyNoLonger(*m);
     return kOk;
 }

@@ -41,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,16 @@ private:
     // --- end of table faults, private ---
 
     // --- reliability, private (DeskReadiness.cpp) ---
+    // As a hand starts: counts the ready notices still awaited from the hand before.
+    void countReadiness();
+    // As a hand ends: whether the next hand waits for this player's ready notice.
+    bool awaitsReady(const Member& m) const;
+    // A ready notice came from the player.
+    void readyNoticed(std::int64_t uin);
+    // How long the turn of this member (maybe none) may last.
+    double turnWait(const Member* m) const;
+    // A human's turn ran out and was played for him.
+    void turnRanOut(std::int64_t uin);
     // --- end of reliability, private ---
 
     // DeskPushes.cpp
@@ -415,6 +426,8 @@ private:
     // --- state of table faults ---
     // --- end of table faults' state ---
     // --- state of reliability ---
+    std::map<std::int64_t, int> readyMisses_; // hands running without the ready notice, per player
+    std::set<std::int64_t> absentTurns_;      // players away whose turn ran out in this hand
     // --- end of reliability's state ---
 };
 

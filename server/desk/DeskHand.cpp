@@ -112,6 +112,7 @@ void Desk::startHand() {
     lastHand_.reset();
     lastDealt_.clear();
     clearInsurance();
+    countReadiness();
     for (auto& [uin, m] : members_) {
         m.awaitReady = false;
         m.callTimes = 0;
@@ -284,7 +285,7 @@ void Desk::scheduleTurn() {
     turnStarted_ = now_;
     wait_ = Wait::Turn;
     const Member* m = member(next);
-    due_ = now_ + (m && m->profile.bot ? timing_.thinkTime : turnTime());
+    due_ = now_ + turnWait(m);
 }
 
 int Desk::act(std::int64_t uin, bool fold, std::int64_t chips) {
@@ -431,7 +432,7 @@ void Desk::fire() {
         } else {
             // A turn that runs out checks when it can and folds otherwise.
             act(uin, hand_->actionState(uin).minBet != 0, 0);
-            missedTurn(uin);
+            turnRanOut(uin);
         }
         return;
     }
@@ -479,7 +480,7 @@ void Desk::finishHand() {
     }
     for (auto& [uin, m] : members_) {
         // The players dealt in play the settlement on their tables; the next hand waits for them.
-        m.awaitReady = m.dealt && m.seat >= 0 && m.present && !m.profile.bot;
+        m.awaitReady = awaitsReady(m);
         m.dealt = false;
         m.chips += m.pending;
         m.pending = 0;

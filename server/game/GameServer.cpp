@@ -118,6 +118,7 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     t.corruptFingerprint = settings_.corruptFingerprint;
     t.strictChips = settings_.strictChips;
     t.readyLimit = settings_.readyLimit;
+    t.readyMisses = settings_.limits.readyMisses;
     t.botsComeAndGo = settings_.botsComeAndGo;
     t.straddleTime = settings_.straddleTime;
     t.approveBuyIns = settings_.approveBuyIns;
@@ -181,6 +182,7 @@ void GameServer::onClose(ConnId conn, CloseCause cause) {
     }
     const std::int64_t uin = it->second.uin;
     sessions_.erase(it);
+    ServerLog::forget(conn);
     ServerLog::info(TAG, "connection " + std::to_string(conn) + " closed " + describe(cause) + " (uin " +
                              std::to_string(uin) + ")");
     auto c = connOf_.find(uin);
@@ -199,10 +201,11 @@ void GameServer::onClose(ConnId conn, CloseCause cause) {
 }
 
 void GameServer::send(ConnId conn, const ferry::Frame& frame) {
-    ServerLog::info(TAG, "box out conn=" + std::to_string(conn) +
-                             " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
-                             " seq=" + std::to_string(frame.seq) + " ret=" + std::to_string(frame.ret) +
-                             " bytes=" + std::to_string(frame.body.size()));
+    ServerLog::infoFor(conn, TAG,
+                       "box out conn=" + std::to_string(conn) +
+                           " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
+                           " seq=" + std::to_string(frame.seq) + " ret=" + std::to_string(frame.ret) +
+                           " bytes=" + std::to_string(frame.body.size()));
     transport_.send(conn, frame);
 }
 
@@ -253,9 +256,10 @@ void GameServer::giveGold(std::int64_t uin, std::int64_t amount) {
 }
 
 void GameServer::onFrame(ConnId conn, const ferry::Frame& frame) {
-    ServerLog::info(TAG,
-                    "box in  conn=" + std::to_string(conn) + " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
-                        " seq=" + std::to_string(frame.seq) + " bytes=" + std::to_string(frame.body.size()));
+    ServerLog::infoFor(
+        conn, TAG,
+        "box in  conn=" + std::to_string(conn) + " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
+            " seq=" + std::to_string(frame.seq) + " bytes=" + std::to_string(frame.body.size()));
     const Desk* before = deskOf(sessions_[conn].uin);
     const std::int64_t deskBefore = before ? before->options().deskid : 0;
     // Pushes caused by a request go out after its answer.

@@ -278,6 +278,9 @@ GameServer::Answer GameServer::signIn(ConnId conn, const MessageReader& req) {
         send(old->second, notice);
         sessions_[old->second].uin = 0;
         transport_.setSignedIn(old->second, false);
+        // Closed once the push is out: kept open, it came back on its own and threw the new sign-in
+        // out in turn, for ever.
+        transport_.close(old->second);
     }
     sessions_[conn].uin = player->uin;
     connOf_[player->uin] = conn;

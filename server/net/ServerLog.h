@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,15 @@ public:
     static constexpr std::size_t kMaxField = 64;  // bytes of a quoted field before it is cut
 
     static void setQuiet(bool quiet);
+    // Per connection: at most `linesPerSecond` lines a second (0: no bound) go out through infoFor;
+    // the lines over it are counted, and that connection's next line after its second, or forget
+    // when it closes, is preceded by one line saying how many were dropped.
+    static void setConnectionRate(int linesPerSecond);
+    static void infoFor(std::uint64_t conn, const char* tag, const std::string& text);
+    static void forget(std::uint64_t conn);
+    // Tests: the seconds the bound counts (the steady clock by default) and where lines go (stderr).
+    static void setClock(std::function<double()> clock);
+    static void setSink(std::function<void(const std::string&)> sink);
     static void info(const char* tag, const std::string& text);
     static void error(const char* tag, const std::string& text);
 

@@ -1,11 +1,15 @@
 #include "server/web/WebHost.h"
 
 #include "server/net/ServerLog.h"
+#include "server/web/WebWorkers.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +131,27 @@ int WebHost::start(int port) {
     // --- table faults: routes and limits ---
     // --- end of table faults ---
     // --- reliability: routes and limits ---
+    // The library's fixed pool of a few workers let a handful of idle connections hold every request
+    // back until their deadline: one worker a connection, up to the limit.
+    const auto workers = static_cast<std::size_t>(connections_);
+    server_->new_task_queue = [workers] { return new WebWorkers(workers); };
+    const auto deadline =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(readDeadline_));
+    server_->set_read_timeout(deadline);
+    // An idle connection waits for its next request (its first one too) this long, in whole seconds.
+    server_->set_keep_alive_timeout(std::max<time_t>(1, static_cast<time_t>(std::ceil(readDeadline_))));
+    server_->set_keep_alive_max_count(static_cast<std::size_t>(keepAliveRequests_));
+    // The library listens with a backlog of 5: a burst of connections (idle ones a peer holds open)
+    // filled it, and each connect after it waited a second for its SYN to be sent again. The
+    // listening socket (the first the options are asked for) gets a deeper backlog once bound.
+    listenFd_ = -1;
+    server_->set_socket_options([this](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        if (listenFd_ < 0) {
+            listenFd_ = sock;
+        }
+    });
     // --- end of reliability ---
     if (cutUpdateFiles_ && !updateDir_.empty()) {
         const std::string dir = updateDir_;
@@ -164,6 +189,9 @@ int WebHost::start(int port) {
     if (bound < 0) {
         return -1;
     }
+    if (listenFd_ >= 0) {
+        ::listen(listenFd_, kListenBacklog);
+    }
     listenEnded_ = false;
     thread_ = std::thread([this] {
         server_->listen_after_bind();
@@ -175,6 +203,12 @@ int WebHost::start(int port) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return bound;
+}
+
+void WebHost::setConnectionLimits(int connections, double readDeadline, int keepAliveRequests) {
+    connections_ = std::max(1, connections);
+    readDeadline_ = readDeadline > 0 ? readDeadline : readDeadline_;
+    keepAliveRequests_ = std::max(1, keepAliveRequests);
 }
 
 void WebHost::stop() {

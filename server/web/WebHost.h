@@ -33,6 +33,10 @@ public:
     // --- table faults ---
     // --- end of table faults ---
     // --- reliability ---
+    // At most `connections` connections served at once (one worker each, started as needed; more
+    // wait for a worker that frees), each closed when no request's bytes come for `readDeadline`
+    // seconds, and a kept-alive connection closed after `keepAliveRequests` requests. Set before start.
+    void setConnectionLimits(int connections, double readDeadline, int keepAliveRequests);
     // --- end of reliability ---
 
     // Binds 127.0.0.1:port (0 picks one) and starts serving; the port, or -1 when binding failed.
@@ -52,6 +56,11 @@ private:
     // --- state of table faults ---
     // --- end of table faults' state ---
     // --- state of reliability ---
+    int connections_ = 256;
+    double readDeadline_ = 5.0;
+    int keepAliveRequests_ = 100;
+    static constexpr int kListenBacklog = 512;
+    int listenFd_ = -1; // the listening socket, while bound
     // --- end of reliability's state ---
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

@@ -324,7 +324,8 @@ void inputBeforeSignIn(Context& ctx) {
     }
 }
 
-// Two hundred connections that never sign in, and one that lost its sign-in to another.
+// Two hundred connections that never sign in, and one that lost its sign-in to another (closed right
+// after it hears so, not at the deadline: 200 lines for the deadline).
 void idleBeforeSignIn(Context& ctx) {
     std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < 200; ++i) {
@@ -462,7 +463,7 @@ const Attack kAttacks[] = {
      {"--signin-deadline", "0.3"},
      idleBeforeSignIn,
      "closed for not signing in in time",
-     201},
+     200},
     {"DescriptorLimit", {"--accept-pause", "0.2"}, descriptorLimit, "accept failed", 1},
     {"DeskFlood", {}, deskFlood, "freed: nobody is at it", 2000},
     {"ForgedLogLine", {"--signin-input-limit", "2000000"}, forgedLogLine, "refused: bad sign", 2},

@@ -511,3 +511,25 @@ TEST(ServerProtocol, OutOfTurnActionIsRefused) {
     EXPECT_EQ(c.call(CMD::CHECK_CHIP_TO_SET_DOWN).ret, 0);
     EXPECT_TRUE(c.pushes().empty());
 }
+
+// One account on two connections: the older one hears that the account signed in elsewhere and is
+// closed right after the push; the newer one goes on.
+TEST(ServerProtocol, TheConnectionSignedInElsewhereIsClosedAfterItsPush) {
+    ServerProcess server(fastArgs(0));
+    ASSERT_TRUE(server.ok()) << server.firstLine();
+    WireClient first(schema()), second(schema());
+    ASSERT_TRUE(first.connect(server.port()));
+    ASSERT_EQ(signIn(first).ret, 0);
+    ASSERT_TRUE(second.connect(server.port()));
+    const Reply again = signIn(second);
+    ASSERT_EQ(again.ret, 0);
+    ASSERT_TRUE(first.waitPush(3000));
+    EXPECT_EQ(first.pushes().front().cmd, CMD::CMD_EVENT_USER_LOGIN_ELSEWHERE);
+    first.pushes().clear();
+    for (int i = 0; i < 100 && !first.closed(); ++i) {
+        first.waitPush(30);
+    }
+    EXPECT_TRUE(first.closed()) << "closed after its push, not at a deadline";
+    const std::int64_t uin = again.model.getInt("uin").value_or(0);
+    EXPECT_EQ(second.request(CMD::USER_INFO, "UserInfoReq", {{"other_uin", uin}}, "UserInfoRsp").ret, 0);
+}

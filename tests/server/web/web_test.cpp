@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -65,4 +70,72 @@ TEST(WebHost, GeneratedPortraitIsAValidPng) {
     EXPECT_EQ(a.substr(12, 4), "IHDR");
     EXPECT_EQ(a.substr(a.size() - 8, 4), "IEND");
     EXPECT_NE(a, b);
+}
+
+// Idle connections do not hold the host: with 200 connections open and silent, a GET is answered
+// while every one of them is still open, that is before their read deadline (long here, so that
+// opening them on a slow machine never outlasts it); a lone idle connection is closed once its
+// deadline has passed. No wall-clock bound: the order of events is what counts.
+TEST(WebHost, AGetIsAnsweredWhileManyIdleConnectionsAreHeld) {
+    const auto connectTo = [](int port) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        return fd;
+    };
+    const auto stillOpen = [](int fd) {
+        char byte;
+        return ::recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    };
+    srv::WebHost web("");
+    web.setConnectionLimits(256, 60.0, 10);
+    const int port = web.start(0);
+    ASSERT_GT(port, 0);
+    std::vector<int> idle;
+    for (int i = 0; i < 200; ++i) {
+        idle.push_back(connectTo(port));
+    }
+    httplib::Client client("127.0.0.1", port);
+    auto portrait = client.Get("/cdn/portrait/7");
+    ASSERT_TRUE(portrait);
+    EXPECT_EQ(portrait->status, 200);
+    EXPECT_EQ(std::count_if(idle.begin(), idle.end(), stillOpen), 200)
+        << "the GET came before the idle connections' read deadline";
+    for (const int fd : idle) {
+        ::close(fd);
+    }
+    web.stop();
+
+    srv::WebHost shortDeadline("");
+    shortDeadline.setConnectionLimits(4, 1.0, 10);
+    const int shortPort = shortDeadline.start(0);
+    ASSERT_GT(shortPort, 0);
+    const int lone = connectTo(shortPort);
+    timeval wait{30, 0};
+    ::setsockopt(lone, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char byte;
+    EXPECT_EQ(::recv(lone, &byte, 1, 0), 0) << "closed by the host at its deadline";
+    ::close(lone);
+    shortDeadline.stop();
+}
+
+// A kept-alive connection serves a bounded number of requests, then the host closes it.
+TEST(WebHost, AKeptAliveConnectionServesABoundedNumberOfRequests) {
+    srv::WebHost web("");
+    web.setConnectionLimits(8, 3.0, 3);
+    const int port = web.start(0);
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    std::vector<std::string> connections;
+    for (int i = 0; i < 6; ++i) {
+        auto r = client.Get("/cdn/portrait/" + std::to_string(i));
+        ASSERT_TRUE(r);
+        connections.push_back(r->get_header_value("Connection"));
+    }
+    EXPECT_EQ(connections, (std::vector<std::string>{"", "", "close", "", "", "close"}));
+    web.stop();
 }
