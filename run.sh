@@ -10,6 +10,9 @@
 #   ./run.sh bench                 Release build, run the benchmarks
 #   ./run.sh fuzz [SECONDS]        build and run every fuzz target (frame decoder, box unpacking,
 #                                  push handling) for SECONDS each
+#   ./run.sh soak [HANDS]          Release build, the client plays HANDS hands (1000) against the local
+#                                  server; fails on a fingerprint mismatch, an own-card finding of the
+#                                  self-check or a heap that grows (outside CI: it takes long)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -87,6 +90,30 @@ value() {
     (($# >= 2)) || { log "$1 needs a value"; exit 2; }
 }
 
+# Starts the local server of the Release build on free loopback ports with the development settings
+# and ARGS, its output in DIR (server.out names the ports, server.log), and writes DIR/settings.json,
+# the client's settings pointed at it: SERVER_PID, SERVER_PORT and WEB_PORT say where it runs.
+start_server() { # start_server DIR [ARGS...]
+    local dir=$1 i
+    shift
+    build/release/server/texas-server --port 0 --web-port 0 --settings res/dev-settings.json "$@" \
+        >"$dir/server.out" 2>"$dir/server.log" &
+    SERVER_PID=$! SERVER_PORT="" WEB_PORT=""
+    for ((i = 0; i < 100; ++i)); do
+        SERVER_PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out")
+        WEB_PORT=$(sed -n 's/^web host on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out")
+        [[ -n "$SERVER_PORT" && -n "$WEB_PORT" ]] && break
+        kill -0 "$SERVER_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -z "$SERVER_PORT" || -z "$WEB_PORT" ]]; then
+        log "texas-server did not start; see $dir/server.log"
+        kill "$SERVER_PID" 2>/dev/null || true
+        exit 1
+    fi
+    sed -e "s/22031/$SERVER_PORT/g" -e "s/:22032/:$WEB_PORT/" res/dev-settings.json >"$dir/settings.json"
+}
+
 cmd_play() {
     install_packages
     local seconds=20 bots=5 out="$ROOT/build/play" hands="" driver=() scenario=()
@@ -120,24 +147,9 @@ cmd_play() {
     # that a hand run out after an all-in shows each street.
     local pacing=()
     [[ -n "$hands" ]] && pacing=(--street-pause 4)
-    build/release/server/texas-server --port 0 --web-port 0 --bots "$bots" --settings res/dev-settings.json \
-        --update "$out/update" "${pacing[@]}" "${scenario[@]}" >"$out/server.out" 2>"$out/server.log" &
-    local server=$! port="" web="" i
-    for ((i = 0; i < 100; ++i)); do
-        port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out/server.out")
-        web=$(sed -n 's/^web host on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out/server.out")
-        [[ -n "$port" && -n "$web" ]] && break
-        kill -0 "$server" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [[ -z "$port" || -z "$web" ]]; then
-        log "texas-server did not start; see $out/server.log"
-        kill "$server" 2>/dev/null || true
-        exit 1
-    fi
-    log "texas-server with $bots bots on 127.0.0.1:$port (web host :$web)"
-    # The client's settings: the development settings pointed at that server.
-    sed -e "s/22031/$port/g" -e "s/:22032/:$web/" res/dev-settings.json >"$out/settings.json"
+    start_server "$out" --bots "$bots" --update "$out/update" "${pacing[@]}" "${scenario[@]}"
+    local server=$SERVER_PID
+    log "texas-server with $bots bots on 127.0.0.1:$SERVER_PORT (web host :$WEB_PORT)"
     local headless=()
     [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && headless=(--headless)
     local length=(--run-seconds "$seconds")
@@ -185,6 +197,46 @@ cmd_fuzz() {
     return $rc
 }
 
+# The soak, outside CI: the client takes a seat and plays N hands against the local server (Release
+# build, the stepped clock, no window), then the run is judged from the client's log: no fingerprint
+# mismatch, no own-card finding of the self-check, and the heap flat (the memory reports of the last
+# tenth of the run at most 10% above those of the tenth half-way, past the caches' warm-up).
+cmd_soak() {
+    install_packages
+    local hands=${1:-1000} out="$ROOT/build/soak" rc=0
+    # Only the client and the server: the soak needs nothing else of the Release build.
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build/release -j "$JOBS" --target texas texas-server
+    rm -rf "$out"
+    mkdir -p "$out/writable"
+    start_server "$out" --bots 5 --think 0.2 --street-pause 0.3 --hand-pause 0.5
+    local server=$SERVER_PID
+    log "soak: the client plays $hands hands against texas-server on 127.0.0.1:$SERVER_PORT"
+    TEXAS_WRITABLE_DIR="$out/writable" build/release/app/texas --settings "$out/settings.json" --headless \
+        --fixed-step 0.1 --play-hands "$hands" --run-seconds $((hands * 120 + 120)) >"$out/client.log" 2>&1 || rc=$?
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    grep '^texas:' "$out/client.log" || true
+    local mismatches own memory
+    mismatches=$(sed -n 's/^texas: hands [0-9]*, fingerprint checks [0-9]*, mismatches \([0-9]*\)$/\1/p' "$out/client.log")
+    own=$(grep -c '用户本人的手牌' "$out/client.log" || true)
+    memory=$(grep -o 'memory in use: [0-9]* KB' "$out/client.log" | awk '{print $4}' | tr '\n' ' ')
+    log "fingerprint mismatches: ${mismatches:-none reported}; own-card findings of the self-check: $own"
+    log "memory in use (KB, every 30 s of the run): $memory"
+    if ! awk -v list="$memory" 'BEGIN {
+            n = split(list, m, " "); if (n < 10) exit 0
+            a = int(n / 10); b = n - a; mid = int(n / 2); early = 0; late = 0
+            for (i = mid + 1; i <= mid + a; ++i) early = early > m[i] ? early : m[i]
+            for (i = b + 1; i <= n; ++i) late = late > m[i] ? late : m[i]
+            exit late > early * 1.1 }'; then
+        log "memory grew over the run"
+        rc=1
+    fi
+    [[ "${mismatches:-1}" == 0 && "$own" == 0 ]] || rc=1
+    log "soak $( ((rc == 0)) && echo passed || echo failed); logs in $out"
+    return $rc
+}
+
 verb=${1:-}
 shift || true
 case "$verb" in
@@ -192,5 +244,6 @@ case "$verb" in
     play) cmd_play "$@" ;;
     bench) cmd_bench "$@" ;;
     fuzz) cmd_fuzz "$@" ;;
-    *) echo "usage: ./run.sh test | play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR] | bench | fuzz [SECONDS]"; exit 2 ;;
+    soak) cmd_soak "$@" ;;
+    *) echo "usage: ./run.sh test | play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR] | bench | fuzz [SECONDS] | soak [HANDS]"; exit 2 ;;
 esac

@@ -114,6 +114,26 @@ TEST(WindowsPlatform, FixedAnswersAndALoginRecordLoggedWithoutSecrets) {
     ko::log().setSink(nullptr);
 }
 
+// Signed in elsewhere (type 1) ends the game, as a phone's host app closes it then; other notices
+// do not, and without the executable's hook it is only logged.
+TEST(WindowsPlatform, SignedInElsewhereEndsTheGame) {
+    ko::load();
+    WindowsPlatform stub(DevSettings::defaults());
+    int ends = 0;
+    WindowsPlatform::setGameEnd([&] { ++ends; });
+    for (const auto& notice :
+         {nlohmann::json{{"type", 5}}, nlohmann::json{{"type", "1"}}, nlohmann::json::array()}) {
+        stub.notifyOxaError(notice);
+    }
+    stub.notifyOxaError(std::nullopt);
+    EXPECT_EQ(ends, 0);
+    stub.notifyOxaError(nlohmann::json{{"type", 1}});
+    EXPECT_EQ(ends, 1);
+    WindowsPlatform::setGameEnd(nullptr);
+    stub.notifyOxaError(nlohmann::json{{"type", 1}});
+    EXPECT_EQ(ends, 1);
+}
+
 TEST(WindowsPlatform, DebugErrorReportsAreKeptLocally) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("net_stub_writable_" + std::to_string(::getpid()));
