@@ -12,6 +12,7 @@
 
 RiskPanel::RiskPanel(std::string name, nlohmann::json params)
     : name_(std::move(name)), params_(params.is_object() ? std::move(params) : nlohmann::json::object()) {
+    setName(name_);
     setContentSize(eng::Director::getInstance()->getWinSize());
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);

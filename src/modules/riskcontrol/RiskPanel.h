@@ -1,10 +1,10 @@
 // RiskPanel: the base of every all-in panel that the all-in options controller (RiskController)
 // opens by name. A panel is a node over the table view whose content is one layout file of res/ui
 // (loadLayout); it is made from the opening parameters of SHOW_RISKCONTROLE_LAYER as they came
-// (an object, or empty), and the controller adds it to its parent and keeps it in the slot of its name
-// until it is closed by name or by a close-all (both take it off with clean-up, so its actions and
-// timers stop with it). A panel never removes itself: closeSelf asks the controller, so that the slot
-// and the screen always agree.
+// (an object, or empty) and named after it, and the controller adds it to its parent and keeps it in
+// the slot of its name until it is closed by name or by a close-all (both take it off with clean-up,
+// so its actions and timers stop with it). A panel never removes itself: closeSelf asks the
+// controller, so that the slot and the screen always agree.
 //
 // The five operations the controller calls on open panels, in registry order, have empty defaults; a
 // panel overrides the ones its kind has:
