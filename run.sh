@@ -2,11 +2,13 @@
 # The project's one entry point.
 #   ./run.sh test                  install what is missing, Debug build with ASan+UBSan, run every test
 #   ./run.sh play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR]
+#                 [--allin]
 #                                  Release build, the client against the local server: it watches for
 #                                  S seconds, or takes a seat and plays N hands through its own buttons,
 #                                  taking the visits of LIST (comma separated, or all) after its first
 #                                  result; the server plays res/scenarios/NAME.json, whose "play" block
-#                                  goes to the visits
+#                                  goes to the visits; --allin plays each res/scenarios/allin_*.json in
+#                                  turn against one bot with the allin visit (3 hands unless --hands)
 #   ./run.sh bench                 Release build, run the benchmarks
 #   ./run.sh fuzz [SECONDS]        build and run every fuzz target (frame decoder, box unpacking,
 #                                  push handling) for SECONDS each
@@ -116,7 +118,7 @@ start_server() { # start_server DIR [ARGS...]
 
 cmd_play() {
     install_packages
-    local seconds=20 bots=5 out="$ROOT/build/play" hands="" driver=() scenario=()
+    local seconds=20 bots=5 out="$ROOT/build/play" hands="" driver=() scenario=() allin=()
     # One line per option; an option with a value shifts it.
     while (($#)); do
         case "$1" in
@@ -126,10 +128,21 @@ cmd_play() {
             --out) value "$@"; out=$2; shift ;;
             --visit) value "$@"; driver+=(--visit "$2"); shift ;;
             --scenario) value "$@"; scenario=(--scenario "$ROOT/res/scenarios/$2.json"); shift ;;
+            --allin) allin=("$ROOT"/res/scenarios/allin_*.json) ;;
             *) log "unknown option $1"; exit 2 ;;
         esac
         shift
     done
+    if ((${#allin[@]})); then
+        # Each all-in scenario in turn against one bot, its hand played by the allin visit.
+        local file rc=0
+        for file in "${allin[@]}"; do
+            log "all-in scenario $(basename "$file" .json)"
+            cmd_play --bots 1 --hands "${hands:-3}" --visit allin --scenario "$(basename "$file" .json)" \
+                --out "$out" || rc=$?
+        done
+        return $rc
+    fi
     mkdir -p "$out"
     out=$(cd "$out" && pwd)
     build build/release Release
@@ -245,5 +258,5 @@ case "$verb" in
     bench) cmd_bench "$@" ;;
     fuzz) cmd_fuzz "$@" ;;
     soak) cmd_soak "$@" ;;
-    *) echo "usage: ./run.sh test | play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR] | bench | fuzz [SECONDS] | soak [HANDS]"; exit 2 ;;
+    *) echo "usage: ./run.sh test | play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR] [--allin] | bench | fuzz [SECONDS] | soak [HANDS]"; exit 2 ;;
 esac

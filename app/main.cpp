@@ -50,6 +50,7 @@
 
 #include "TexasApi/TexasApi.h"
 #include "app/driver/PlayHands.h"
+#include "app/driver/visits/AllInVisit.h"
 #include "app/driver/visits/VisitTable.h"
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -280,7 +281,7 @@ int main(int argc, char** argv) {
     if (opt.playHands > 0) {
         player = std::make_unique<PlayHands>(PlayHands::Options{
             opt.playHands, opt.playSeed, [&](const std::string& name) { save(renderer.get(), opt, name); },
-            opt.visits, opt.play});
+            opt.visits, opt.play, AllInVisit::dealDirectly});
     }
     bool stop = false;
     // The host ends the game when the account signed in elsewhere.

@@ -378,6 +378,14 @@ void PlayHands::play() {
         seatPresses_ = 0;
         return;
     }
+    if (options_.ownPanelButton && pending_ == Pending::None) {
+        if (const auto button = options_.ownPanelButton()) {
+            const eng::Vec2 at = press(button);
+            std::printf("texas: hand %d, %s: a touch on %s at (%.0f, %.0f)\n", handNumber(),
+                        streetName(street()), button->getName().c_str(), at.x, at.y);
+            return;
+        }
+    }
     const auto bar = SceneProbe::find(kBar);
     if (pending_ == Pending::Confirm) {
         const auto confirm = bar ? SceneProbe::find(kConfirm, bar) : nullptr;

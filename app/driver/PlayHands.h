@@ -71,6 +71,9 @@ public:
         std::vector<std::string> visits;
         // The scenario's "play" block handed to each visit; null without a scenario.
         nlohmann::json play;
+        // Outside a visit, before the own action bar: a button of an own panel to press first, or
+        // nothing (an own all-in panel's deal directly, so that the hands keep their pace).
+        std::function<std::shared_ptr<eng::Node>()> ownPanelButton;
     };
     enum class Street { None = -1, Preflop, Flop, Turn, River, Result };
     enum class Action { Check, Call, Raise, Fold };

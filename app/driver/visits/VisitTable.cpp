@@ -1,5 +1,6 @@
 #include "app/driver/visits/VisitTable.h"
 
+#include "app/driver/visits/AllInVisit.h"
 #include "app/driver/visits/MenuVisit.h"
 
 #include <sstream>
@@ -15,6 +16,10 @@ template <class V> std::unique_ptr<Visit> make() {
 const std::vector<VisitTable::Row>& VisitTable::rows() {
     static const std::vector<Row> table = {
         {MenuVisit::kName, false, "opens the table menu, saves menu_open.png, closes it", make<MenuVisit>},
+        {AllInVisit::kName, true,
+         "plays the all-in hand: the choice of way, insurance bought and paid, the bot's insurance watched, "
+         "the rules (allin_*.png)",
+         make<AllInVisit>},
     };
     return table;
 }

@@ -1,0 +1,163 @@
+#include "app/driver/visits/AllInVisit.h"
+
+#include "app/driver/SceneProbe.h"
+#include "cache/Desk.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Text.h"
+#include "modules/game/DeskModel.h"
+#include "res/GameTxt.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kMain = "riskMain";
+constexpr const char* kBuy = "riskBuyInsurance";
+constexpr const char* kTips = "riskTips";
+constexpr const char* kRules = "riskRules";
+constexpr const char* kMenuButton = "bnt_menu";
+constexpr const char* kMenu = "Menu";
+constexpr int kMenuRulesItem = 5;
+// Below the rules panel's body: its background, whose touch closes it.
+constexpr eng::Vec2 kBesideRules{375, 40};
+
+std::shared_ptr<eng::Node> in(const char* panel, const std::string& widget) {
+    const auto p = SceneProbe::find(panel);
+    return p ? SceneProbe::find(widget, p) : nullptr;
+}
+
+// The action bar's button of an action word.
+std::string barButton(const std::string& word) {
+    if (word == "check") {
+        return "btn_look";
+    }
+    if (word == "fold") {
+        return "btn_fold";
+    }
+    return "btn_fll";
+}
+
+bool waitingFor(const std::string& key) {
+    const auto text = std::dynamic_pointer_cast<eng::ui::Text>(in(kTips, "lbl_waitbuy"));
+    return in(kTips, "tip1") && text && text->getString() == GameTxt::text(key);
+}
+
+} // namespace
+
+AllInVisit::AllInVisit() : Visit(kName) {
+    // The own actions of the all-in hand, each pressed when its turn comes.
+    step("own turn for the scripted actions", [this] {
+        const auto words = play("actions", nlohmann::json::object()).value("1", nlohmann::json::array());
+        if (ownDone_ >= words.size()) {
+            return true;
+        }
+        const std::string button =
+            barButton(words[ownDone_].is_string() ? words[ownDone_].get<std::string>() : "");
+        if (SceneProbe::pressable(SceneProbe::find(button))) {
+            tap(SceneProbe::find(button));
+            ++ownDone_;
+        }
+        return false;
+    });
+
+    // The player ahead: the way, the premium, the purchase.
+    step(
+        "choice of way for the player ahead",
+        [this] {
+            return settled(SceneProbe::find(kMain)) &&
+                   SceneProbe::pressable(in(kMain, play("way", "buyinsurance1").get<std::string>()));
+        },
+        [this] {
+            screenshot("allin_choice.png");
+            tap(in(kMain, play("way", "buyinsurance1").get<std::string>()));
+        });
+    step(
+        "insurance panel after the way",
+        [] { return settled(SceneProbe::find(kBuy)) && in(kBuy, "btn_slider"); },
+        [this] {
+            screenshot("allin_insurance.png");
+            const auto knob = in(kBuy, "btn_slider");
+            const eng::Vec2 start = SceneProbe::centre(*in(kBuy, "point_slider_start"));
+            const eng::Vec2 end = SceneProbe::centre(*in(kBuy, "point_slider_end"));
+            const eng::Vec2 from = SceneProbe::centre(*knob);
+            const float f = play("slider", 0.5).get<float>();
+            if (context().finger) {
+                context().finger->drag(from, {start.x + f * (end.x - start.x), from.y}, 6);
+            }
+        });
+    step(
+        "buy button after the premium", [] { return SceneProbe::pressable(in(kBuy, "btn_goumaibaoxian")); },
+        [this] { tap(in(kBuy, "btn_goumaibaoxian")); });
+    step(
+        "notice of the insurance bought", [] { return in(kTips, "tip2") != nullptr; },
+        [this] { screenshot("allin_bought.png"); });
+    // The next order follows the claim at once and closes its notice within a fraction of a second:
+    // the shot is taken as soon as the notice is drawn.
+    step(
+        "notice of the claim paid",
+        [] { return in(kTips, "tip3") != nullptr || in(kTips, "tip8") != nullptr; },
+        [this] { screenshot("allin_claim.png"); });
+
+    // The bot ahead: the waiting notice opens the watch copy.
+    step(
+        "waiting notice of the bot's insurance", [] { return waitingFor("risk_waittingbuyinsurance"); },
+        [this] { tap(in(kTips, "bg")); });
+    step(
+        "watch copy of the bot's insurance",
+        [this] {
+            const auto& choice = deskModel().insuranceActionInfo;
+            const bool botsChoice = choice && choice->uin != Desk::myUin();
+            return settled(SceneProbe::find(kBuy)) && in(kBuy, "lbl_wait") && botsChoice &&
+                   after(kLiveChoice);
+        },
+        [this] {
+            screenshot("allin_watch.png");
+            since_ = -1;
+        });
+
+    // The rules from the menu, once no all-in panel is left.
+    step(
+        "menu button after the all-in hand",
+        [] {
+            return !SceneProbe::find(kBuy) && !SceneProbe::find(kMain) && !in(kTips, "tip1") &&
+                   SceneProbe::pressable(SceneProbe::find(kMenuButton));
+        },
+        [this] { tap(SceneProbe::find(kMenuButton)); });
+    step(
+        "menu drawn for the rules", [] { return settled(SceneProbe::find(kMenu)); },
+        [this] { tap(SceneProbe::find(kMenu)->getChildByTag(kMenuRulesItem)); });
+    step(
+        "rules after the menu's all-in item", [] { return settled(SceneProbe::find(kRules)); },
+        [this] {
+            screenshot("allin_rules.png");
+            tapAt(kBesideRules);
+        });
+    step("rules closed by a touch beside them", [] { return !SceneProbe::find(kRules); });
+}
+
+nlohmann::json AllInVisit::play(const char* key, nlohmann::json fallback) const {
+    const auto& block = context().play;
+    return block.is_object() && block.contains(key) && block[key].type() == fallback.type() ? block[key]
+                                                                                            : fallback;
+}
+
+bool AllInVisit::after(double seconds) {
+    const double now = eng::Director::getInstance()->getTotalTime();
+    if (since_ < 0) {
+        since_ = now;
+    }
+    return now - since_ >= seconds;
+}
+
+std::shared_ptr<eng::Node> AllInVisit::dealDirectly() {
+    for (const auto& [panel, button] :
+         {std::pair{kMain, "zhijiefapai1"}, std::pair{kBuy, "btn_zhijiefapai"}}) {
+        const auto b = in(panel, button);
+        if (SceneProbe::pressable(b)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
