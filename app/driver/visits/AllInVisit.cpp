@@ -1,12 +1,10 @@
 #include "app/driver/visits/AllInVisit.h"
 
 #include "app/driver/SceneProbe.h"
+#include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
-#include "engine/ui/Text.h"
-#include "modules/game/DeskModel.h"
-#include "res/GameTxt.h"
 
 #include <string>
 #include <utility>
@@ -39,9 +37,16 @@ std::string barButton(const std::string& word) {
     return "btn_fll";
 }
 
-bool waitingFor(const std::string& key) {
-    const auto text = std::dynamic_pointer_cast<eng::ui::Text>(in(kTips, "lbl_waitbuy"));
-    return in(kTips, "tip1") && text && text->getString() == GameTxt::text(key);
+const Desk* desk() {
+    return Cache::instance().desk.get();
+}
+
+// The waiting notice of an order the bot leads with a way chosen (its arrow points at the leader's
+// panel that a tap opens).
+bool waitingForTheBot() {
+    const Desk* d = desk();
+    return in(kTips, "tip1") && in(kTips, "img_narow") && d && d->riskNormalInfo &&
+           d->riskNormalInfo->ahead_uid != Desk::myUin();
 }
 
 } // namespace
@@ -102,13 +107,14 @@ AllInVisit::AllInVisit() : Visit(kName) {
 
     // The bot ahead: the waiting notice opens the watch copy.
     step(
-        "waiting notice of the bot's insurance", [] { return waitingFor("risk_waittingbuyinsurance"); },
+        "waiting notice of the bot's insurance", [] { return waitingForTheBot(); },
         [this] { tap(in(kTips, "bg")); });
     step(
         "watch copy of the bot's insurance",
         [this] {
-            const auto& choice = deskModel().insuranceActionInfo;
-            const bool botsChoice = choice && choice->uin != Desk::myUin();
+            const Desk* d = desk();
+            const bool botsChoice =
+                d && d->insuranceActionInfo && d->insuranceActionInfo->uin != Desk::myUin();
             return settled(SceneProbe::find(kBuy)) && in(kBuy, "lbl_wait") && botsChoice &&
                    after(kLiveChoice);
         },
