@@ -34,8 +34,7 @@ std::vector<AllInUser> Desk::liveHands() const {
     std::vector<AllInUser> users;
     for (const HandPlayer& p : hand_->players()) {
         if (p.status == kStateInGame || p.status == kStateAllIn) {
-            const Member* m = member(p.uin);
-            users.push_back({p.uin, m ? m->seat : p.seatid, p.cards, 0});
+            users.push_back({p.uin, p.seatid, p.cards, 0});
         }
     }
     return users;

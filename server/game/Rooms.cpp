@@ -76,6 +76,11 @@ nlohmann::json Rooms::configTable() {
         {kErrNotYourTurn, "It is not your turn"},
         {kErrBadAmount, "That bet is not allowed"},
         {kErrCannotCheck, "You cannot check now"},
+        {kErrNoAllInOrder, "That all-in decision is over"},
+        {kErrNotAllInLeader, "Only the player ahead decides"},
+        {kErrAllInWayClosed, "That choice is not open now"},
+        {kErrBadInsurance, "That insurance purchase is not allowed"},
+        {kErrAllInTimeUsedUp, "No more time can be bought for this decision"},
     };
     json errorList = json::array();
     for (const auto& [id, text] : errors) {

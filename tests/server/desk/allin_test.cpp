@@ -442,3 +442,60 @@ TEST(DeskAllIn, RandomHandsWithEveryOptionConserveChips) {
     EXPECT_GT(noNeed, 0);
     EXPECT_EQ(timeOuts, 0) << "bots decide before their countdown ends";
 }
+
+TEST(DeskAllIn, BetsOfTheStreetGoToThePotBeforeTheOrder) {
+    // The bot calls before the flop and goes all in on it; the player calls.
+    Table t(R"({"hands": [{"button": 0, "stacks": {"0": 5000}, "actions": {"0": ["call", "allin"]},
+                "deck": ["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "3c", "4d"]}]})",
+            1, {1}, timing(), insured());
+    run(t.desk, 5.0);
+    ASSERT_EQ(t.desk.follow(kMe, 0), kOk);
+    run(t.desk, 0.6);
+    ASSERT_EQ(t.desk.follow(kMe, 0), kOk);
+    run(t.desk, 2.1);
+    ASSERT_EQ(t.desk.follow(kMe, 4900), kOk);
+    int detail = -1, order = -1;
+    for (std::size_t i = 0; i < t.host.sent.size(); ++i) {
+        if (t.host.sent[i].cmd == CMD::CMD_TOTALCHIPS_DETAIL_NOTIFY) {
+            detail = static_cast<int>(i);
+        } else if (t.host.sent[i].cmd == CMD::CMD_INRSURANCE_ORDER_INFO) {
+            order = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(detail, 0);
+    EXPECT_EQ(detail + 1, order);
+    EXPECT_EQ(t.host.sent[detail].body["total_chips_detail"][0]["chips"], 10000);
+    expectWellFormed(t.host);
+}
+
+TEST(DeskAllIn, PremiumsTakenFromWhatTheLeaderHoldsNeverMore) {
+    // The bot covers the player, who is all in for everything with the aces and insures one king of
+    // two at 30 to 1 for 300; the king left out refunds 10 at 30 to 1, and comes. The kings win.
+    Table t(
+        R"({"hands": [{"button": 0, "stacks": {"0": 20000}, "actions": {"0": ["allin"]}, "allin": {"buy": false},
+                "deck": ["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "Kd", "3s"]}]})",
+        1, {1}, timing(), insured());
+    run(t.desk, 5.0);
+    ASSERT_EQ(t.desk.follow(kMe, 9900), kOk);
+    run(t.desk, 0.6);
+    InsuranceRequest r;
+    r.orderId = orderId(t.host);
+    r.bought = 1;
+    r.buyCards = {card("Kc")};
+    r.orderGold = 300;
+    r.claimGold = 9000;
+    r.systemBack = 10;
+    json answer;
+    ASSERT_EQ(t.desk.buyInsurance(kMe, r, answer), kOk);
+    run(t.desk, 0.6);
+    const json claim = last(t.host, CMD::CMD_CLAIM_INSURANCE)["claim_list"][0];
+    EXPECT_EQ(claim["claim_gold"], 300);
+    EXPECT_EQ(claim["deduct_gold"], 310);
+    run(t.desk, 6);
+    ASSERT_EQ(t.host.of(CMD::RESULT_EVT).size(), 1u);
+    EXPECT_EQ(t.desk.deskChips(kMe), 0) << "300 held after the claim: 300 of the 310 taken";
+    EXPECT_EQ(t.desk.deskChips(kBot), 30000);
+    EXPECT_EQ(t.desk.insurer().premiums, 300);
+    EXPECT_EQ(t.desk.insurer().claims, 300);
+    expectWellFormed(t.host);
+}
