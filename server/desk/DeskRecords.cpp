@@ -1,6 +1,7 @@
 #include "server/desk/DeskRecords.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace srv {
 
@@ -35,6 +36,7 @@ void DeskRecords::addHand(HandRecord hand) {
     ++handCount_;
     seconds_ += hand.seconds;
     pots_ += hand.pot;
+    roundIds_.push_back(hand.roundId);
     hands_.push_back(std::move(hand));
     if (hands_.size() > kKeptHands) {
         hands_.pop_front();
@@ -53,37 +55,65 @@ void DeskRecords::shownAfter(std::int64_t roundId, std::int64_t uin, const std::
     }
 }
 
+namespace {
+
+// The members' part of the statistics' version: who is at the desk, seated, and connected.
+std::size_t membership(const std::vector<DeskRecords::Attendee>& here) {
+    std::string key;
+    for (const auto& a : here) {
+        key += std::to_string(a.profile.uin) + (a.seated ? "s" : "w") + (a.present ? "p" : "a") + ";";
+    }
+    return std::hash<std::string>{}(key);
+}
+
+json entry(const MemberProfile& who, std::int64_t bought, std::int64_t result, bool watching, bool online) {
+    return {{"uin", who.uin},
+            {"exchange_chips", bought},
+            {"win_chips", result},
+            {"nick", who.nick},
+            {"is_insurance", 0},
+            {"portrait", who.portrait},
+            {"sex", who.sex},
+            {"just_view", watching ? 1 : 0},
+            {"status", online ? 1 : 0},
+            {"openid", who.openid}};
+}
+
+} // namespace
+
 json DeskRecords::statistics(const std::string& knownUuid, int remainTime,
-                             const std::function<Presence(std::int64_t)>& presence) const {
+                             const std::vector<Attendee>& here) const {
+    std::map<std::int64_t, const Attendee*> now;
+    for (const auto& a : here) {
+        now[a.profile.uin] = &a;
+    }
+    const std::string uuid = std::to_string(version_) + "-" + std::to_string(membership(here));
     json list = json::array();
-    if (knownUuid != uuid()) {
+    if (knownUuid != uuid) {
         for (const auto& [uin, p] : players_) {
-            const Presence now = presence(uin);
-            list.push_back({{"uin", uin},
-                            {"exchange_chips", p.bought},
-                            {"win_chips", now.held + p.away - p.bought},
-                            {"nick", p.profile.nick},
-                            {"is_insurance", 0},
-                            {"portrait", p.profile.portrait},
-                            {"sex", p.profile.sex},
-                            {"just_view", now.atDesk && !now.seated ? 1 : 0},
-                            {"status", now.atDesk ? 1 : 0},
-                            {"openid", p.profile.openid}});
+            auto at = now.find(uin);
+            const Attendee* a = at == now.end() ? nullptr : at->second;
+            const std::int64_t held = a ? a->held : 0;
+            // A seated player counts as at the desk while the seat lasts; a watcher while connected.
+            const bool online = a && (a->seated || a->present);
+            list.push_back(entry(p.profile, p.bought, held + p.away - p.bought, a && !a->seated, online));
+        }
+        for (const auto& a : here) {
+            if (!players_.count(a.profile.uin) && !a.seated) {
+                list.push_back(entry(a.profile, 0, 0, true, a.present));
+            }
         }
     }
     return json{{"remain_time", remainTime},
                 {"round_count", handCount_},
                 {"average_time", handCount_ ? static_cast<int>(seconds_ / handCount_) : 0},
                 {"average_pot_chips", handCount_ ? pots_ / handCount_ : 0},
-                {"uuid", uuid()},
+                {"uuid", uuid},
                 {"data_list", list}};
 }
 
 std::optional<json> DeskRecords::record(std::optional<std::int64_t> roundId, std::int64_t receiver) const {
-    json ids = json::array();
-    for (const auto& h : hands_) {
-        ids.push_back(h.roundId);
-    }
+    const json ids = roundIds_;
     const HandRecord* hand = nullptr;
     if (roundId) {
         auto it = std::find_if(hands_.begin(), hands_.end(),

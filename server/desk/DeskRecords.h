@@ -1,6 +1,6 @@
 // What a desk remembers of its past for the desk statistics and the hand records: each player's
-// buy-ins and the chips that left with them, and the last hands with every player's hole cards, net
-// result and hand type. Owned by its Desk, which reports each buy-in, cash-out and finished hand;
+// buy-ins and the chips that left with them, the ids of every hand of the desk's life and the last
+// `kKeptHands` hands with every player's hole cards, net result and hand type. Owned by its Desk, which reports each buy-in, cash-out and finished hand;
 // single-threaded; answers as the message tables of the statistics push and the record answer.
 #pragma once
 
@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,10 +40,11 @@ public:
         double seconds = 0; // from the deal to the result
         std::int64_t pot = 0;
     };
-    // A player's place at the desk now, for the statistics.
-    struct Presence {
-        bool atDesk = false;
+    // A member of the desk now (seated or watching), for the statistics.
+    struct Attendee {
+        MemberProfile profile;
         bool seated = false;
+        bool present = true;   // the connection is at the desk (a watcher without one is away)
         std::int64_t held = 0; // chips at the desk
     };
 
@@ -54,14 +54,16 @@ public:
     // A player showed cards of the last hand after it.
     void shownAfter(std::int64_t roundId, std::int64_t uin, const std::vector<int>& cards);
 
-    // EvtPeriodStatNotify: the desk's statistics; the players' list is empty when the receiver's
-    // `knownUuid` is the current one (nothing changed since).
+    // EvtPeriodStatNotify: the desk's statistics over `here`, the members now: every player who
+    // bought in (in uin order), then the watchers who never did (`just_view` 1, `status` 1 online and
+    // 0 away). The `uuid` changes whenever somebody enters, leaves, sits, stands, buys in or a hand
+    // ends; the players' list is empty when the receiver's `knownUuid` is the current one.
     nlohmann::json statistics(const std::string& knownUuid, int remainTime,
-                              const std::function<Presence(std::int64_t)>& presence) const;
-    // GameLastRecordRsp for `receiver`: the hand `roundId` (the latest without one); a player's hole
-    // cards only for that player, or when shown. Nothing when that hand is not kept.
+                              const std::vector<Attendee>& here) const;
+    // GameLastRecordRsp for `receiver`: the hand `roundId` (the latest without one) and the ids of
+    // every hand of the desk, oldest first; a player's hole cards only for that player, or when
+    // shown. Nothing when that hand is not kept (older than the last `kKeptHands`, or unknown).
     std::optional<nlohmann::json> record(std::optional<std::int64_t> roundId, std::int64_t receiver) const;
-    std::string uuid() const { return std::to_string(version_); }
     // The profile of a player who bought in here (only the uin for anybody else).
     MemberProfile profile(std::int64_t uin) const;
 
@@ -73,6 +75,7 @@ private:
     };
     std::map<std::int64_t, Player> players_;
     std::deque<HandRecord> hands_;
+    std::vector<std::int64_t> roundIds_; // every hand of the desk, oldest first
     int version_ = 1;
     int handCount_ = 0;
     double seconds_ = 0;

@@ -226,15 +226,11 @@ json Desk::deskInfo(std::int64_t receiver) const {
 }
 
 json Desk::statistics(const std::string& knownUuid) const {
-    return records_.statistics(knownUuid, remainTime(), [&](std::int64_t uin) {
-        DeskRecords::Presence p;
-        if (const Member* m = member(uin)) {
-            p.atDesk = true;
-            p.seated = m->seat >= 0;
-            p.held = chipsOf(*m) + m->pending;
-        }
-        return p;
-    });
+    std::vector<DeskRecords::Attendee> here;
+    for (const auto& [uin, m] : members_) {
+        here.push_back({m.profile, m.seat >= 0, m.present || m.profile.bot, chipsOf(m) + m.pending});
+    }
+    return records_.statistics(knownUuid, remainTime(), here);
 }
 
 std::optional<json> Desk::handRecord(std::optional<std::int64_t> roundId, std::int64_t receiver) const {
