@@ -67,16 +67,11 @@ std::size_t membership(const std::vector<DeskRecords::Attendee>& here) {
 }
 
 json entry(const MemberProfile& who, std::int64_t bought, std::int64_t result, bool watching, bool online) {
-    return {{"uin", who.uin},
-            {"exchange_chips", bought},
-            {"win_chips", result},
-            {"nick", who.nick},
-            {"is_insurance", 0},
-            {"portrait", who.portrait},
-            {"sex", who.sex},
-            {"just_view", watching ? 1 : 0},
-            {"status", online ? 1 : 0},
-            {"openid", who.openid}};
+    return {{"uin", who.uin},           {"exchange_chips", bought},
+            {"win_chips", result},      {"nick", who.nick},
+            {"is_insurance", 0},        {"portrait", who.portrait},
+            {"sex", who.sex},           {"just_view", watching ? 1 : 0},
+            {"status", online ? 1 : 0}, {"openid", who.openid}};
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // What a desk remembers of its past for the desk statistics and the hand records: each player's
 // buy-ins and the chips that left with them, the ids of every hand of the desk's life and the last
-// `kKeptHands` hands with every player's hole cards, net result and hand type. Owned by its Desk, which reports each buy-in, cash-out and finished hand;
-// single-threaded; answers as the message tables of the statistics push and the record answer.
+// `kKeptHands` hands with every player's hole cards, net result and hand type. Owned by its Desk, which
+// reports each buy-in, cash-out and finished hand; single-threaded; answers as the message tables of the
+// statistics push and the record answer.
 #pragma once
 
 #include "server/desk/MemberProfile.h"

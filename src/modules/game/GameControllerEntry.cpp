@@ -79,7 +79,8 @@ void GameController::sendInput(nlohmann::json body) {
             logw("desk entry failed with code " + std::to_string(rsp.ret), TAG);
             toast(entryErrorText(rsp.ret));
             if (const auto& platform = ko::get().platform) {
-                platform->notifyOxaError(nlohmann::json{{"type", hostFailureType(HostFailure::DeskEntryFailed)}});
+                platform->notifyOxaError(
+                    nlohmann::json{{"type", hostFailureType(HostFailure::DeskEntryFailed)}});
             }
         },
         kInputTimeout);
@@ -180,9 +181,12 @@ void GameController::onOwnEntry(bool blackBack) {
     if (const auto v = gameView()) {
         v->setLeftPanelBtnVisible(!(mine && inHand(myStatus)), true);
     }
+    // The page list starts anew at each own entry, and the page last chosen goes with it (it named
+    // a page of the desk left behind).
     if (d.recordRoundID) {
         d.recordRoundID->clear();
     }
+    d.recordChipSelected.reset();
     if (user.data.value("come_back", false)) {
         user.data["come_back"] = false;
     } else {

@@ -53,16 +53,17 @@ TEST(DeskRecords, EntriesOfTheMembers) {
     records.boughtIn({2, "Watching", 0, "", "", false}, 500);
     records.boughtIn({3, "Left", 0, "", "", false}, 300);
     records.tookAway(3, 100);
-    const std::vector<DeskRecords::Attendee> here = {
-        {{1, "Seated", 0, "", "", false}, true, false, 1200}, {{2, "Watching", 0, "", "", false}, false, true, 700},
-        {{4, "Online", 0, "", "", false}, false, true, 0},    {{5, "Away", 0, "", "", false}, false, false, 0}};
+    const std::vector<DeskRecords::Attendee> here = {{{1, "Seated", 0, "", "", false}, true, false, 1200},
+                                                     {{2, "Watching", 0, "", "", false}, false, true, 700},
+                                                     {{4, "Online", 0, "", "", false}, false, true, 0},
+                                                     {{5, "Away", 0, "", "", false}, false, false, 0}};
     const json stats = records.statistics("", 60, here);
     struct Case {
         std::int64_t uin;
         int justView, status;
         std::int64_t bought, result;
-    } cases[] = {{1, 0, 1, 1000, 200}, {2, 1, 1, 500, 200}, {3, 0, 0, 300, -200},
-                 {4, 1, 1, 0, 0},      {5, 1, 0, 0, 0}};
+    } cases[] = {
+        {1, 0, 1, 1000, 200}, {2, 1, 1, 500, 200}, {3, 0, 0, 300, -200}, {4, 1, 1, 0, 0}, {5, 1, 0, 0, 0}};
     ASSERT_EQ(stats["data_list"].size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const json& e = stats["data_list"][i];

@@ -238,6 +238,16 @@ TEST_F(GameControllerTest, OwnEntryOfADeskWhoseRoomIsNotConfigured) {
     EXPECT_TRUE(waitRequests(CMD::PERIOD_STAT, 1));
 }
 
+// The own entry starts the desk's page list anew, and drops the page last chosen with it.
+TEST_F(GameControllerTest, OwnEntryDropsThePageListAndTheChosenPage) {
+    desk().recordRoundID = std::vector<DeskRecordPage>{{11, 1}, {12, 2}};
+    desk().recordChipSelected = 2;
+    enterOwn();
+    ASSERT_TRUE(desk().recordRoundID);
+    EXPECT_TRUE(desk().recordRoundID->empty());
+    EXPECT_FALSE(desk().recordChipSelected);
+}
+
 TEST_F(GameControllerTest, SeatKeepingAnswers) {
     enterOwn();
     desk()._user[kMe] = DeskUser{};
