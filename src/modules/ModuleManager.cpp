@@ -5,6 +5,7 @@
 #include "framework/event/Payload.h"
 #include "modules/dialog/DialogController.h"
 #include "modules/game/GameController.h"
+#include "modules/game/oxacomponents/ProfitInDesk.h"
 #include "modules/global/GlobalController.h"
 #include "modules/preload/PreloadController.h"
 
@@ -24,6 +25,7 @@ void ModuleManager::init() {
     dialog = DialogController::make();
     cancelTable = {"game"};
     _moduleTable.clear();
+    ProfitInDesk::install();
     auto flag = [this](bool shown) {
         return [this, shown](const std::any& p) {
             if (const auto name = payload::text(p)) {
