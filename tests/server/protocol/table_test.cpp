@@ -147,7 +147,11 @@ TEST(ServerTable, RequestsAnswerAgainstTheSchema) {
     Reply stats = c.call(CMD::PERIOD_STAT, {{"uuid", ""}});
     ASSERT_EQ(stats.ret, 0);
     EXPECT_GE(stats.model.getInt("round_count").value_or(0), 3);
-    EXPECT_EQ(stats.model.count("data_list"), 3);
+    // The three bots who bought in, and the client watching.
+    ASSERT_EQ(stats.model.count("data_list"), 4);
+    const auto watcher = stats.model.getMessage("data_list", MessageReader::at(3));
+    EXPECT_EQ(watcher.getInt("just_view"), 1);
+    EXPECT_EQ(watcher.getInt("status"), 1);
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
          !countOf(pushes, CMD::PERIOD_STAT_NOTIFY) && std::chrono::steady_clock::now() < end;) {
         c.waitPush(20);
