@@ -93,7 +93,23 @@ std::vector<TexasConfig::Module> TexasConfig::modules() {
              SpeechToText::reset();
              gameConstants() = GameConstants(eng::Director::getInstance()->getWinSize().width);
          }},
-        {"platform", [] { PlatformLoader::load(); }},
+        {"platform",
+         [] {
+             PlatformLoader::load();
+             SpeechToText::setRecognition(
+                 {[] { return ko::get().platform ? ko::get().platform->startVoiceRecognition() : 0; },
+                  [] { return ko::get().platform ? ko::get().platform->getVoiceRecognitionVolume() : 0; },
+                  [] {
+                      if (ko::get().platform) {
+                          ko::get().platform->finishVoiceRecognition();
+                      }
+                  },
+                  [] {
+                      if (ko::get().platform) {
+                          ko::get().platform->cancelVoiceRecognition();
+                      }
+                  }});
+         }},
         {"cache",
          [] {
              Cache::instance().reset();

@@ -5,7 +5,10 @@
 #include "framework/event/Payload.h"
 #include "modules/dialog/DialogController.h"
 #include "modules/game/GameController.h"
+#include "modules/game/oxacomponents/CardTypeInDesk.h"
 #include "modules/game/oxacomponents/ProfitInDesk.h"
+#include "modules/game/oxacomponents/RecordInDesk.h"
+#include "modules/game/oxacomponents/RightInDesk.h"
 #include "modules/global/GlobalController.h"
 #include "modules/preload/PreloadController.h"
 
@@ -26,6 +29,9 @@ void ModuleManager::init() {
     cancelTable = {"game"};
     _moduleTable.clear();
     ProfitInDesk::install();
+    RecordInDesk::install();
+    CardTypeInDesk::install();
+    RightInDesk::install();
     auto flag = [this](bool shown) {
         return [this, shown](const std::any& p) {
             if (const auto name = payload::text(p)) {

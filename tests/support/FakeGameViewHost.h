@@ -80,6 +80,9 @@ public:
     void updateRecordInDeskRoundID(const Reader& reply) override {
         record("updateRecordInDeskRoundID", {{"valid", reply.valid()}});
     }
+    void setRecordChipSelected(std::optional<int> page) override {
+        record("setRecordChipSelected", {{"page", opt(page)}});
+    }
 
 private:
     template <class T> static nlohmann::json opt(const std::optional<T>& v) {

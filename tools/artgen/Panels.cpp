@@ -1,6 +1,8 @@
 // The side panels of the table: the desk statistics (its result backgrounds, the collapse toggle,
-// the leave mark, the divider and the watchers' head ring, below ui/profit/), the hand records, the
-// quick menu, the hand-ranking chart, the speech recognizer's popup and the straddle toggle.
+// the leave mark, the divider and the watchers' head ring, below ui/profit/), the hand records (page
+// buttons, the slider, the own row's flag and the hand name's backing, below ui/record/), the quick
+// menu (below ui/right/), the hand-ranking chart's marker, the speech recognizer's popup and the
+// straddle toggle.
 #include "Art.h"
 #include "Canvas.h"
 
@@ -71,10 +73,134 @@ void drawProfit(const std::filesystem::path& root) {
     }
 }
 
+const std::string kRecord = "ui/record/";
+
+// A page button: a disc with one or two chevrons pointing left or right, a bar for first and last.
+void pageButton(const std::filesystem::path& root, const std::string& name, bool right, bool end) {
+    Canvas c(52, 52);
+    cairo_t* cr = c.cr();
+    c.set(hex(0x2a3444));
+    c.disc(26, 26, 24);
+    c.set(hex(0xe6e6e6));
+    cairo_set_line_width(cr, 4);
+    const double dir = right ? 1 : -1;
+    cairo_move_to(cr, 26 - 5 * dir, 16);
+    cairo_line_to(cr, 26 + 5 * dir, 26);
+    cairo_line_to(cr, 26 - 5 * dir, 36);
+    cairo_stroke(cr);
+    if (end) {
+        cairo_move_to(cr, 26 + 10 * dir, 15);
+        cairo_line_to(cr, 26 + 10 * dir, 37);
+        cairo_stroke(cr);
+    }
+    c.save(root, kRecord + name);
+}
+
+void drawRecord(const std::filesystem::path& root) {
+    pageButton(root, "btn_first.png", false, true);
+    pageButton(root, "btn_prev.png", false, false);
+    pageButton(root, "btn_next.png", true, false);
+    pageButton(root, "btn_last.png", true, true);
+    {
+        Canvas c(52, 52);
+        cairo_t* cr = c.cr();
+        c.set(hex(0xd5d092));
+        cairo_set_line_width(cr, 5);
+        cairo_move_to(cr, 32, 12);
+        cairo_line_to(cr, 18, 26);
+        cairo_line_to(cr, 32, 40);
+        cairo_stroke(cr);
+        c.save(root, kRecord + "btn_return.png");
+    }
+    {
+        Canvas c(220, 10);
+        c.set(hex(0x3a4454));
+        c.roundRect(0, 0, 220, 10, 5);
+        cairo_fill(c.cr());
+        c.save(root, kRecord + "slider_track.png");
+    }
+    {
+        Canvas c(220, 10);
+        c.set(hex(0xf0bf4b));
+        c.roundRect(0, 0, 220, 10, 5);
+        cairo_fill(c.cr());
+        c.save(root, kRecord + "slider_bar.png");
+    }
+    {
+        Canvas c(36, 36);
+        c.set(hex(0xffffff));
+        c.disc(18, 18, 16);
+        c.set(hex(0xf0bf4b));
+        c.disc(18, 18, 9);
+        c.save(root, kRecord + "slider_knob.png");
+    }
+    {
+        Canvas c(10, 104);
+        c.set(hex(0xf0bf4b));
+        cairo_paint(c.cr());
+        c.save(root, kRecord + "me_flag.png");
+    }
+    {
+        Canvas c(40, 34);
+        c.set(hex(0x2e3a4d));
+        c.roundRect(0, 0, 40, 34, 12);
+        cairo_fill(c.cr());
+        c.save(root, kRecord + "card_type_bg.png");
+    }
+}
+
+// The chart's marker: a gold frame over one row (rows 96 high, 104 apart).
+void drawCardType(const std::filesystem::path& root) {
+    Canvas c(496, 112);
+    c.set(hex(0xf0bf4b));
+    cairo_set_line_width(c.cr(), 5);
+    c.roundRect(3, 3, 490, 106, 12);
+    cairo_stroke(c.cr());
+    c.save(root, "ui/card_type/sel.png");
+}
+
+// The quick menu: an icon button per item on a round tile, the separator, the coin and the seat
+// keeping's cancel image (below ui/right/).
+void menuButton(const std::filesystem::path& root, const std::string& name, unsigned colour,
+                const std::string& glyph) {
+    Canvas c(84, 84);
+    c.set(hex(0x2a3444));
+    c.roundRect(2, 2, 80, 80, 18);
+    cairo_fill(c.cr());
+    c.set(hex(colour));
+    c.text(glyph, 42, 44, 34);
+    c.save(root, "ui/right/" + name);
+}
+
+void drawQuickMenu(const std::filesystem::path& root) {
+    menuButton(root, "btn_record.png", 0xf0bf4b, "R");
+    menuButton(root, "btn_share.png", 0x5fb3f0, "S");
+    menuButton(root, "btn_card_type.png", 0x9be37a, "H");
+    menuButton(root, "btn_occupy.png", 0xe6e6e6, "K");
+    menuButton(root, "btn_cancel_occupy.png", 0xf65e58, "X");
+    {
+        Canvas c(120, 2);
+        c.set(hex(0x3a4454));
+        cairo_paint(c.cr());
+        c.save(root, "ui/right/split.png");
+    }
+    {
+        Canvas c(28, 28);
+        c.set(hex(0xf0bf4b));
+        c.disc(14, 14, 13);
+        c.set(hex(0x9a6f12));
+        c.text("$", 14, 15, 18);
+        c.save(root, "ui/right/coin.png");
+    }
+}
+
 } // namespace
 
 void drawPanels(const std::filesystem::path& root) {
+    drawQuickMenu(root);
     drawProfit(root);
+    drawRecord(root);
+    drawCardType(root);
 }
 
 } // namespace artgen

@@ -220,6 +220,7 @@ public:
     void updateMyDeskChips() override;
     void updateQueryDeskInfo(const Reader& reply) override;
     void updateRecordInDeskRoundID(const Reader& reply) override;
+    void setRecordChipSelected(std::optional<int> page) override;
 
     using Handler = std::function<void(const std::any&)>;
     // A view event: registered at each showing; unregistered at the removal unless kept.

@@ -159,3 +159,9 @@ void GameController::updateRecordInDeskRoundID(const Reader& reply) {
         desk->updateRecordInDeskRoundID(reply);
     }
 }
+
+void GameController::setRecordChipSelected(std::optional<int> page) {
+    if (Desk* desk = deskModel("the records' chosen page")) {
+        desk->recordChipSelected = page;
+    }
+}

@@ -92,4 +92,7 @@ public:
     // The records panel is opened (or refreshed) with an answer: its hand ids join the desk's page list
     // (`updateRecordInDeskRoundID`) before the panel draws it.
     virtual void updateRecordInDeskRoundID(const Reader& reply) = 0;
+    // The records panel's page buttons and slider, as they ask for a page (and a page button again
+    // when its answer is refused): the page the player chose (`recordChipSelected`).
+    virtual void setRecordChipSelected(std::optional<int> page) = 0;
 };
