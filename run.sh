@@ -226,7 +226,7 @@ cmd_soak() {
     local server=$SERVER_PID
     log "soak: the client plays $hands hands against texas-server on 127.0.0.1:$SERVER_PORT"
     TEXAS_WRITABLE_DIR="$out/writable" build/release/app/texas --settings "$out/settings.json" --headless \
-        --fixed-step 0.1 --play-hands "$hands" --run-seconds $((hands * 120 + 120)) >"$out/client.log" 2>&1 || rc=$?
+        --fixed-step 0.05 --play-hands "$hands" --run-seconds $((hands * 120 + 120)) >"$out/client.log" 2>&1 || rc=$?
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
     grep '^texas:' "$out/client.log" || true
