@@ -14,14 +14,40 @@ int orderFromButton(int seat, int buttonSeat, int seatLimit) {
     return ((seat - buttonSeat - 1) % limit + limit) % limit;
 }
 
-} // namespace
-
-std::vector<Pot> PotSplitter::pots(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit) {
-    std::vector<PotEntry> order = entries;
+void sortFromButton(std::vector<PotEntry>& order, int buttonSeat, int seatLimit) {
     std::sort(order.begin(), order.end(), [&](const PotEntry& a, const PotEntry& b) {
         return orderFromButton(a.seatid, buttonSeat, seatLimit) <
                orderFromButton(b.seatid, buttonSeat, seatLimit);
     });
+}
+
+// Pays a pot to its best eligible hands. eligible (and so winners) are in clockwise order from the
+// button: the odd chips go one each to the winners in that order.
+void payOut(Pot& pot, const std::map<std::int64_t, std::uint32_t>& strength) {
+    if (pot.eligible.empty()) {
+        return;
+    }
+    std::uint32_t best = 0;
+    for (auto uin : pot.eligible) {
+        best = std::max(best, strength.at(uin));
+    }
+    for (auto uin : pot.eligible) {
+        if (strength.at(uin) == best) {
+            pot.winners.push_back(uin);
+        }
+    }
+    const auto n = static_cast<std::int64_t>(pot.winners.size());
+    pot.shares.assign(pot.winners.size(), pot.chips / n);
+    for (std::int64_t i = 0; i < pot.chips % n; ++i) {
+        ++pot.shares[static_cast<std::size_t>(i)];
+    }
+}
+
+} // namespace
+
+std::vector<Pot> PotSplitter::pots(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit) {
+    std::vector<PotEntry> order = entries;
+    sortFromButton(order, buttonSeat, seatLimit);
 
     // A player still in who put nothing in (the blinds left before the others acted) has a level of 0:
     // the dead money then goes to that player.
@@ -73,27 +99,24 @@ std::vector<Pot> PotSplitter::settle(const std::vector<PotEntry>& entries, int b
     }
     std::vector<Pot> result = pots(entries, buttonSeat, seatLimit);
     for (auto& pot : result) {
-        if (pot.eligible.empty()) {
-            continue;
-        }
-        std::uint32_t best = 0;
-        for (auto uin : pot.eligible) {
-            best = std::max(best, strength[uin]);
-        }
-        for (auto uin : pot.eligible) {
-            if (strength[uin] == best) {
-                pot.winners.push_back(uin);
-            }
-        }
-        const auto n = static_cast<std::int64_t>(pot.winners.size());
-        pot.shares.assign(pot.winners.size(), pot.chips / n);
-        // eligible (and so winners) are in clockwise order from the button: the odd chips go one each to
-        // the winners in that order.
-        for (std::int64_t i = 0; i < pot.chips % n; ++i) {
-            ++pot.shares[static_cast<std::size_t>(i)];
-        }
+        payOut(pot, strength);
     }
     return result;
+}
+
+Pot PotSplitter::award(std::int64_t chips, const std::vector<PotEntry>& contenders, int buttonSeat,
+                       int seatLimit) {
+    std::vector<PotEntry> order = contenders;
+    sortFromButton(order, buttonSeat, seatLimit);
+    std::map<std::int64_t, std::uint32_t> strength;
+    Pot pot;
+    pot.chips = chips;
+    for (const auto& e : order) {
+        strength[e.uin] = e.strength;
+        pot.eligible.push_back(e.uin);
+    }
+    payOut(pot, strength);
+    return pot;
 }
 
 } // namespace srv

@@ -33,6 +33,10 @@ public:
     static std::vector<Pot> pots(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit);
     // The pots with their winners and shares.
     static std::vector<Pot> settle(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit);
+    // One pot of `chips` contested by `contenders` (their `contributed` and `folded` ignored): its
+    // best hands win it, the odd chips going as in settle.
+    static Pot award(std::int64_t chips, const std::vector<PotEntry>& contenders, int buttonSeat,
+                     int seatLimit);
 };
 
 } // namespace srv

@@ -1,3 +1,4 @@
+#include "CardTexts.h"
 #include "server/poker/CardValue.h"
 #include "server/poker/Deck.h"
 #include "server/poker/Equity.h"
@@ -13,17 +14,9 @@
 #include <vector>
 
 using namespace srv;
+using srv::test::cards;
 
 namespace {
-
-std::vector<int> cards(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<int> out;
-    for (std::string c; in >> c;) {
-        out.push_back(cardFromText(c));
-    }
-    return out;
-}
 
 std::vector<HoleCards> hands(std::initializer_list<const char*> texts) {
     std::vector<HoleCards> out;
