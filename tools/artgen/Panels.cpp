@@ -194,9 +194,29 @@ void drawQuickMenu(const std::filesystem::path& root) {
     }
 }
 
+// The straddle toggle's check box, off and on (below ui/straddle/).
+void drawStraddleToggle(const std::filesystem::path& root) {
+    for (const bool on : {false, true}) {
+        Canvas c(48, 48);
+        c.set(hex(on ? 0xf0bf4b : 0x3a4454));
+        c.roundRect(2, 2, 44, 44, 8);
+        cairo_fill(c.cr());
+        if (on) {
+            c.set(hex(0x10161f));
+            cairo_set_line_width(c.cr(), 5);
+            cairo_move_to(c.cr(), 12, 25);
+            cairo_line_to(c.cr(), 21, 34);
+            cairo_line_to(c.cr(), 37, 15);
+            cairo_stroke(c.cr());
+        }
+        c.save(root, on ? "ui/straddle/cbox_on.png" : "ui/straddle/cbox_off.png");
+    }
+}
+
 } // namespace
 
 void drawPanels(const std::filesystem::path& root) {
+    drawStraddleToggle(root);
     drawQuickMenu(root);
     drawProfit(root);
     drawRecord(root);
