@@ -2,6 +2,7 @@
 
 #include "app/driver/visits/AllInVisit.h"
 #include "app/driver/visits/MenuVisit.h"
+#include "app/driver/visits/PanelsVisit.h"
 
 #include <sstream>
 
@@ -20,6 +21,14 @@ const std::vector<VisitTable::Row>& VisitTable::rows() {
          "plays the all-in hand: the choice of way, insurance bought and paid, the bot's insurance watched, "
          "the rules (allin_*.png)",
          make<AllInVisit>},
+        {PanelsVisit::kStatistics, false, "opens the desk statistics, saves statistics.png, closes them",
+         [] { return std::unique_ptr<Visit>(std::make_unique<PanelsVisit>(PanelsVisit::kStatistics)); }},
+        {PanelsVisit::kQuick, false, "opens the quick menu, saves quick_menu.png, closes it",
+         [] { return std::unique_ptr<Visit>(std::make_unique<PanelsVisit>(PanelsVisit::kQuick)); }},
+        {PanelsVisit::kRecords, false,
+         "from the quick menu: the records (records.png), the previous page (records_page1.png), back, the "
+         "chart (hand_chart.png)",
+         [] { return std::unique_ptr<Visit>(std::make_unique<PanelsVisit>(PanelsVisit::kRecords)); }},
     };
     return table;
 }

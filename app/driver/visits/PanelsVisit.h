@@ -1,0 +1,25 @@
+// PanelsVisit: the side panels of the table, as a person opens them. `--visit statistics`: the
+// statistics button "bnt_rt_record", the desk statistics once they stand still (statistics.png),
+// closed with a touch on the table beside them. `--visit quick`: the side tab "btn_showrightpanel",
+// the quick menu (quick_menu.png), closed beside it. `--visit records`: the side tab, the quick menu's
+// records button, the records once drawn (records.png), the previous page (records_page1.png), the
+// return button back to the quick menu, its chart button, the chart with the own hand's row marked
+// (hand_chart.png), closed with a touch on it. Each visit ends with the table bare again. Needs no
+// scenario.
+#pragma once
+
+#include "app/driver/visits/Visit.h"
+
+class PanelsVisit : public Visit {
+public:
+    static constexpr const char* TAG = "PanelsVisit";
+    static constexpr const char* kStatistics = "statistics";
+    static constexpr const char* kQuick = "quick";
+    static constexpr const char* kRecords = "records";
+
+    explicit PanelsVisit(const char* name);
+
+private:
+    void openQuickMenu();
+    void closeBeside(const char* panel, const eng::Vec2& at);
+};
