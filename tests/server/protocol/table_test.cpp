@@ -143,6 +143,13 @@ TEST(ServerTable, RequestsAnswerAgainstTheSchema) {
     ASSERT_EQ(record.ret, 0);
     EXPECT_GE(record.model.count("round_id_list"), 3);
     EXPECT_EQ(record.model.count("record_list"), 3);
+    // Paged: the oldest hand by its id, with the same list of the desk's hands.
+    const auto oldest = record.model.getInt("round_id_list", MessageReader::at(0));
+    ASSERT_TRUE(oldest);
+    Reply first = c.call(CMD::CMD_GAME_LAST_RECORD, {{"round_id", *oldest}});
+    ASSERT_EQ(first.ret, 0);
+    EXPECT_GE(first.model.count("round_id_list"), record.model.count("round_id_list"));
+    EXPECT_EQ(first.model.count("record_list"), 3);
     pushes.clear();
     Reply stats = c.call(CMD::PERIOD_STAT, {{"uuid", ""}});
     ASSERT_EQ(stats.ret, 0);
