@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST(StruddleTips, TwiceTheBigBlindOrHalfTheAmount) {
+TEST(StruddleTips, AReasonWithoutATextIsEmpty) {
     EXPECT_EQ(StruddleInDesk::reasonText(99), "") << "a reason without a text";
 }
 
