@@ -2,6 +2,9 @@
 
 #include "app/driver/SceneProbe.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Text.h"
+
+#include <memory>
 
 #include <string>
 
@@ -17,6 +20,22 @@ constexpr const char* kChart = "CardTypeInDesk";
 constexpr eng::Vec2 kRightOfLeftPanel{640, 300};
 constexpr eng::Vec2 kLeftOfRightPanel{80, 300};
 
+// A panel is in its place once it and the table view it slides with stand still.
+bool inPlace(const char* panel) {
+    const auto node = SceneProbe::find(panel);
+    if (!node || !node->isRunning() || !node->isVisibleInTree() || node->getNumberOfRunningActions() != 0) {
+        return false;
+    }
+    const eng::Node* view = node->getParent();
+    return view && view->getNumberOfRunningActions() == 0;
+}
+
+// The records' page label ("current/total").
+std::string pageLabel() {
+    const auto label = std::dynamic_pointer_cast<eng::ui::Text>(SceneProbe::find("lbl_page"));
+    return label ? label->getString() : std::string();
+}
+
 } // namespace
 
 PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
@@ -27,8 +46,7 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
             [] { return SceneProbe::pressable(SceneProbe::find("bnt_rt_record")); },
             [this] { tap(SceneProbe::find("bnt_rt_record")); });
         step(
-            "statistics drawn", [] { return settled(SceneProbe::find(kProfit)); },
-            [this] { screenshot("statistics.png"); });
+            "statistics drawn", [] { return inPlace(kProfit); }, [this] { screenshot("statistics.png"); });
         closeBeside(kProfit, kRightOfLeftPanel);
         return;
     }
@@ -39,18 +57,22 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
         closeBeside(kRight, kLeftOfRightPanel);
         return;
     }
+    const auto before = std::make_shared<std::string>();
     step(
         "records button of the quick menu",
         [] { return SceneProbe::pressable(SceneProbe::find("btn_record")); },
         [this] { tap(SceneProbe::find("btn_record")); });
     step(
-        "records drawn", [] { return settled(SceneProbe::find(kRecord)) && !SceneProbe::find(kRight); },
+        "records drawn", [] { return inPlace(kRecord) && !SceneProbe::find(kRight); },
         [this] { screenshot("records.png"); });
     step(
         "previous page button", [] { return SceneProbe::pressable(SceneProbe::find("btn_record2")); },
-        [this] { tap(SceneProbe::find("btn_record2")); });
+        [this, before] {
+            *before = pageLabel();
+            tap(SceneProbe::find("btn_record2"));
+        });
     step(
-        "previous page drawn", [] { return settled(SceneProbe::find(kRecord)); },
+        "previous page drawn", [before] { return inPlace(kRecord) && pageLabel() != *before; },
         [this] { screenshot("records_page1.png"); });
     step(
         "return button", [] { return SceneProbe::pressable(SceneProbe::find("btn_return")); },
@@ -60,7 +82,7 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
         [] { return !SceneProbe::find(kRecord) && SceneProbe::pressable(SceneProbe::find("btn_card_type")); },
         [this] { tap(SceneProbe::find("btn_card_type")); });
     step(
-        "chart drawn", [] { return settled(SceneProbe::find(kChart)) && !SceneProbe::find(kRight); },
+        "chart drawn", [] { return inPlace(kChart) && !SceneProbe::find(kRight); },
         [this] { screenshot("hand_chart.png"); });
     closeBeside(kChart, kLeftOfRightPanel);
 }
@@ -69,7 +91,7 @@ void PanelsVisit::openQuickMenu() {
     step(
         "side tab to press", [] { return SceneProbe::pressable(SceneProbe::find("btn_showrightpanel")); },
         [this] { tap(SceneProbe::find("btn_showrightpanel")); });
-    step("quick menu drawn", [] { return settled(SceneProbe::find(kRight)); });
+    step("quick menu drawn", [] { return inPlace(kRight); });
 }
 
 void PanelsVisit::closeBeside(const char* panel, const eng::Vec2& at) {
