@@ -72,7 +72,8 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
             tap(SceneProbe::find("btn_record2"));
         });
     step(
-        "previous page drawn", [before] { return inPlace(kRecord) && pageLabel() != *before; },
+        "previous page drawn (a desk of one hand has none)",
+        [before] { return inPlace(kRecord) && (pageLabel() != *before || *before == "1/1"); },
         [this] { screenshot("records_page1.png"); });
     step(
         "return button", [] { return SceneProbe::pressable(SceneProbe::find("btn_return")); },
