@@ -4,7 +4,8 @@
 // lines say what it pressed; the server's log says what reached the server, so every own action the
 // server received must be one of the touches the client reports, and the one buy-in its popup's OK.
 // After the first result it takes the menu visit (`--visit menu`), whose touches send nothing.
-#include "ServerProcess.h"
+#include "support/ChildProcess.h"
+#include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -38,28 +37,13 @@ int count(const std::string& text, const std::regex& re) {
 
 // Runs the client with `args`, its output into `log`; the exit code (-1 when it did not exit).
 int runClient(const std::vector<std::string>& args, const fs::path& log, const fs::path& writable) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        close(out);
-        setenv("TEXAS_WRITABLE_DIR", writable.c_str(), 1);
-        std::vector<std::string> all = {TEXAS_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    support::ChildProcess::Options o;
+    o.argv = {TEXAS_EXE};
+    o.argv.insert(o.argv.end(), args.begin(), args.end());
+    o.output = log.string();
+    o.env = {{"TEXAS_WRITABLE_DIR", writable.string()}};
+    support::ChildProcess client(std::move(o));
+    return client.wait();
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // what it held idle in the same run, the watcher's hands are still going and its quiet connection
 // is still open, and the log holds exactly one line per attacked event and no line over the cap.
 #include "RawClient.h"
-#include "server/protocol/ServerProcess.h"
 #include "server/protocol/WireClient.h"
+#include "support/ServerProcess.h"
 
 #include "native/konative/KoNative.h"
 #include "native/protobuf/TableFill.h"

@@ -2,8 +2,8 @@
 // what the order does not allow, chooses insurance, buys both outs, and is paid when one comes;
 // every push is one the client's table can name and read.
 #include "Protocol.h"
-#include "ServerProcess.h"
 #include "WireClient.h"
+#include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DeskMirror.h"
 #include "Protocol.h"
-#include "ServerProcess.h"
 #include "WireClient.h"
+#include "support/ServerProcess.h"
 
 #include "native/konative/KoNative.h"
 #include "src/res/config/CMD.h"

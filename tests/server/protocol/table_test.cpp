@@ -4,8 +4,8 @@
 // road.
 #include "DeskMirror.h"
 #include "Protocol.h"
-#include "ServerProcess.h"
 #include "WireClient.h"
+#include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>
 

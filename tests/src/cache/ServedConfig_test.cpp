@@ -9,70 +9,14 @@
 #include "platform/windows/WindowsPlatform.h"
 #include "res/config/CMD.h"
 #include "res/config/GameGlobals.h"
+#include "support/ServerProcess.h"
+#include "support/SocketPump.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #ifdef TEXAS_SERVER_EXE
 
 namespace {
-
-// texas-server as a child process; stopped by its own pid.
-class ServerProcess {
-public:
-    explicit ServerProcess(std::vector<std::string> flags) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        const std::string root = std::getenv("TEXAS_SOURCE_DIR") ? std::getenv("TEXAS_SOURCE_DIR") : ".";
-        std::vector<std::string> args = {
-            TEXAS_SERVER_EXE, "--port", "0",       "--web-port", "0",
-            "--bots",         "0",      "--quiet", "--settings", root + "/res/dev-settings.json"};
-        args.insert(args.end(), flags.begin(), flags.end());
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            std::vector<char*> argv;
-            for (auto& a : args) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        stdout_ = fdopen(out[0], "r");
-        char line[256] = {};
-        if (stdout_ && fgets(line, sizeof line, stdout_)) {
-            unsigned port = 0;
-            if (std::sscanf(line, "listening on 127.0.0.1:%u", &port) == 1) {
-                port_ = static_cast<int>(port);
-            }
-        }
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (stdout_) {
-            fclose(stdout_);
-        }
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    FILE* stdout_ = nullptr;
-    int port_ = 0;
-};
 
 class ServedConfig : public ::testing::Test {
 protected:
@@ -105,12 +49,8 @@ protected:
         });
         net->start({{"127.0.0.1", server.port()}});
         net->connect();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!answered && std::chrono::steady_clock::now() < end) {
-            ferry.waitForIo(std::chrono::milliseconds(20));
-            ferry.update(0.f);
-        }
-        return answered;
+        return support::pumpIo(
+            ferry, [&] { return answered; }, std::chrono::seconds(10));
     }
     void TearDown() override {
         ferry.disconnect();
@@ -126,7 +66,7 @@ protected:
 } // namespace
 
 TEST_F(ServedConfig, TheSignedConfigurationOfASignInIsCheckedAndStored) {
-    ServerProcess server({});
+    ServerProcess server({"--bots", "0"});
     ASSERT_GT(server.port(), 0);
     bool stored = false;
     ASSERT_TRUE(signIn(server, [&](const NetResponse& reply) {
@@ -151,7 +91,7 @@ TEST_F(ServedConfig, TheSignedConfigurationOfASignInIsCheckedAndStored) {
 }
 
 TEST_F(ServedConfig, AConfigurationSignedWithAnotherKeyIsRefused) {
-    ServerProcess server({"--wrong-config-key"});
+    ServerProcess server({"--bots", "0", "--wrong-config-key"});
     ASSERT_GT(server.port(), 0);
     bool checked = false;
     ASSERT_TRUE(signIn(server, [&](const NetResponse& reply) {

@@ -4,6 +4,7 @@
 #include "native/protobuf/MessageReader.h"
 #include "native/protobuf/SchemaRuntime.h"
 #include "native/protobuf/TableFill.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,15 +13,6 @@
 #include <string>
 
 inline native::pb::MessageReader fixtureMessage(const std::string& name, const nlohmann::json& table) {
-    static std::shared_ptr<native::pb::SchemaRuntime> runtime = [] {
-        const char* root = std::getenv("TEXAS_SOURCE_DIR");
-        auto rt =
-            native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/tests/src/cache/data"});
-        EXPECT_TRUE(rt->import("store_fixture.proto")) << rt->lastError();
-        return rt;
-    }();
-    auto message = runtime->newMessage("store.fixture." + name);
-    EXPECT_NE(message, nullptr) << name;
-    EXPECT_TRUE(native::pb::TableFill::fill(*message, table)) << table.dump();
-    return native::pb::MessageReader(message);
+    static const auto runtime = support::importedSchema("tests/src/cache/data", "store_fixture.proto");
+    return support::message(*runtime, "store.fixture." + name, table);
 }

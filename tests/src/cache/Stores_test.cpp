@@ -40,16 +40,7 @@ namespace {
 
 // A message of the shipped schema, filled from a plain table.
 native::pb::MessageReader schemaMessage(const std::string& name, const json& table) {
-    static std::shared_ptr<native::pb::SchemaRuntime> runtime = [] {
-        const char* root = std::getenv("TEXAS_SOURCE_DIR");
-        auto rt = native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/res"});
-        EXPECT_TRUE(rt->import("texas_net.proto")) << rt->lastError();
-        return rt;
-    }();
-    auto message = runtime->newMessage("texas.net.proto." + name);
-    EXPECT_NE(message, nullptr) << name;
-    EXPECT_TRUE(native::pb::TableFill::fill(*message, table)) << table.dump();
-    return native::pb::MessageReader(message);
+    return support::wire(name, table);
 }
 
 User signedIn() {

@@ -17,6 +17,7 @@
 #include "res/GameTxt.h"
 #include "res/config/GameStatus.h"
 #include "src/res/TestRes.h"
+#include "support/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,9 @@ protected:
     void SetUp() override {
         eng::Director::getInstance()->reset();
         ko::load();
-        ASSERT_TRUE(GameRes::load(readSourceRes));
-        ASSERT_TRUE(GameTxt::load("en", readSourceRes));
-        scene = GameScene::create();
-        LayerManager::get().init(scene);
-        eng::Director::getInstance()->runWithScene(scene);
+        ASSERT_TRUE(support::loadResources());
+        ASSERT_TRUE(support::loadTexts());
+        scene = support::runScene();
         seat = eng::Node::create();
         LayerManager::get().GameLayer->addChild(seat);
     }

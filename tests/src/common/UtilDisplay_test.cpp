@@ -11,6 +11,7 @@
 #include "res/GameRes.h"
 #include "res/config/GameGlobals.h"
 #include "src/res/TestRes.h"
+#include "support/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,8 @@ protected:
     void SetUp() override {
         eng::Director::getInstance()->reset();
         ko::load();
-        ASSERT_TRUE(GameRes::load(readSourceRes));
-        scene = GameScene::create();
-        LayerManager::get().init(scene);
-        eng::Director::getInstance()->runWithScene(scene);
+        ASSERT_TRUE(support::loadResources());
+        scene = support::runScene();
         dir = useTestResources("utilhead");
         native::KoNative::getInstance().setWritablePath(dir.string());
         cache = (dir / "image").string() + "/";

@@ -16,6 +16,8 @@
 #include "res/GameTxt.h"
 #include "res/config/GameGlobals.h"
 #include "src/res/TestRes.h"
+#include "support/Scene.h"
+#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SharingPlatform : public WindowsPlatform {
-public:
-    SharingPlatform() : WindowsPlatform(DevSettings::defaults()) {}
-    void shareOxa(const std::string& filepath, int type) override { shares.emplace_back(filepath, type); }
-    std::vector<std::pair<std::string, int>> shares;
-};
-
 class UtilEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        ko::load();
-        ET::build();
-        scene = GameScene::create();
-        LayerManager::get().init(scene);
-        eng::Director::getInstance()->runWithScene(scene);
+        support::freshFramework();
+        scene = support::runScene();
         Util::setShareStep(PlatformLoader::shareStep());
     }
     void TearDown() override {
@@ -125,7 +116,7 @@ TEST_F(UtilEngineTest, TextureLoaderTellsAMissingImage) {
     const auto dir = fs::temp_directory_path() / ("texas_util_tex_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     // A real image file: a JPEG written by the capture of an empty scene is enough.
-    ko::get().platform = std::make_shared<SharingPlatform>();
+    ko::get().platform = std::make_shared<TestPlatform>();
     eng::FileUtils::getInstance().setWritablePath(dir.string());
     ASSERT_TRUE(Util::captureScreenToShare(1));
     const std::string image = (dir / Util::SHARE_CAPTURE_FILE).string();
@@ -143,7 +134,7 @@ TEST_F(UtilEngineTest, ShareCaptureHandsTheHostAPictureOfTheScreen) {
     eng::FileUtils::getInstance().setWritablePath(dir.string());
     EXPECT_FALSE(Util::captureScreenToShare(2)) << "no platform bridge";
 
-    auto host = std::make_shared<SharingPlatform>();
+    auto host = std::make_shared<TestPlatform>();
     ko::get().platform = host;
     ASSERT_TRUE(Util::captureScreenToShare(5));
     ASSERT_EQ(host->shares.size(), 1u);

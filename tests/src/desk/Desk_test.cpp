@@ -16,7 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int64_t kMe = 1001;
+constexpr int64_t kMe = support::kMe;
 
 json enterTable(int64_t op, json users, json extra = {}) {
     json t = {{"roomid", 10009},

@@ -12,6 +12,7 @@
 #include "modules/dialog/DialogNames.h"
 #include "music/MusicPlayer.h"
 #include "res/GameRes.h"
+#include "support/SceneQuery.h"
 
 #include <filesystem>
 
@@ -19,7 +20,7 @@ class PopupFixture : public tablefixture::TableFixture {
 protected:
     void SetUp() override {
         dir = useTestResources("popups");
-        ASSERT_TRUE(GameRes::load(readSourceRes));
+        ASSERT_TRUE(support::loadResources());
         TableFixture::SetUp();
         if (HasFatalFailure()) {
             return;
@@ -63,13 +64,9 @@ protected:
     // The popups on the dialog layer.
     static size_t onLayer() { return LayerManager::get().DialogLayer->getChildrenCount(); }
 
-    // The world point of a node's centre.
-    static eng::Vec2 centreOf(const std::shared_ptr<eng::Node>& n) {
-        const auto s = n->getContentSize();
-        return n->convertToWorldSpace({s.width / 2, s.height / 2});
-    }
-    static bool tap(const eng::Vec2& p) { return eng::Director::getInstance()->injectTap(p); }
-    static bool tap(const std::shared_ptr<eng::Node>& n) { return tap(centreOf(n)); }
+    static eng::Vec2 centreOf(const std::shared_ptr<eng::Node>& n) { return support::centreOf(n); }
+    static bool tap(const eng::Vec2& p) { return support::tap(p); }
+    static bool tap(const std::shared_ptr<eng::Node>& n) { return support::tap(n); }
     // A point of the backdrop, away from the popup's body.
     static eng::Vec2 backdrop() { return {20, 20}; }
 

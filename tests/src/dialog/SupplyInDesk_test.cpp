@@ -297,7 +297,7 @@ TEST_F(SupplyPopup, ARefusedBuyInIsShownWithItsTextAndChangesNothing) {
     desk().total_buyin_chips = 6'000;
     answer(CMD::EXCAHNGE_CHIPS, {1103});
     const auto popup = openWith(rich);
-    struct ShopPlatform : tablefixture::RecordingPlatform {
+    struct ShopPlatform : TestPlatform {
         void goShop() override { ++shops; }
         int shops = 0;
     };

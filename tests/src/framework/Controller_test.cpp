@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "framework/Ko.h"
 #include "framework/vc/Controller.h"
+#include "support/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,8 @@ struct CountingController : Controller {
 class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        ko::load();
-        ET::build();
-        scene = GameScene::create();
-        LayerManager::get().init(scene);
-        eng::Director::getInstance()->runWithScene(scene);
+        support::freshFramework();
+        scene = support::runScene();
         c = Controller::make<CountingController>();
     }
     void TearDown() override { eng::Director::getInstance()->reset(); }

@@ -3,6 +3,7 @@
 // with an injected tap at its on-screen point: the request reaches the scripted server. The table
 // with the bar open against its golden picture.
 #include "TableViewFixture.h"
+#include "support/SceneQuery.h"
 
 #include "modules/game/components/button/BetButton.h"
 #include "modules/game/components/button/CBoxButton.h"
@@ -17,11 +18,6 @@ using table::GameMyBtn;
 using tablefixture::kMe;
 
 namespace {
-
-template <class N> eng::Vec2 centreOf(const std::shared_ptr<N>& n) {
-    const auto s = n->getContentSize();
-    return n->convertToWorldSpace({s.width / 2, s.height / 2});
-}
 
 class ActionBarOnTableTest : public TableViewFixture {
 protected:
@@ -67,7 +63,7 @@ TEST_F(ActionBarOnTableTest, EveryButtonOfTheOpenBarIsPressedAtItsPointOnTheTabl
         SCOPED_TRACE(row.what);
         ownTurn();
         ASSERT_TRUE(view()->isMyselfOperator) << "the bar opened for the own turn";
-        ASSERT_TRUE(eng::Director::getInstance()->injectTap(centreOf(button(row.slot))));
+        ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(button(row.slot))));
         ASSERT_TRUE(waitRequests(row.cmd, ++sent[row.cmd]));
         const auto body = requests(row.cmd).back();
         if (row.body.is_object()) {
@@ -82,7 +78,7 @@ TEST_F(ActionBarOnTableTest, EveryButtonOfTheOpenBarIsPressedAtItsPointOnTheTabl
     ownTurn();
     ASSERT_NE(view()->_CallTime, nullptr);
     ASSERT_TRUE(view()->_CallTime->isVisible());
-    ASSERT_TRUE(eng::Director::getInstance()->injectTap(centreOf(view()->_CallTime->button())));
+    ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(view()->_CallTime->button())));
     ASSERT_TRUE(waitRequests(CMD::CMD_USER_CALL_TIME, 1));
     EXPECT_TRUE(view()->isMyselfOperator) << "the bar stays open";
     EXPECT_TRUE(view()->timeOrGiveUp);
@@ -91,7 +87,7 @@ TEST_F(ActionBarOnTableTest, EveryButtonOfTheOpenBarIsPressedAtItsPointOnTheTabl
 TEST_F(ActionBarOnTableTest, TheRaiseSliderIsDraggedAndConfirmedOnTheTable) {
     handRunning();
     ownTurn();
-    const eng::Vec2 start = centreOf(button(GameMyBtn::RAISE));
+    const eng::Vec2 start = support::centreOf(button(GameMyBtn::RAISE));
     auto* director = eng::Director::getInstance();
     ASSERT_TRUE(director->injectTouchBegan(start));
     director->injectTouchMoved({start.x, start.y + 240});
@@ -99,7 +95,7 @@ TEST_F(ActionBarOnTableTest, TheRaiseSliderIsDraggedAndConfirmedOnTheTable) {
     const int64_t total = view()->m_panBtnBet->_getBetNum();
     EXPECT_GT(total, 40);
     ASSERT_TRUE(button(GameMyBtn::CONFIRM)->isVisibleInTree());
-    ASSERT_TRUE(director->injectTap(centreOf(button(GameMyBtn::CONFIRM))));
+    ASSERT_TRUE(director->injectTap(support::centreOf(button(GameMyBtn::CONFIRM))));
     ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
     EXPECT_EQ(requests(CMD::FOLLOW).back().value("chips", nlohmann::json()), total);
 }
@@ -112,7 +108,7 @@ TEST_F(ActionBarOnTableTest, ABoxTickedDuringAnotherTurnActsHalfASecondIntoTheOw
     ASSERT_NE(view()->panOtherButton, nullptr);
     ASSERT_TRUE(view()->panOtherButton->node()->isVisibleInTree());
     const auto call = view()->panOtherButton->box(2);
-    ASSERT_TRUE(eng::Director::getInstance()->injectTap(centreOf(call->node())));
+    ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(call->node())));
     ASSERT_TRUE(call->isMark());
     // The picture of the table with the boxes, box 2 ticked.
     std::dynamic_pointer_cast<eng::ui::Text>(widget("lbl_daytime"))->setString("12:00");

@@ -248,7 +248,7 @@ protected:
         return label ? label->getString() : "";
     }
     nlohmann::json follow() {
-        const auto all = tables(ET::NET_FOLLOW_REQ);
+        const auto all = heardTables(ET::NET_FOLLOW_REQ);
         return all.empty() ? nlohmann::json() : all.back();
     }
     // Touch down on the raise button and drag up by dy, in steps.
@@ -336,7 +336,7 @@ TEST_F(ActionBarTest, EachButtonAtItsPointRaisesExactlyOneEventWithItsPayload) {
         EXPECT_EQ(count(ET::GAME_HIDE_MY_TURNS_BNT), 1);
         EXPECT_EQ(count(ET::NET_FOLLOW_REQ) + count(ET::NET_GIVEUP_REQ), 1);
         ASSERT_EQ(count(row.event), 1);
-        EXPECT_EQ(tables(row.event).front(), row.payload);
+        EXPECT_EQ(heardTables(row.event).front(), row.payload);
         EXPECT_FALSE(bar->node()->isVisible()) << "the bar closed before the action left";
         EXPECT_FALSE(view->isMyselfOperator);
         // A second tap at the same point reaches a closed bar: nothing more.
@@ -487,7 +487,7 @@ TEST_F(ActionBarTest, TheCountdownEndsWithOneAutomaticActionUnlessATimeBankReque
     EXPECT_EQ(count(ET::NET_GIVEUP_REQ), 0);
     run(0.2);
     ASSERT_EQ(count(ET::NET_GIVEUP_REQ), 1);
-    EXPECT_EQ(tables(ET::NET_GIVEUP_REQ).front(), (nlohmann::json{{"timeout", 1}}));
+    EXPECT_EQ(heardTables(ET::NET_GIVEUP_REQ).front(), (nlohmann::json{{"timeout", 1}}));
     EXPECT_FALSE(bar->node()->isVisible());
     run(1);
     EXPECT_EQ(count(ET::NET_GIVEUP_REQ) + count(ET::NET_FOLLOW_REQ), 1);
@@ -549,12 +549,12 @@ TEST_F(ActionBarTest, FoldWhenCheckingIsFreeWarnsOnceABettingRound) {
     ASSERT_TRUE(tap(button(GameMyBtn::FOLD)));
     EXPECT_EQ(count(ET::NET_GIVEUP_REQ), 0);
     ASSERT_EQ(count(ET::GLOBAL_TOAST), 1);
-    EXPECT_EQ(tables(ET::GLOBAL_TOAST).front()["txt"], GameTxt::text("tip_give_up_card"));
+    EXPECT_EQ(heardTables(ET::GLOBAL_TOAST).front()["txt"], GameTxt::text("tip_give_up_card"));
     EXPECT_TRUE(view->isTip);
     EXPECT_TRUE(bar->node()->isVisible()) << "the bar stays open";
     ASSERT_TRUE(tap(button(GameMyBtn::FOLD)));
     ASSERT_EQ(count(ET::NET_GIVEUP_REQ), 1);
-    EXPECT_TRUE(tables(ET::NET_GIVEUP_REQ).front().is_null()) << "no payload";
+    EXPECT_TRUE(heardTables(ET::NET_GIVEUP_REQ).front().is_null()) << "no payload";
     EXPECT_FALSE(view->isTip);
 
     // Facing a bet there is no warning.
@@ -590,7 +590,7 @@ TEST_F(ActionBarTest, TheFoldWarningsStatisticAnswerReachesTheModelThroughTheHos
     view->isTip = false;
     ASSERT_TRUE(tap(button(GameMyBtn::FOLD)));
     ASSERT_TRUE(pumpIo([&] { return count(ET::GLOBAL_TOAST) == 3; }));
-    EXPECT_EQ(tables(ET::GLOBAL_TOAST).back()["txt"], "statistic refused");
+    EXPECT_EQ(heardTables(ET::GLOBAL_TOAST).back()["txt"], "statistic refused");
     EXPECT_EQ(host->count("setConfirmFoldFlag"), 1);
     EXPECT_TRUE(view->isTip) << "the warning was shown all the same";
     EXPECT_EQ(count(ET::NET_GIVEUP_REQ), 0);

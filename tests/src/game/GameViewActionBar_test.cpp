@@ -2,6 +2,7 @@
 // dragged up opens the slider and turns into the confirm button, which is drawn while the slider is
 // open, takes a tap above the slider's full-screen catcher and sends the raise.
 #include "TableViewFixture.h"
+#include "support/SceneQuery.h"
 
 #include "modules/game/components/button/GameMyBtn.h"
 #include "res/config/CMD.h"
@@ -15,9 +16,6 @@ protected:
     std::shared_ptr<eng::ui::Widget> barWidget(const char* name) const {
         return eng::ui::Widget::seekByName(view()->m_panBtnBet->node(), name);
     }
-    static eng::Vec2 centre(const eng::Node& n) {
-        return n.convertToWorldSpace({n.getContentSize().width / 2, n.getContentSize().height / 2});
-    }
 };
 
 } // namespace
@@ -30,7 +28,7 @@ TEST_F(GameViewActionBarTest, RaiseThroughTheSliderIsPressedByTouch) {
 
     const auto raise = barWidget("btn_add");
     ASSERT_TRUE(raise && raise->isVisibleInTree());
-    const eng::Vec2 from = centre(*raise);
+    const eng::Vec2 from = support::centreOf(*raise);
     ASSERT_TRUE(d->injectTouchBegan(from));
     d->injectTouchMoved(from + eng::Vec2{0, 60});
     d->injectTouchEnded(from + eng::Vec2{0, 120});
@@ -42,7 +40,7 @@ TEST_F(GameViewActionBarTest, RaiseThroughTheSliderIsPressedByTouch) {
     ASSERT_TRUE(confirm);
     EXPECT_TRUE(confirm->isVisibleInTree()) << "the confirm button is drawn while the slider is open";
     const int64_t total = v->m_panBtnBet->_getBetNum();
-    EXPECT_TRUE(d->injectTap(centre(*confirm)));
+    EXPECT_TRUE(d->injectTap(support::centreOf(*confirm)));
     EXPECT_FALSE(v->isMyselfOperator) << "the raise closed the bar";
     ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
     EXPECT_EQ(requests(CMD::FOLLOW)[0].value("chips", int64_t{0}), total);

@@ -18,8 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int64_t kMe = 1001;
-
 class GameViewBoardsTest : public ViewRestFixture {
 protected:
     void SetUp() override {

@@ -16,8 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int64_t kMe = 1001;
-
 class GameViewEffectsTest : public ViewRestFixture {
 protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 // the sit-down and invite buttons, and the desk information row. Entry pushes go through the table
 // controller as the server sends them.
 #include "TableViewFixture.h"
+#include "support/SceneQuery.h"
 
 #include "modules/game/components/Card.h"
 #include "modules/game/components/button/UserSeatBtn.h"
@@ -296,32 +297,8 @@ TEST_F(GameViewEntryTest, OwnEntryWithAnUnknownRoomLeavesTheBlindsEmpty) {
     EXPECT_EQ(text("lbl_desk_creator"), "[desk]");
 }
 
-namespace {
-
-// The first node with that tag below `root`, depth first.
-std::shared_ptr<eng::Node> byTag(const std::shared_ptr<eng::Node>& root, int tag) {
-    for (const auto& child : root->getChildren()) {
-        if (child->getTag() == tag) {
-            return child;
-        }
-        if (auto found = byTag(child, tag)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-std::string labelText(const std::shared_ptr<eng::Node>& node) {
-    if (const auto text = std::dynamic_pointer_cast<eng::ui::Text>(node)) {
-        return text->getString();
-    }
-    if (const auto label = std::dynamic_pointer_cast<eng::Label>(node)) {
-        return label->getString();
-    }
-    return "<none>";
-}
-
-} // namespace
+using support::byTag;
+using support::labelText;
 
 TEST_F(GameViewEntryTest, EntryDrawsEveryPlayerOnTheSeatOfHisServerSeat) {
     // The player at server seat 2 and players in every seated state around him, a hand running.

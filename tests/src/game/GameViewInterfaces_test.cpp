@@ -21,7 +21,9 @@
 #include "modules/riskcontrol/RiskController.h"
 #include "modules/riskcontrol/RiskEvents.h"
 #include "res/config/GameStatus.h"
+#include "support/Clock.h"
 #include "support/FakeGameViewHost.h"
+#include "support/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -30,28 +32,14 @@ namespace {
 class GameViewInterfacesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        ko::load();
-        ET::build();
-        Desk::install();
-        Cache::instance().reset();
-        scene = GameScene::create();
-        LayerManager::get().init(scene);
-        eng::Director::getInstance()->runWithScene(scene);
+        support::freshFramework();
+        support::freshStores();
+        scene = support::runScene();
     }
     void TearDown() override { eng::Director::getInstance()->reset(); }
 
-    static void run(float seconds, float step = 0.05f) {
-        for (float t = 0; t < seconds - 1e-4f; t += step) {
-            eng::Director::getInstance()->tick(step);
-        }
-    }
-    // A bare view on the game layer, as the table module holds it.
-    static std::shared_ptr<GameView> bareView() {
-        auto view = std::make_shared<GameView>();
-        LayerManager::get().GameLayer->addChild(view);
-        return view;
-    }
+    static void run(float seconds, float step = 0.05f) { support::runClock(seconds, step); }
+    static std::shared_ptr<GameView> bareView() { return support::bareView(); }
 
     std::shared_ptr<GameScene> scene;
 };

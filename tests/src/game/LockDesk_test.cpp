@@ -35,7 +35,7 @@ TEST_F(LockDeskTest, LockingNeedsAPasswordOfAtMostSixCharacters) {
     ASSERT_NE(dialog->editName(), nullptr);
     ASSERT_TRUE(tap(part(dialog, "btn_ok")));
     EXPECT_EQ(count(ET::NET_LOCK_CUSTOMIZE_DESK), 0);
-    EXPECT_EQ(tables(ET::GLOBAL_TOAST),
+    EXPECT_EQ(heardTables(ET::GLOBAL_TOAST),
               (std::vector<nlohmann::json>{{{"txt", GameTxt::text("customize_desk_lock_invalidate")}}}));
     run(0.3);
     EXPECT_NE(dialog->getParent(), nullptr) << "the dialog stays";
@@ -46,7 +46,8 @@ TEST_F(LockDeskTest, LockingNeedsAPasswordOfAtMostSixCharacters) {
     EXPECT_EQ(dialog->editName()->getString(), "secret") << "a seventh character cannot be typed";
     EXPECT_EQ(dialog->editName()->getDisplayedString(), "******");
     ASSERT_TRUE(tap(part(dialog, "btn_ok")));
-    EXPECT_EQ(tables(ET::NET_LOCK_CUSTOMIZE_DESK), (std::vector<nlohmann::json>{{{"password", "secret"}}}));
+    EXPECT_EQ(heardTables(ET::NET_LOCK_CUSTOMIZE_DESK),
+              (std::vector<nlohmann::json>{{{"password", "secret"}}}));
     run(0.2);
     EXPECT_EQ(dialog->getParent(), nullptr) << "closed after its 0.15 s shrink";
     EXPECT_EQ(loggedWith("secret"), 0) << "the password is never logged";
@@ -58,7 +59,8 @@ TEST_F(LockDeskTest, UnlockingShowsOnlyThePasswordsLengthAndSendsNoPassword) {
     ASSERT_NE(dialog->passwordLabel(), nullptr);
     EXPECT_EQ(dialog->passwordLabel()->getString(), "****");
     ASSERT_TRUE(tap(part(dialog, "btn_ok")));
-    EXPECT_EQ(tables(ET::NET_LOCK_CUSTOMIZE_DESK), (std::vector<nlohmann::json>{nlohmann::json::object()}));
+    EXPECT_EQ(heardTables(ET::NET_LOCK_CUSTOMIZE_DESK),
+              (std::vector<nlohmann::json>{nlohmann::json::object()}));
     run(0.2);
     EXPECT_EQ(dialog->getParent(), nullptr);
     EXPECT_EQ(loggedWith("口令"), 0);

@@ -100,7 +100,7 @@ TEST_F(MenuTest, AWatcherCannotStandUpOrTopUp) {
     }
     EXPECT_EQ(closed, 0);
     ASSERT_TRUE(press(menu, Menu::MENUITEM_BACK));
-    EXPECT_EQ(tables(ET::GAME_MENU_ACTION),
+    EXPECT_EQ(heardTables(ET::GAME_MENU_ACTION),
               (std::vector<nlohmann::json>{{{"send", true}, {"type", "exit"}}}));
     EXPECT_EQ(host->ops(), (std::vector<std::string>{"setSelfExit"}));
     EXPECT_EQ(closed, 1);
@@ -112,7 +112,7 @@ TEST_F(MenuTest, WaitingForTheNextHandLeavesAndStandsUpWithoutAsking) {
     EXPECT_TRUE(menu->isItemEnabled(Menu::MENUITEM_STANDUP));
     EXPECT_TRUE(menu->isItemEnabled(Menu::MENUITEM_SUPPLY));
     ASSERT_TRUE(press(menu, Menu::MENUITEM_STANDUP));
-    EXPECT_EQ(tables(ET::GAME_MENU_ACTION), (std::vector<nlohmann::json>{{{"type", "stand"}}}));
+    EXPECT_EQ(heardTables(ET::GAME_MENU_ACTION), (std::vector<nlohmann::json>{{{"type", "stand"}}}));
     EXPECT_EQ(host->ops(), (std::vector<std::string>{"updateMyDeskChips"}));
     EXPECT_EQ(count(ET::OPEN_VIEW_DIALOG), 0);
     EXPECT_EQ(closed, 1);
@@ -142,7 +142,7 @@ TEST_F(MenuTest, InARunningHandLeavingAndStandingUpAskFirst) {
     const auto again = dialogs->openPopup("dialog");
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(tap(eng::ui::Widget::seekByName(again, "btn_sure")));
-    EXPECT_EQ(tables(ET::GAME_MENU_ACTION),
+    EXPECT_EQ(heardTables(ET::GAME_MENU_ACTION),
               (std::vector<nlohmann::json>{{{"send", true}, {"type", "exit"}}}));
     EXPECT_EQ(host->ops(), (std::vector<std::string>{"setSelfExit"}));
 
@@ -156,7 +156,7 @@ TEST_F(MenuTest, InARunningHandLeavingAndStandingUpAskFirst) {
     EXPECT_EQ(eng::ui::Widget::seekAs<eng::ui::Text>(stand, "lbl_content")->getString(),
               GameTxt::text("game_stand_content"));
     ASSERT_TRUE(tap(eng::ui::Widget::seekByName(stand, "btn_sure")));
-    EXPECT_EQ(tables(ET::GAME_MENU_ACTION), (std::vector<nlohmann::json>{{{"type", "stand"}}}));
+    EXPECT_EQ(heardTables(ET::GAME_MENU_ACTION), (std::vector<nlohmann::json>{{{"type", "stand"}}}));
     dialogs->remove();
 }
 
@@ -171,7 +171,7 @@ TEST_F(MenuTest, WhileTheOwnAllInHandPlaysOutLeavingAndStandingUpOnlyToast) {
         ASSERT_TRUE(press(menu, id)) << "grey but still touchable: " << id;
     }
     EXPECT_EQ(count(ET::GAME_MENU_ACTION), 0);
-    EXPECT_EQ(tables(ET::GLOBAL_TOAST),
+    EXPECT_EQ(heardTables(ET::GLOBAL_TOAST),
               (std::vector<nlohmann::json>(2, {{"txt", GameTxt::text("risk_pleasebackafterendgame")}})));
     EXPECT_EQ(closed, 0) << "the menu stays open";
     EXPECT_TRUE(host->writes.empty());
@@ -189,10 +189,10 @@ TEST_F(MenuTest, TopUpSettingsAndRulesOpenTheirScreens) {
     ASSERT_TRUE(press(open(), Menu::MENUITEM_SUPPLY));
     ASSERT_TRUE(press(open(), Menu::MENUITEM_SETTINE));
     ASSERT_TRUE(press(open(), Menu::MENUITEM_RISK));
-    EXPECT_EQ(tables(ET::OPEN_VIEW_DIALOG),
+    EXPECT_EQ(heardTables(ET::OPEN_VIEW_DIALOG),
               (std::vector<nlohmann::json>{{{"name", "supply"}, {"zorder", 10000}}, {{"name", "setting"}}}));
     ASSERT_EQ(count(ET::SHOW_RISKCONTROLE_LAYER), 1);
-    EXPECT_EQ(tables(ET::SHOW_RISKCONTROLE_LAYER).front()["name"], RiskPanelName::riskRules);
+    EXPECT_EQ(heardTables(ET::SHOW_RISKCONTROLE_LAYER).front()["name"], RiskPanelName::riskRules);
     EXPECT_EQ(closed, 3);
 }
 
@@ -214,7 +214,7 @@ TEST_F(MenuTest, TheDeskQueryOpensTheInformationLayerOnlyWhenAnswered) {
     ASSERT_TRUE(press(open(), Menu::MENUITEM_HOUSEHOLDER));
     EXPECT_EQ(closed, 1) << "the menu closes before the answer";
     ASSERT_TRUE(pumpIo([&] { return count(ET::SHOW_HOUSEHOLDER_LAYER) == 1; }));
-    EXPECT_EQ(tables(ET::SHOW_HOUSEHOLDER_LAYER).front(), (nlohmann::json{{"name", "houseHolderMain"}}));
+    EXPECT_EQ(heardTables(ET::SHOW_HOUSEHOLDER_LAYER).front(), (nlohmann::json{{"name", "houseHolderMain"}}));
     ASSERT_EQ(host->count("updateQueryDeskInfo"), 1);
     EXPECT_TRUE(host->last("updateQueryDeskInfo").args["valid"]);
 

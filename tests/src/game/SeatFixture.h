@@ -1,7 +1,7 @@
 // SeatFixture: the widget fixture with the seat templates of the table layout
 // (res/ui/playgame/playGame_1.json: "left_user" and "right_user") and a desk whose seated players the
-// tests add; the own uin is OWN. Seats are made as the table view makes them and put on a layer of the
-// view.
+// tests add; the own uin is OWN (the harness's kMe). Seats are made as the table view makes them and
+// put on a layer of the view.
 #pragma once
 
 #include "engine/ui/LayoutLoader.h"
@@ -15,11 +15,10 @@
 
 class SeatFixture : public WidgetFixture {
 protected:
-    static constexpr int64_t OWN = 1001;
+    static constexpr int64_t OWN = kMe;
 
     void SetUp() override {
         WidgetFixture::SetUp();
-        Cache::instance().user->data["uin"] = OWN;
         std::ifstream in(std::string(std::getenv("TEXAS_SOURCE_DIR")) + "/res/" +
                          GameRes::path("gameViewJson"));
         std::stringstream text;

@@ -164,7 +164,7 @@ TEST_F(SmallWidgetsTest, SitDownButtonRaisesItsIndexAndHasTwoLooks) {
 
     ASSERT_TRUE(tap(side));
     ASSERT_EQ(count(ET::CHECK_CHIP_TO_SET_DOWN), 1);
-    EXPECT_EQ(tables(ET::CHECK_CHIP_TO_SET_DOWN).front(), (nlohmann::json{{"index", 4}}));
+    EXPECT_EQ(heardTables(ET::CHECK_CHIP_TO_SET_DOWN).front(), (nlohmann::json{{"index", 4}}));
 
     side->updateSeatState(true);
     EXPECT_EQ(side->armature(), nullptr);

@@ -1,15 +1,22 @@
 // TableFixture: the real table controller with its real table view on a scene, the real network client
-// connected to a scripted server on 127.0.0.1, and fresh stores with the own uin 1001 and the room
-// 10009 (blinds 1/2). The server answers each request command as the test scripts it (no script: no
-// answer) and keeps every request it receives; pushes are dispatched to the controller as the push
-// table would, with messages built from plain tables. The engine clock and the request clock are
-// stepped by hand; socket I/O is waited for with short bounded waits. Records what the controller asks
-// of the overlay and the host app.
+// connected to a scripted server on 127.0.0.1, and fresh stores with the own uin (support::kMe) and the
+// room 10009 (blinds 1/2), on the harness of tests/support. The server answers each request command as
+// the test scripts it (no script: no answer) and keeps every request it receives; pushes are
+// dispatched to the controller as the push table would, with messages built from plain tables. The
+// engine clock and the request clock are stepped by hand; socket I/O is waited for with short bounded
+// waits. Records what the controller asks of the overlay (OverlayWatch) and the host app
+// (TestPlatform).
 #pragma once
 
 #include "src/desk/DeskFixture.h"
 #include "src/res/TestRes.h"
+#include "support/Clock.h"
+#include "support/Messages.h"
+#include "support/OverlayWatch.h"
+#include "support/Scene.h"
 #include "support/ScriptedServer.h"
+#include "support/SocketPump.h"
+#include "support/TestPlatform.h"
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -42,30 +49,9 @@
 
 namespace tablefixture {
 
-constexpr int64_t kMe = 1001;
+constexpr int64_t kMe = support::kMe;
 
-// The desktop stub, recording what the table tells the host app and asks of the device.
-class RecordingPlatform : public WindowsPlatform {
-public:
-    RecordingPlatform() : WindowsPlatform(DevSettings::defaults()) {}
-    void notifyOxaSuccess(const Json& notice) override { successes.push_back(notice); }
-    void notifyOxaError(const std::optional<Json>& notice) override {
-        errors.push_back(notice.value_or(Json()));
-    }
-    void notifyOxaExit(const Json& notice) override { exits.push_back(notice); }
-    void startRecordVoice(const std::string& path, int, JsonCallback cb) override {
-        recordPaths.push_back(path);
-        startAnswer = std::move(cb);
-    }
-    void stopRecordVoice(JsonCallback cb) override { stopAnswer = std::move(cb); }
-    void uploadFile(const Json& upload) override { uploads.push_back(upload); }
-
-    std::vector<Json> successes, errors, exits, uploads;
-    std::vector<std::string> recordPaths;
-    JsonCallback startAnswer, stopAnswer;
-};
-
-class TableFixture : public ::testing::Test {
+class TableFixture : public ::testing::Test, public support::OverlayWatch {
 protected:
     struct Answer {
         Answer(int code = 0, std::string name = {}, nlohmann::json table = nlohmann::json::object())
@@ -76,21 +62,14 @@ protected:
     };
 
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        ko::load();
-        ET::build();
+        support::freshFramework();
         deskfixture::freshDesk(kMe);
-        ASSERT_TRUE(GameTxt::load("en", readSourceRes));
-        scene = GameScene::create();
-        LayerManager::get().init(scene);
-        eng::Director::getInstance()->runWithScene(scene);
-
-        const char* root = std::getenv("TEXAS_SOURCE_DIR");
-        schema = native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/res"});
-        ASSERT_TRUE(schema->import("texas_net.proto")) << schema->lastError();
-        platform = std::make_shared<RecordingPlatform>();
+        ASSERT_TRUE(support::loadTexts());
+        scene = support::runScene();
+        ASSERT_TRUE(support::wireSchema(schema)) << schema->lastError();
+        platform = std::make_shared<TestPlatform>();
         ko::get().platform = platform;
-        watchOverlay();
+        watch(kToasts | kDialogs | kResyncs);
         server.setScript([this](const ferry::Frame& f) { return answerOf(f); });
         Net::load(ferry, schema);
         int opened = 0;
@@ -162,10 +141,7 @@ protected:
 
     // --- pushes ---
     native::pb::MessageReader message(const std::string& name, const nlohmann::json& table) {
-        auto m = schema->newMessage("texas.net.proto." + name);
-        EXPECT_TRUE(m) << name;
-        EXPECT_TRUE(native::pb::TableFill::fill(*m, table)) << name << " " << table.dump();
-        return native::pb::MessageReader(m);
+        return support::message(*schema, "texas.net.proto." + name, table);
     }
     void push(int event, int cmd, const std::string& name, const nlohmann::json& table, int ret = 0) {
         NetResponse r;
@@ -199,23 +175,10 @@ protected:
     // --- clocks ---
     // Hands socket events to the frame loop (the request clock unchanged) until done or the bound.
     template <class Pred> bool pumpUntil(Pred done, std::chrono::milliseconds max = std::chrono::seconds(5)) {
-        const auto end = std::chrono::steady_clock::now() + max;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            ferry.waitForIo(std::chrono::milliseconds(10));
-            ferry.update(0.f);
-        }
-        return true;
+        return support::pumpIo(ferry, done, max);
     }
     // Steps the engine clock and the request clock together by `seconds`.
-    void step(double seconds, double dt = 0.05) {
-        for (double t = 0; t < seconds - 1e-9; t += dt) {
-            eng::Director::getInstance()->tick(static_cast<float>(dt));
-            ferry.update(static_cast<float>(dt));
-        }
-    }
+    void step(double seconds, double dt = 0.05) { support::runClock(seconds, dt, &ferry); }
 
     Desk& desk() { return *Cache::instance().desk; }
 
@@ -223,27 +186,10 @@ protected:
     ferry::ScriptFerry ferry;
     ScriptedServer server;
     std::shared_ptr<native::pb::SchemaRuntime> schema;
-    std::shared_ptr<RecordingPlatform> platform;
+    std::shared_ptr<TestPlatform> platform;
     std::shared_ptr<GameController> game;
-    std::vector<std::string> toasts;
-    std::vector<nlohmann::json> dialogs; // OPEN_VIEW_DIALOG payloads
-    int resyncs = 0;
 
 private:
-    void watchOverlay() {
-        ko::event().addEvent(ET::GLOBAL_TOAST, [this](const std::any& p) {
-            if (const auto* t = std::any_cast<nlohmann::json>(&p)) {
-                toasts.push_back(t->value("txt", ""));
-            }
-        });
-        ko::event().addEvent(ET::OPEN_VIEW_DIALOG, [this](const std::any& p) {
-            if (const auto* t = std::any_cast<nlohmann::json>(&p)) {
-                dialogs.push_back(*t);
-            }
-        });
-        ko::event().addEvent(ET::APPLICATION_ACTIONS_EVENT, [this] { ++resyncs; });
-    }
-
     std::vector<ferry::Frame> answerOf(const ferry::Frame& request) {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto it = answers_.find(static_cast<int>(request.cmd));
@@ -255,9 +201,7 @@ private:
         f.seq = request.seq;
         f.ret = it->second.ret;
         if (!it->second.message.empty()) {
-            auto m = schema->newMessage("texas.net.proto." + it->second.message);
-            native::pb::TableFill::fill(*m, it->second.body);
-            f.body = native::pb::SchemaRuntime::serialize(*m);
+            f.body = support::bytes(*schema, "texas.net.proto." + it->second.message, it->second.body);
         }
         return {f};
     }

@@ -179,8 +179,8 @@ TEST_F(OverlayTest, DeskReQueryRetriesTimeOutsAndFailsOnARefusalOrTheThirdTry) {
             EXPECT_EQ(view()->getChildByTag(GlobalView::TAG_FULL_WAIT), nullptr) << "the wait is hidden";
         } else {
             ASSERT_EQ(platform->errors.size(), 1u);
-            EXPECT_EQ(platform->errors[0].first, 6);
-            EXPECT_NEAR(platform->errors[0].second - t0, row.failAt, slack(sentAt.size()));
+            EXPECT_EQ(platform->errorType(0), 6);
+            EXPECT_NEAR(platform->errorAt[0] - t0, row.failAt, slack(sentAt.size()));
             EXPECT_EQ(view()->queuedToasts().front(), GameTxt::text("tip_error_desc_6"));
             EXPECT_FALSE(game.hasView()) << "the table stays removed";
             EXPECT_NE(view()->getChildByTag(GlobalView::TAG_FULL_WAIT), nullptr) << "and the wait up";
@@ -296,9 +296,7 @@ TEST_F(OverlayTest, ReturnToANewEntryRebuildsTheTableAndSignsInAgain) {
 TEST_F(OverlayTest, AppWidePushesAndNotices) {
     auto rsp = [&](const std::string& message, const nlohmann::json& fields) {
         NetResponse r;
-        auto m = schema->newMessage("texas.net.proto." + message);
-        native::pb::TableFill::fill(*m, fields);
-        r.model = native::pb::MessageReader(std::move(m));
+        r.model = support::message(*schema, "texas.net.proto." + message, fields);
         return r;
     };
     // Gold: the account store follows the push, or the payload's own gold; one refresh each.
@@ -343,7 +341,7 @@ TEST_F(OverlayTest, AppWidePushesAndNotices) {
     EXPECT_TRUE(view()->getParent()) << "the overlay stays";
     EXPECT_EQ(view()->queuedToasts().front(), GameTxt::text("tip_error_desc_1"));
     ASSERT_EQ(platform->errors.size(), 1u);
-    EXPECT_EQ(platform->errors[0].first, 1);
+    EXPECT_EQ(platform->errorType(0), 1);
 }
 
 TEST_F(OverlayTest, RequestsBeforeOrAfterTheOverlayAreDropped) {

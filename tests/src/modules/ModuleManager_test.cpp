@@ -10,6 +10,7 @@
 #include "modules/preload/PreloadController.h"
 #include "modules/preload/PreloadView.h"
 #include "res/config/GameStatus.h"
+#include "support/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,8 @@ namespace {
 class ModulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        ko::load();
-        ET::build();
-        scene = GameScene::create();
-        LayerManager::get().init(scene);
-        eng::Director::getInstance()->runWithScene(scene);
+        support::freshFramework();
+        scene = support::runScene();
         ModuleManager::reset();
         ModuleManager::get().init();
     }

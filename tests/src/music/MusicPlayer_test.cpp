@@ -13,6 +13,8 @@
 #include "platform/windows/WindowsPlatform.h"
 #include "res/GameRes.h"
 #include "src/res/TestRes.h"
+#include "support/Scene.h"
+#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SoundSwitchPlatform : public WindowsPlatform {
-public:
-    SoundSwitchPlatform() : WindowsPlatform(DevSettings::defaults()) {}
-    bool isOpenSound() override { return soundOn; }
-    bool soundOn = true;
-};
-
 class MusicPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,11 +32,9 @@ protected:
         ko::load();
         dir = useTestResources("music");
         ASSERT_TRUE(GameRes::load(readSourceRes));
-        platform = std::make_shared<SoundSwitchPlatform>();
+        platform = std::make_shared<TestPlatform>();
         ko::get().platform = platform;
-        scene = GameScene::create();
-        LayerManager::get().init(scene);
-        eng::Director::getInstance()->runWithScene(scene);
+        scene = support::runScene();
         ko::log().setSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
@@ -59,7 +52,7 @@ protected:
     }
 
     fs::path dir;
-    std::shared_ptr<SoundSwitchPlatform> platform;
+    std::shared_ptr<TestPlatform> platform;
     std::shared_ptr<GameScene> scene;
     std::vector<std::string> log;
 };

@@ -3,7 +3,10 @@
 // the test steps by hand.
 #include "net/Net.h"
 
+#include "support/Messages.h"
 #include "support/ScriptedServer.h"
+#include "support/SocketPump.h"
+#include "support/TestPlatform.h"
 
 #include "core/ET.h"
 #include "engine/core/Director.h"
@@ -24,22 +27,6 @@ namespace {
 
 constexpr const char* kIp = "127.0.0.1";
 
-// The desktop stub, recording what the connection asks of the host.
-class RecordingPlatform : public WindowsPlatform {
-public:
-    RecordingPlatform() : WindowsPlatform(DevSettings::defaults()) {}
-    void requestOxaReObtainIP(IntCallback cb) override {
-        ++reObtainAsks;
-        reObtainCallback = std::move(cb);
-    }
-    void updateOxaHostAndPort(const AddressList& list, const std::string& ip, int port) override {
-        reported.push_back(reorderAddressList(list, ip, port));
-    }
-    int reObtainAsks = 0;
-    IntCallback reObtainCallback;
-    std::vector<AddressList> reported;
-};
-
 std::string upperHex(const std::string& bytes) {
     static const char* digits = "0123456789ABCDEF";
     std::string out;
@@ -59,10 +46,9 @@ protected:
         G().SERVERIP_OLD.reset();
         G().SERVERPORT_OLD.reset();
         G().GAME_BACKGROUND = false;
-        const char* root = std::getenv("TEXAS_SOURCE_DIR");
-        schema = native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/res"});
-        ASSERT_TRUE(schema->import("texas_net.proto")) << schema->lastError();
-        platform = std::make_shared<RecordingPlatform>();
+        ASSERT_TRUE(support::wireSchema(schema)) << schema->lastError();
+        platform = std::make_shared<TestPlatform>();
+        platform->holdReObtain = true;
         ko::get().platform = platform;
         net = Net::create(ferry, schema);
         ko::event().addEvent(ET::GLOBAL_WAIT_NETREQ, [this](const std::any& p) {
@@ -83,15 +69,7 @@ protected:
 
     // Hands over socket events (without advancing the request clock) until `done` or the bound.
     template <class Pred> bool pumpUntil(Pred done, std::chrono::milliseconds max = std::chrono::seconds(5)) {
-        const auto end = std::chrono::steady_clock::now() + max;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            ferry.waitForIo(std::chrono::milliseconds(20));
-            ferry.update(0.f);
-        }
-        return true;
+        return support::pumpIo(ferry, done, max);
     }
     // The same, stepping the socket library's clock by `dt` a round, at most `rounds` rounds: refused
     // connects are tried again on that clock before they are reported.
@@ -114,9 +92,7 @@ protected:
     }
 
     std::string serialized(const std::string& name, const nlohmann::json& table) {
-        auto message = schema->newMessage("texas.net.proto." + name);
-        native::pb::TableFill::fill(*message, table);
-        return native::pb::SchemaRuntime::serialize(*message);
+        return support::bytes(*schema, "texas.net.proto." + name, table);
     }
 
     std::string signedBody(const std::string& inner, bool corrupt = false) {
@@ -129,7 +105,7 @@ protected:
 
     ferry::ScriptFerry ferry;
     std::shared_ptr<native::pb::SchemaRuntime> schema;
-    std::shared_ptr<RecordingPlatform> platform;
+    std::shared_ptr<TestPlatform> platform;
     std::shared_ptr<Net> net;
     int spinnerAdds = 0, spinnerRemoves = 0, reconnectAdds = 0, reconnectRemoves = 0, signIns = 0;
 };

@@ -3,6 +3,8 @@
 #include "TexasApi/TexasApi.h"
 #include "TexasApi/TexasConfig.h"
 #include "TexasApi/TexasGame.h"
+#include "cache/Cache.h"
+#include "cache/Desk.h"
 #include "core/ET.h"
 #include "engine/core/Director.h"
 #include "engine/services/AudioEngine.h"
@@ -10,15 +12,20 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/UserDefault.h"
 #include "framework/Ko.h"
+#include "modules/ModuleManager.h"
+#include "modules/game/GameController.h"
 #include "native/ferry/ScriptFerry.h"
 #include "native/konative/KoNative.h"
+#include "net/Net.h"
 #include "platform/android/AndroidPlatform.h"
 #include "platform/windows/DevSettings.h"
+#include "res/config/CMD.h"
 #include "res/config/GameGlobals.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -104,7 +111,9 @@ bool ClientRun::start() {
         if (!TexasApi::run()) {
             return false;
         }
-        watchOverlay();
+        if (recordOverlay) {
+            watch(kToasts | kWaits);
+        }
         return true;
     }
     if (!TexasConfig::get().init()) {
@@ -118,7 +127,9 @@ bool ClientRun::start() {
     ko::get().platform = std::make_shared<AndroidPlatform>();
     TexasGame::load();
     TexasGame::get().enterScene();
-    watchOverlay();
+    if (recordOverlay) {
+        watch(kToasts | kWaits);
+    }
     return true;
 }
 
@@ -149,24 +160,38 @@ void ClientRun::scriptHost() {
                  {true, nullptr, {{0, "", nlohmann::json{{"ret", 0}}.dump(), 0.5f}}});
 }
 
-void ClientRun::watchOverlay() {
-    if (!recordOverlay) {
-        return;
-    }
-    ko::event().addEvent(ET::GLOBAL_TOAST, [this](const std::any& p) {
-        if (const auto* t = std::any_cast<nlohmann::json>(&p)) {
-            toasts.push_back(t->value("txt", ""));
+bool ClientRun::atTheDesk() {
+    const auto& game = ModuleManager::get().game;
+    return game && game->desk_init_success && game->hasView() && Cache::instance().desk &&
+           Cache::instance().desk->deskid;
+}
+
+std::shared_ptr<GameView> ClientRun::tableView() {
+    const auto& game = ModuleManager::get().game;
+    return game ? game->gameView() : nullptr;
+}
+
+std::optional<int> ClientRun::sitDown() {
+    const Desk& desk = *Cache::instance().desk;
+    std::set<int64_t> taken;
+    for (const DeskUser* u : desk.getUserList()) {
+        if (u->seatid) {
+            taken.insert(*u->seatid);
         }
-    });
-    for (const int id : {ET::GLOBAL_WAIT_NETREQ, ET::GLOBAL_WAIT_EVENT}) {
-        ko::event().addEvent(id, [this, id](const std::any& p) {
-            if (const auto* t = std::any_cast<nlohmann::json>(&p)) {
-                nlohmann::json w = *t;
-                w["event"] = id == ET::GLOBAL_WAIT_NETREQ ? "netreq" : "wait";
-                waits.push_back(std::move(w));
-            }
-        });
     }
+    int seat = 0;
+    while (taken.count(seat)) {
+        ++seat;
+    }
+    const RoomInfo* room = Cache::instance().Config->getRoom(desk.roomid.value_or(0));
+    std::optional<int> answer;
+    NetRequest r;
+    r.cmd = CMD::CMD_GAME_USER_SIT_DOWN;
+    r.body = nlohmann::json{{"seat_id", seat}, {"carry_chips", room ? room->carry_min.value_or(0) : 0}};
+    r.callback = [&answer](const NetResponse& rsp) { answer = rsp.ret; };
+    GameNet().send(std::move(r));
+    pumpUntil([&] { return answer.has_value(); }, 10);
+    return answer;
 }
 
 bool ClientRun::pumpUntil(const std::function<bool()>& done, double engineSeconds) {

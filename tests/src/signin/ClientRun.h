@@ -7,10 +7,11 @@
 // time: so that no request times out on the client's clock while a loaded server is still at it, the
 // clocks stand still while a request waits for its answer, for up to kAnswerGrace of real time per
 // request (one the server never answers then runs into its time-out on the stepped clock). Also
-// records what the overlay is asked to show.
+// records what the overlay is asked to show (support::OverlayWatch: toasts and waits).
 #pragma once
 
 #include "native/bridge/FakeHost.h"
+#include "support/OverlayWatch.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,10 +19,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class ClientRun {
+class GameView;
+
+class ClientRun : public support::OverlayWatch {
 public:
     static constexpr float kStep = 0.05f;
     static constexpr std::chrono::milliseconds kAnswerGrace{3000};
@@ -44,18 +48,22 @@ public:
     // The development settings (res/dev-settings.json).
     static nlohmann::json devSettings();
 
+    // The own entry is done and the table is shown at a desk.
+    static bool atTheDesk();
+    // The table view while the table module shows one.
+    static std::shared_ptr<GameView> tableView();
+    // Sits the player down in the first free seat with the room's least buy-in; the server's answer
+    // code, or nothing when none came within 10 s of the engine clock.
+    std::optional<int> sitDown();
+
     std::shared_ptr<native::FakeHost> host; // android only
     // Set before start: false leaves the overlay events to the overlay itself (nothing recorded).
     bool recordOverlay = true;
-    // Overlay requests seen: GLOBAL_TOAST texts, GLOBAL_WAIT_NETREQ and GLOBAL_WAIT_EVENT tables.
-    std::vector<std::string> toasts;
-    std::vector<nlohmann::json> waits;
     // The notices the host app received through the Android bridge ("notify_error" types).
     std::vector<int> errorNotices() const;
 
 private:
     void scriptHost();
-    void watchOverlay();
 
     std::vector<int> ports_;
     bool android_;

@@ -5,7 +5,7 @@
 // The bots think 5 ms and the straddle window stays open 0.3 s on the server's clock, so the pace of
 // the hands does not depend on the machine; the waits are bounded in real time only as a safety limit.
 #include "ClientRun.h"
-#include "ServerProcess.h"
+#include "support/ServerProcess.h"
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"

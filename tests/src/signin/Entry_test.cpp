@@ -1,7 +1,10 @@
 // The start-up pieces around the sign-in without texas-server: the sign-in command per login type,
 // the hot-update decision, which desk is entered and its entry body, and the table controller's
 // enter request against a scripted server that keeps answering -1.
+#include "support/Scene.h"
 #include "support/ScriptedServer.h"
+#include "support/SocketPump.h"
+#include "support/TestPlatform.h"
 
 #include "TexasApi/TexasGame.h"
 #include "cache/Cache.h"
@@ -32,44 +35,20 @@ using nlohmann::json;
 
 namespace {
 
-// The desktop stub answering a chosen entry method and create arguments, recording its notices.
-class HostStub : public WindowsPlatform {
-public:
-    HostStub() : WindowsPlatform(DevSettings::defaults()) {}
-    int getOxaMethod() override { return method; }
-    Json getOxaCreateArgs() override { return createArgs; }
-    void setOxaMethod(int m) override { told.push_back(m); }
-    void notifyOxaError(const std::optional<Json>& notice) override {
-        errors.push_back(notice.value_or(Json()));
-    }
-    int method = 2;
-    Json createArgs = Json::object();
-    std::vector<int> told;
-    std::vector<Json> errors;
-};
-
 class EntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        ko::load();
-        ET::build();
+        support::freshFramework();
         Cache::instance().reset();
-        host = std::make_shared<HostStub>();
+        // The desktop stub answering a chosen entry method, with no create arguments.
+        host = std::make_shared<TestPlatform>();
+        host->method = 2;
+        host->createArgs = nlohmann::json::object();
         ko::get().platform = host;
-        scene = GameScene::create();
-        LayerManager::get().init(scene);
-        eng::Director::getInstance()->runWithScene(scene);
+        scene = support::runScene();
         ModuleManager::get().init();
         TexasGame::load();
-        GameTxt::load("en", [](const std::string& path) -> std::optional<std::string> {
-            const char* root = std::getenv("TEXAS_SOURCE_DIR");
-            std::ifstream in(std::string(root ? root : ".") + "/res/" + path);
-            if (!in) {
-                return std::nullopt;
-            }
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        });
+        support::loadTexts();
     }
     void TearDown() override {
         auto& ferry = ferry::ScriptFerry::getInstance();
@@ -93,16 +72,7 @@ protected:
     }
     // Hands socket events over (no time passes) until `done`, within a few seconds of real time.
     template <class Pred> static bool pumpIo(Pred done) {
-        auto& ferry = ferry::ScriptFerry::getInstance();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            ferry.waitForIo(std::chrono::milliseconds(10));
-            ferry.update(0.f);
-        }
-        return true;
+        return support::pumpIo(ferry::ScriptFerry::getInstance(), done);
     }
     // The entry body that enterDesk hands to the table module, if any.
     std::optional<json> enteredBody() {
@@ -114,7 +84,7 @@ protected:
         return body;
     }
 
-    std::shared_ptr<HostStub> host;
+    std::shared_ptr<TestPlatform> host;
     std::shared_ptr<GameScene> scene;
 };
 
@@ -186,13 +156,13 @@ TEST_F(EntryTest, WhichDeskIsEntered) {
     user.data["room_type"] = 3;
     host->method = 1;
     EXPECT_EQ(enteredBody(), json({{"roomid", 12}})) << "still seated: re-enter whatever the host asks";
-    EXPECT_EQ(host->told.back(), 2);
+    EXPECT_EQ(host->methods.back(), 2);
 
     user.data["room_type"] = 5;
     const auto created = enteredBody();
     ASSERT_TRUE(created.has_value());
     EXPECT_EQ((*created)["new_desk"], 1) << "room type 5: the host's method decides";
-    EXPECT_EQ(host->told.back(), 1);
+    EXPECT_EQ(host->methods.back(), 1);
 
     user.data["old_roomid"] = 0;
     host->method = 2;
@@ -204,9 +174,9 @@ TEST_F(EntryTest, WhichDeskIsEntered) {
                              {"enter_source", 0}}));
 
     host->method = 0;
-    const size_t told = host->told.size();
+    const size_t told = host->methods.size();
     EXPECT_FALSE(enteredBody().has_value()) << "another method enters nothing";
-    EXPECT_EQ(host->told.size(), told);
+    EXPECT_EQ(host->methods.size(), told);
 }
 
 // The sign-in's res_md5 is the digest of the update directory's manifest once one was downloaded.

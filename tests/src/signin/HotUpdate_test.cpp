@@ -4,7 +4,7 @@
 // that fails its MD5, a path with "..", an absolute path, transfers cut half-way), each leaving the
 // previous update in use; and the network rule over the Android bridge.
 #include "ClientRun.h"
-#include "ServerProcess.h"
+#include "support/ServerProcess.h"
 
 #include "TexasApi/TexasGame.h"
 #include "cache/Cache.h"

@@ -5,8 +5,8 @@
 // connection opens again.
 #include "ClientRun.h"
 #include "Protocol.h"
-#include "ServerProcess.h"
 #include "WireClient.h"
+#include "support/ServerProcess.h"
 
 #include "cache/Cache.h"
 #include "cache/Config.h"
@@ -30,39 +30,8 @@
 #include <set>
 
 namespace {
-
-bool atTheDesk() {
-    const auto& game = ModuleManager::get().game;
-    return game && game->desk_init_success && game->hasView() && Cache::instance().desk &&
-           Cache::instance().desk->deskid;
-}
-
 std::shared_ptr<GlobalView> overlay() {
     return std::dynamic_pointer_cast<GlobalView>(ModuleManager::get().global->view());
-}
-
-// Sits the player down in the first free seat with the room's least buy-in; the server's answer code.
-std::optional<int> sitDown(ClientRun& run) {
-    Desk& desk = *Cache::instance().desk;
-    std::set<int64_t> taken;
-    for (const DeskUser* u : desk.getUserList()) {
-        if (u->seatid) {
-            taken.insert(*u->seatid);
-        }
-    }
-    int seat = 0;
-    while (taken.count(seat)) {
-        ++seat;
-    }
-    const RoomInfo* room = Cache::instance().Config->getRoom(desk.roomid.value_or(0));
-    std::optional<int> answer;
-    NetRequest r;
-    r.cmd = CMD::CMD_GAME_USER_SIT_DOWN;
-    r.body = nlohmann::json{{"seat_id", seat}, {"carry_chips", room ? room->carry_min.value_or(0) : 0}};
-    r.callback = [&answer](const NetResponse& rsp) { answer = rsp.ret; };
-    GameNet().send(std::move(r));
-    run.pumpUntil([&] { return answer.has_value(); }, 10);
-    return answer;
 }
 
 } // namespace
@@ -76,8 +45,8 @@ TEST(Overlay, BackgroundDuringAHandThenForegroundReQueriesAndRebuildsTheTable) {
     ClientRun run({server.port()});
     run.recordOverlay = false;
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30));
-    ASSERT_EQ(sitDown(run), 0);
+    ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30));
+    ASSERT_EQ(run.sitDown(), 0);
     ASSERT_TRUE(run.pumpUntil([] { return Cache::instance().desk->status == 1; }, 10)) << "the hand starts";
 
     auto& ferry = ferry::ScriptFerry::getInstance();
@@ -110,7 +79,7 @@ TEST(Overlay, BackgroundDuringAHandThenForegroundReQueriesAndRebuildsTheTable) {
     EXPECT_FALSE(game.hasView()) << "the table goes while the desk is re-queried";
     EXPECT_NE(overlay()->getChildByTag(GlobalView::TAG_FULL_WAIT), nullptr);
 
-    ASSERT_TRUE(run.pumpUntil(atTheDesk, 10));
+    ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 10));
     EXPECT_NE(game.view(), tableBefore) << "a new table";
     const Desk& desk = *Cache::instance().desk;
     EXPECT_TRUE(desk.getSitDownByUin(Desk::myUin())) << "rebuilt from the answer: the player is seated";
@@ -129,8 +98,8 @@ TEST(Overlay, ConnectionDroppedUnderASeatedPlayerShowsTheReconnectOverlayUntilIt
     ClientRun run({port}, true);
     run.recordOverlay = false;
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30));
-    ASSERT_EQ(sitDown(run), 0);
+    ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30));
+    ASSERT_EQ(run.sitDown(), 0);
 
     // The server goes; the client's three tries on its one address begin at once, so the server is
     // back before the socket events of the first failed try are handed over.
@@ -138,11 +107,11 @@ TEST(Overlay, ConnectionDroppedUnderASeatedPlayerShowsTheReconnectOverlayUntilIt
     const auto reconnectShown = [] { return overlay()->getChildByTag(GlobalView::TAG_RECONNECT) != nullptr; };
     ASSERT_TRUE(run.pumpUntil(reconnectShown, 10));
     EXPECT_TRUE(ModuleManager::get().global->loginWaitting);
-    EXPECT_FALSE(atTheDesk() && ferry::ScriptFerry::getInstance().isConnected());
+    EXPECT_FALSE(ClientRun::atTheDesk() && ferry::ScriptFerry::getInstance().isConnected());
 
     server.emplace(std::vector<std::string>{"--port", std::to_string(port), "--bots", "2", "--think", "1"});
     ASSERT_TRUE(server->ok());
     ASSERT_TRUE(run.pumpUntil([&] { return !reconnectShown(); }, 30)) << "it goes when the connection opens";
     EXPECT_FALSE(ModuleManager::get().global->loginWaitting);
-    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30)) << "and the player is back at the desk";
+    ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30)) << "and the player is back at the desk";
 }

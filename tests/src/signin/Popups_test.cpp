@@ -6,8 +6,9 @@
 // A resynchronisation of the desk then closes the popups of the old table.
 #include "ClientRun.h"
 #include "Protocol.h"
-#include "ServerProcess.h"
 #include "WireClient.h"
+#include "support/SceneQuery.h"
+#include "support/ServerProcess.h"
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -29,20 +30,6 @@
 #include <gtest/gtest.h>
 
 using nlohmann::json;
-
-namespace {
-
-std::shared_ptr<GameView> tableView() {
-    const auto& game = ModuleManager::get().game;
-    return game ? game->gameView() : nullptr;
-}
-
-eng::Vec2 centreOf(const std::shared_ptr<eng::Node>& n) {
-    const auto s = n->getContentSize();
-    return n->convertToWorldSpace({s.width / 2, s.height / 2});
-}
-
-} // namespace
 
 TEST(PopupsAgainstTheServer, ABuyInWaitsForTheOwnerAndItsDecisionReachesThePrompts) {
     for (const bool approve : {true, false}) {
@@ -71,7 +58,7 @@ TEST(PopupsAgainstTheServer, ABuyInWaitsForTheOwnerAndItsDecisionReachesThePromp
             30));
         Desk& desk = *Cache::instance().desk;
         ASSERT_EQ(desk.need_buyin_authority, 1);
-        const auto view = tableView();
+        const auto view = ClientRun::tableView();
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->_Authority, nullptr)
             << "the desk needs approval: the view made the prompts' controller";
@@ -98,7 +85,7 @@ TEST(PopupsAgainstTheServer, ABuyInWaitsForTheOwnerAndItsDecisionReachesThePromp
         EXPECT_EQ(popup->amount(), desk.carry_min.value_or(-1));
         const auto ok = popup->widget<eng::ui::Button>("btn_ok");
         ASSERT_TRUE(ok->isEnabled());
-        EXPECT_TRUE(eng::Director::getInstance()->injectTap(centreOf(ok)));
+        EXPECT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(ok)));
         EXPECT_EQ(ModuleManager::get().dialog->openPopup("supply"), nullptr);
 
         const auto decided = [&] {

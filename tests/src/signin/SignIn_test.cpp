@@ -4,8 +4,8 @@
 // listening. The failure notices are those the Android bridge hands the fake host.
 #include "ClientRun.h"
 #include "Protocol.h"
-#include "ServerProcess.h"
 #include "support/ScriptedServer.h"
+#include "support/ServerProcess.h"
 
 #include "TexasApi/TexasGame.h"
 #include "cache/Cache.h"

@@ -3,7 +3,7 @@
 // seat; after buying chips (the popup's request), holding more than the big blind and the ante, the
 // check sits him down on a free seat. The chosen seat is forgotten after each check.
 #include "ClientRun.h"
-#include "ServerProcess.h"
+#include "support/ServerProcess.h"
 
 #include "cache/Cache.h"
 #include "cache/Config.h"
@@ -17,22 +17,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-bool atTheDesk() {
-    const auto& game = ModuleManager::get().game;
-    return game && game->desk_init_success && game->hasView() && Cache::instance().desk &&
-           Cache::instance().desk->deskid;
-}
-
-} // namespace
-
 TEST(TableSitDown, NoChipsOpensTheBuyInForTheSeatAndBoughtChipsSitDown) {
     ServerProcess server({"--bots", "2", "--think", "0.2", "--street-pause", "0", "--hand-pause", "0"});
     ASSERT_TRUE(server.ok());
     ClientRun run({server.port()});
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30));
+    ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30));
     Desk& desk = *Cache::instance().desk;
     ASSERT_FALSE(desk.getSitDownByUin(Desk::myUin())) << "the player watches";
 

@@ -2,7 +2,8 @@
 // draws one visible seat per seated bot, at the screen seat of its server seat, with the nick and the
 // stack of its entry.
 #include "ClientRun.h"
-#include "ServerProcess.h"
+#include "support/SceneQuery.h"
+#include "support/ServerProcess.h"
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -19,31 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-
-namespace {
-
-// The first node with that tag below `root`, depth first.
-std::shared_ptr<eng::Node> byTag(const std::shared_ptr<eng::Node>& root, int tag) {
-    for (const auto& child : root->getChildren()) {
-        if (child->getTag() == tag) {
-            return child;
-        }
-        if (auto found = byTag(child, tag)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-std::string textOf(const std::shared_ptr<eng::Node>& node) {
-    if (const auto text = std::dynamic_pointer_cast<eng::ui::Text>(node)) {
-        return text->getString();
-    }
-    const auto label = std::dynamic_pointer_cast<eng::Label>(node);
-    return label ? label->getString() : "<none>";
-}
-
-} // namespace
 
 TEST(TableView, EachSeatedBotIsDrawnOnItsSeatWithItsNickAndStack) {
     ServerProcess server({"--bots", "5", "--think", "5", "--hand-pause", "30"});
@@ -74,8 +50,9 @@ TEST(TableView, EachSeatedBotIsDrawnOnItsSeatWithItsNickAndStack) {
         EXPECT_TRUE(seat->isVisible()) << "bot " << *rec->uin;
         EXPECT_EQ(seat->uin, *rec->uin);
         EXPECT_EQ(seat->index, view->getUserIndex(rec->seatid));
-        EXPECT_EQ(textOf(byTag(seat, 1001)), rec->nick.value_or("")) << "bot " << *rec->uin;
-        const std::string stack = textOf(byTag(seat, 301));
+        EXPECT_EQ(support::labelText(support::byTag(seat, 1001)), rec->nick.value_or(""))
+            << "bot " << *rec->uin;
+        const std::string stack = support::labelText(support::byTag(seat, 301));
         const bool waiting = rec->status == UserStatus::USER_STATE_READY && desk.next_uin.value_or(-1) != -1;
         EXPECT_EQ(stack, waiting
                              ? GameTxt::text("string_game_waiting")

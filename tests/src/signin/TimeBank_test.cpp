@@ -7,7 +7,8 @@
 // is over long before the server's turn (12 s of its own time) times out. A hand is told by its
 // dealer: the desk model keeps the entry's round id for good, and heads-up the button moves every hand.
 #include "ClientRun.h"
-#include "ServerProcess.h"
+#include "support/SceneQuery.h"
+#include "support/ServerProcess.h"
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -33,57 +34,13 @@
 
 #include <set>
 
-namespace {
-
-std::shared_ptr<GameView> tableView() {
-    const auto& game = ModuleManager::get().game;
-    return game ? game->gameView() : nullptr;
-}
-
-bool atTheDesk() {
-    const auto& game = ModuleManager::get().game;
-    return game && game->desk_init_success && game->hasView() && Cache::instance().desk &&
-           Cache::instance().desk->deskid;
-}
-
-eng::Vec2 centreOf(const std::shared_ptr<eng::Node>& n) {
-    const auto s = n->getContentSize();
-    return n->convertToWorldSpace({s.width / 2, s.height / 2});
-}
-
-// Sits the player down in the first free seat with the room's least buy-in; the server's answer code.
-std::optional<int> sitDown(ClientRun& run) {
-    Desk& desk = *Cache::instance().desk;
-    std::set<int64_t> taken;
-    for (const DeskUser* u : desk.getUserList()) {
-        if (u->seatid) {
-            taken.insert(*u->seatid);
-        }
-    }
-    int seat = 0;
-    while (taken.count(seat)) {
-        ++seat;
-    }
-    const RoomInfo* room = Cache::instance().Config->getRoom(desk.roomid.value_or(0));
-    std::optional<int> answer;
-    NetRequest r;
-    r.cmd = CMD::CMD_GAME_USER_SIT_DOWN;
-    r.body = nlohmann::json{{"seat_id", seat}, {"carry_chips", room ? room->carry_min.value_or(0) : 0}};
-    r.callback = [&answer](const NetResponse& rsp) { answer = rsp.ret; };
-    GameNet().send(std::move(r));
-    run.pumpUntil([&] { return answer.has_value(); }, 10);
-    return answer;
-}
-
-} // namespace
-
 TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAndTheNextHandStarts) {
     ServerProcess server({"--bots", "1", "--think", "0", "--street-pause", "0", "--hand-pause", "0",
                           "--straddle-time", "0", "--turn-time", "12", "--seed", "11", "--refuse-time-bank"});
     ASSERT_TRUE(server.ok());
     ClientRun run({server.port()});
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30));
+    ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30));
     // A new player first taps through the guide, which takes every touch while it shows.
     const auto guide = [] {
         const auto overlay = ModuleManager::get().global->view();
@@ -95,24 +52,24 @@ TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAn
         run.pump(0.1);
     }
     ASSERT_EQ(guide(), nullptr);
-    ASSERT_EQ(sitDown(run), 0);
+    ASSERT_EQ(run.sitDown(), 0);
     Desk& desk = *Cache::instance().desk;
     const auto me = Desk::myUin();
 
     // The own turn: the action bar opens and the time-bank button shows beside it.
     ASSERT_TRUE(run.pumpUntil(
         [] {
-            const auto view = tableView();
+            const auto view = ClientRun::tableView();
             return view && view->isMyselfOperator;
         },
         60))
         << "the player's turn came";
-    const auto view = tableView();
+    const auto view = ClientRun::tableView();
     const auto dealer = desk.dealer_seatid;
     ASSERT_NE(view->_CallTime, nullptr);
     ASSERT_TRUE(view->_CallTime->isVisible()) << "the desk allows the time bank";
     const std::shared_ptr<eng::Node> button = view->_CallTime->button();
-    ASSERT_TRUE(eng::Director::getInstance()->injectTap(centreOf(button)));
+    ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(button)));
     EXPECT_TRUE(view->timeOrGiveUp);
     EXPECT_FALSE(view->_CallTime->canTouch()) << "untouchable while the request is on its way";
 
