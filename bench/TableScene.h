@@ -155,7 +155,7 @@ inline std::shared_ptr<GameView> buildTable(std::shared_ptr<GameScene>& scene) {
     LayerManager::get().init(scene);
     eng::Director::getInstance()->runWithScene(scene);
     auto view = GameView::create({{"name", "main"}}, {});
-    view->riverDelay = 1.4;
+    view->setRiverDelay(1.4);
     view->initUser();
     view->userEnter(kMe);
     return view;

@@ -10,6 +10,18 @@
 // Made by `load` when the network module loads (again at a hot-update restart, after the socket
 // library's event callbacks were dropped); the socket library's callbacks and the timer hold it
 // weakly, so a dropped instance is never called. Frame-loop thread only.
+//
+// After an outage, the whole chain: the socket library reports the drop (native/ferry/ScriptFerry.h)
+// and onDisconnect raises GLOBAL_WAIT_NETREQ {method "add", reConnect 1}, on which the overlay draws
+// its reconnect layer (modules/global/GlobalController.cpp, GlobalView.cpp); the connection is tried
+// again over the address rotation (net/AddressRotation.h: three tries an address, then new addresses
+// from the host); onConnect removes the layer and raises LOGIN_NET_GOTO_LOGIN, the sign-in
+// (TexasApi/TexasGameLogin.cpp: sign-in, checked configuration, own profile), which ends in the
+// re-entry (TexasApi/TexasGameDesk.cpp, enterDesk: NET_INPUT_REQ); the table controller sends the
+// enter and the enter push is the own entry, which rebuilds the seats on the table view
+// (modules/game/GameControllerEntry.cpp: processInputGameEvt, onOwnEntry). Back from the background
+// at the same desk the overlay re-queries the desk instead (GlobalController::queryDesk) and hands the
+// answer to the table as the own entry.
 #pragma once
 
 #include "native/ferry/ScriptFerry.h"

@@ -103,7 +103,7 @@ void GameController::processInputGameEvt(const NetResponse& rsp, bool blackBack)
         d.isGameOverSettling = false;
         desk_init_success = true;
         if (const auto v = gameView()) {
-            v->riverDelay = kOwnEntryRiverDelay;
+            v->setRiverDelay(kOwnEntryRiverDelay);
         }
     } else if (!desk_init_success) {
         return;

@@ -153,7 +153,7 @@ void GameController::processFllowEvt(const NetResponse& rsp) {
     const auto seat = seatOf(uin);
     if (seat) {
         if (const DeskUser* rec = d.getUserByUin(uin)) {
-            seat->call_time_using = rec->call_time_using;
+            seat->setCallTimeUsing(rec->call_time_using);
         }
     }
     v->setTotalChips();
@@ -198,7 +198,7 @@ void GameController::processGiveUpEvt(const NetResponse& rsp) {
         return;
     }
     if (const DeskUser* rec = d.getUserByUin(uin)) {
-        seat->call_time_using = rec->call_time_using;
+        seat->setCallTimeUsing(rec->call_time_using);
     }
     seat->dropCard();
     if (const auto v = gameView(); v && uin) {
@@ -272,13 +272,11 @@ void GameController::processResultEvt(const NetResponse& rsp) {
     d.updateCacheByOver(rsp.model);
     d.updateCardsFormation(rsp.model, "multi_user_cards");
     ++stats_.hands;
-    v->total_chips_detail_multicard.clear();
+    std::vector<int64_t> potChips;
     for (const DeskPot& pot : d.total_chips_detail) {
-        v->total_chips_detail_multicard.push_back(pot.chips.value_or(0));
+        potChips.push_back(pot.chips.value_or(0));
     }
-    const bool multi = !d.multi_cards.empty();
-    v->isMultiCardGameType = multi;
-    v->is_multi_card = multi;
+    v->beginResult(std::move(potChips), !d.multi_cards.empty());
     if (const auto remain = rsp.model.getInt("remain_time")) {
         remainTime_ = *remain;
     }

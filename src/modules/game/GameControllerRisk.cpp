@@ -96,7 +96,7 @@ void GameController::handleCallTime() {
         return;
     }
     const int remain = v->getOperatorRemainTime();
-    v->timeOrGiveUp = true;
+    v->markTimeBankAsked();
     if (v->_CallTime) {
         v->_CallTime->setBtnCanTouch(false);
     }
@@ -161,7 +161,7 @@ void GameController::scheduleRiskPanel(bool tips, std::optional<int64_t> resumeT
     const auto v = gameView();
     RiskEvents::resetDataTime(asInt(resumeTimer));
     desk().reverse_show_cards_order = 1;
-    const bool pots = v->isChipDetail;
+    const bool pots = v->hand.isChipDetail;
     std::weak_ptr<Controller> weak = weak_from_this();
     const auto step = [weak, tips, riskType, delayTime] {
         if (const auto self = std::static_pointer_cast<GameController>(weak.lock())) {
@@ -220,7 +220,7 @@ void GameController::riskPanelStep(bool tips, std::optional<int64_t> riskType,
 
 void GameController::nofityChipsDetail(const NetResponse& rsp) {
     if (const auto v = gameView()) {
-        v->isChipDetail = true;
+        v->markChipDetail();
     }
     if (rsp.hasModel()) {
         desk().updateTotalChipsDetails(rsp.model);

@@ -255,7 +255,7 @@ void GameController::startRecordVoice() {
     }
     const std::string filePath = G().DIRECTORY_VOICE_CACHE + "voice" + wholeSeconds();
     startVoiceCallBacking = true;
-    v->stopRecordVoiceCode = -1;
+    v->setRecorderCode(-1);
     music.setEffectMute(true);
     VoiceManager::get().stopPlaying();
     VoiceManager::get().setIsRecordingVoice(true);
@@ -270,7 +270,7 @@ void GameController::startRecordVoice() {
         const int64_t error = whole(answer, "error", -1);
         const auto alive = self->gameView();
         if (alive) {
-            alive->stopRecordVoiceCode = static_cast<int>(error);
+            alive->setRecorderCode(static_cast<int>(error));
         }
         if (error == 0) {
             if (alive) {
@@ -317,7 +317,7 @@ void GameController::stopRecordVoice() {
         return;
     }
     if (const auto v = gameView()) {
-        v->stopRecordVoiceCode = -1;
+        v->setRecorderCode(-1);
     }
     std::weak_ptr<Controller> weak = weak_from_this();
     platform->stopRecordVoice([weak](const nlohmann::json& answer) {

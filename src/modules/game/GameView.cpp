@@ -94,7 +94,7 @@ void GameView::initPublicModule() {
         _deskCards->removeFromParent();
         _deskCards.reset();
     }
-    isOperatedCurrentRound = false;
+    hand.isOperatedCurrentRound = false;
 
     _userLayer = eng::Node::create();
     gui = eng::ui::LayoutLoader::load(GameRes::path("gameViewJson"));
@@ -235,7 +235,7 @@ void GameView::requestLeftCards() {
     if (const auto button = seek("btn_leftcards")) {
         button->setVisible(false);
     }
-    isCanShowLeftCard = true;
+    hand.isCanShowLeftCard = true;
     const auto net = GameNetPtr();
     if (!net) {
         logw("no network client: the rest of the board is not asked for", TAG);
@@ -262,7 +262,7 @@ void GameView::requestLeftCards() {
 
 void GameView::leftCardsRefused() {
     // Nobody will show the rest of the board: the hand ends as it would have without the request.
-    isCanShowLeftCard = false;
+    hand.isCanShowLeftCard = false;
     if (endChainWaitingForLeftCards_) {
         endChainWaitingForLeftCards_ = false;
         endDelayClear(1);

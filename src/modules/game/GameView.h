@@ -13,6 +13,10 @@
 //   events. Where the choreography changes the model, the view (or a widget, through the view) asks
 //   its host (GameViewHost, the controller) at the moment the host's header lists. host() is held
 //   weakly.
+// - The view's own state is its own: the controller and the widgets read the public fields and set
+//   what they must through the named operations ("what the controller and the widgets set on the
+//   view"), each at the moment it states; the hand's flags are one record, `hand` (HandState.h, with
+//   its phase() for logs and tests), the rest of the view's state is private.
 // - The view's widgets raise the intention events (NET_FOLLOW_REQ, CHECK_CHIP_TO_SET_DOWN, the panels'
 //   open and remove events, ...); the controller turns them into requests or view calls.
 // - Timed work: every delay of a phase runs as an action of one of the phase nodes (start, billing,
@@ -52,6 +56,7 @@
 #include "modules/game/ChainStep.h"
 #include "modules/game/GameViewHelper.h"
 #include "modules/game/GestureClassifier.h"
+#include "modules/game/HandState.h"
 #include "modules/game/SeatGeometry.h"
 #include "modules/game/components/DeskCards.h"
 #include "modules/game/components/button/GameMyBtn.h"
@@ -195,6 +200,29 @@ public:
 
     void setHost(std::weak_ptr<GameViewHost> host) { host_ = std::move(host); }
     std::shared_ptr<GameViewHost> host() const { return host_.lock(); }
+
+    // ============ what the controller and the widgets set on the view (GameViewPhases.cpp) ============
+    // Each at the moment given; none draws anything.
+    // The controller, at the own entry before it is drawn: the river's deal of that entry waits
+    // `seconds` (riverDelay).
+    void setRiverDelay(double seconds) { riverDelay = seconds; }
+    // The controller, at the result push after the model took it and before processGameOver: the
+    // chips of each pot (total_chips_detail_multicard, the pots of the boards run several times) and
+    // whether the result is run several times (hand.is_multi_card and hand.isMultiCardGameType).
+    void beginResult(std::vector<int64_t> potChips, bool multiRun);
+    // The controller, when the player asks for the time bank, before the button is disabled
+    // (hand.timeOrGiveUp).
+    void markTimeBankAsked() { hand.timeOrGiveUp = true; }
+    // The controller, at the pots push, before the model takes it (hand.isChipDetail).
+    void markChipDetail() { hand.isChipDetail = true; }
+    // The controller: -1 when a recording start or stop is asked for, then the recorder's start code
+    // when its answer comes (stopRecordVoiceCode).
+    void setRecorderCode(int code) { stopRecordVoiceCode = code; }
+    // The action bar: set when it opens for the own turn, cleared when it closes
+    // (hand.isMyselfOperator).
+    void setMyselfOperator(bool on) { hand.isMyselfOperator = on; }
+    // The action bar: a fold press asks for its confirmation (true) or folds (false) (hand.isTip).
+    void setIsTip(bool on) { hand.isTip = on; }
 
     // ============ construction, layout and seat points (GameView.cpp) ============
     // Builds the view; run once by create.
@@ -399,59 +427,58 @@ public:
     void hideChat();
     void showOrNotChatBtn();
 
-    // ============ fields the controller, the widgets and the self-check read or write ============
+    // ============ fields the controller, the widgets and the self-check read ============
+    // Written by the view itself, but for `hand` (HandState.h says who writes each flag) and
+    // total_chips_detail_multicard (beginResult); the controller and the widgets change the view's
+    // state only through the named operations above.
     // construction and seats
     eng::Size winSize;
-    int seatLimit = SeatGeometry::DEFAULT_SEAT_LIMIT;
     std::shared_ptr<eng::ui::Widget> gui;
     std::map<int, std::shared_ptr<User>> _rightUsers; // by screen index
     std::shared_ptr<MySelfUser> myself;
-    std::map<int64_t, std::shared_ptr<User>> _users; // by server seat
-    std::map<int, std::shared_ptr<UserSeatBtn>> seatBtn;
-    std::shared_ptr<UserInviteBtn> btn_invite;
     std::shared_ptr<DeskCards> _deskCards;
     std::shared_ptr<GameChipHeaps> _deskChipHeaps;
-    float DESK_CARD_POSY = 0;
     std::shared_ptr<eng::Node> game_info_panel;
-    bool isShowRightPanelBtn = false; // restored by the panel host when the quick menu closes
-    bool isCanShowLeftCard = false;
-    std::shared_ptr<SpecialStyle> specialStyle;
     // the hand
-    double turnDelay = 0;
-    double riverDelay = 0;
-    bool isNeedPotocolAction = false;
-    double timeCollectChip = 0;
-    Reader gameOverInfo; // invalid while no result is being settled
-    bool is_multi_card = false;
-    bool isMultiCardGameType = false;
+    HandState hand; // its flags; HandState.h says who writes each and when
     int cur_batch_index_old = 0;
     std::vector<int64_t> total_chips_detail_multicard; // one pot's chips per board
-    int64_t nTotalChipNum = 0;
     // the action bar and the pre-action boxes
-    std::shared_ptr<GameMyBtn> m_panBtnBet;
-    std::shared_ptr<GameOtherBtn> panOtherButton;
-    bool isMyselfOperator = false;
-    bool isOperatedCurrentRound = false;
-    bool isGivingCard = false;
-    bool isTip = false;
-    bool timeOrGiveUp = false;
-    bool isChipDetail = false;
     std::shared_ptr<TotalChipsLabel> totalTipsL;
     std::shared_ptr<CallTime> _CallTime;
-    std::shared_ptr<Menu> _menu;
-    std::shared_ptr<Dealer> dealer;
-    // voice: -1 while a recording start or stop is asked for, then the recorder's start code
-    int stopRecordVoiceCode = -1;
     // the sub-controllers (never torn down by the view)
-    std::shared_ptr<AuthorityController> _Authority;
     std::shared_ptr<RiskController> _RiskControl;
-    std::shared_ptr<HouseHolderController> _HouseHolderControl;
-    std::shared_ptr<GameUICheck> ui_check;
     // carries the desk clock's one-second tick (the table controller's)
     std::shared_ptr<eng::Node> _countDownNode;
 
 private:
+    friend class GameViewHelper; // the panel host's state lives in the view
+    friend struct GameViewProbe; // tests/support/GameViewProbe.h: what the view's tests read and set
+
     std::weak_ptr<GameViewHost> host_;
+
+    // --- the view's own state: seats, the hand's timing, its widgets and sub-controllers ---
+    int seatLimit = SeatGeometry::DEFAULT_SEAT_LIMIT;
+    std::map<int64_t, std::shared_ptr<User>> _users; // by server seat
+    std::map<int, std::shared_ptr<UserSeatBtn>> seatBtn;
+    std::shared_ptr<UserInviteBtn> btn_invite;
+    float DESK_CARD_POSY = 0;
+    bool isShowRightPanelBtn = false; // restored by the panel host when the quick menu closes
+    std::shared_ptr<SpecialStyle> specialStyle;
+    double turnDelay = 0;
+    double riverDelay = 0;
+    double timeCollectChip = 0;
+    Reader gameOverInfo; // invalid while no result is being settled
+    int64_t nTotalChipNum = 0;
+    std::shared_ptr<GameMyBtn> m_panBtnBet;
+    std::shared_ptr<GameOtherBtn> panOtherButton;
+    std::shared_ptr<Menu> _menu;
+    std::shared_ptr<Dealer> dealer;
+    // voice: -1 while a recording start or stop is asked for, then the recorder's start code
+    int stopRecordVoiceCode = -1;
+    std::shared_ptr<AuthorityController> _Authority;
+    std::shared_ptr<HouseHolderController> _HouseHolderControl;
+    std::shared_ptr<GameUICheck> ui_check;
 
     // --- construction, layout and seat points (GameView.cpp) ---
     // The layout widget of that name anywhere under `gui`, or nothing.

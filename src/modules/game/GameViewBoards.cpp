@@ -200,7 +200,7 @@ void GameView::processBatchResult(const std::shared_ptr<Card>&) {
         return;
     }
     delayRunCb(kAfterLastBoard, self.guard([](GameView& v) {
-        v.is_multi_card = false;
+        v.hand.is_multi_card = false;
         v.processGameOver(v.gameOverInfo);
     }));
 }
@@ -258,7 +258,7 @@ void GameView::billBoard(int board) {
 
 void GameView::userCheckLeftCards() {
     isShowLeftCardBtn(false);
-    isCanShowLeftCard = true;
+    hand.isCanShowLeftCard = true;
     const Desk& desk = deskModel();
     if (!desk.leftCardsInfo) {
         return;
@@ -323,10 +323,10 @@ void GameView::updateAthorityStatus(int64_t uin) {
 }
 
 void GameView::resetSomeVariable() {
-    timeOrGiveUp = false;
-    isTip = false;
-    isChipDetail = false;
-    isCanShowLeftCard = false;
+    hand.timeOrGiveUp = false;
+    hand.isTip = false;
+    hand.isChipDetail = false;
+    hand.isCanShowLeftCard = false;
 }
 
 void GameView::deskResetNtf() {

@@ -81,9 +81,7 @@ void GameView::notifyOccupySeat(const Reader& push) {
             h->setOccupyState(*opUin, status, occupyTime, occupyStatus);
         }
         if (seat) {
-            seat->status = status.value_or(0);
-            seat->occupy_time = occupyTime;
-            seat->occupy_status = occupyStatus;
+            seat->keepSeat(status, occupyTime, occupyStatus);
             seat->show();
             seat->ready();
             seat->hide();

@@ -214,7 +214,7 @@ double GameView::collectChipToDesk(const CollectOptions& options) {
     if (moved == 0 && options.callback) {
         options.callback();
     }
-    isNeedPotocolAction = moved == 0;
+    hand.isNeedPotocolAction = moved == 0;
     const double t = moved ? 0.8 : 0.1;
     if (options.step) {
         ko::event().dispatchEvent(ET::REMOVE_RISKCONTROLE_LAYER, nlohmann::json::object());

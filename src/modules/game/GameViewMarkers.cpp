@@ -138,7 +138,7 @@ void GameView::setCallTimeVisible() {
     const bool seated = own && own->status.value_or(0) >= UserStatus::USER_STATE_READY;
     const bool usedUp =
         desk.play_info.call_time_using.value_or(0) == 1 && desk.play_info.call_time_count.value_or(0) >= 3;
-    show = seated && desk.is_call_time.value_or(0) >= 1 && isMyselfOperator && !usedUp;
+    show = seated && desk.is_call_time.value_or(0) >= 1 && hand.isMyselfOperator && !usedUp;
     _CallTime->setVisible(show);
     _CallTime->updateCallTimeCost();
 }
@@ -166,7 +166,7 @@ void GameView::updateCallTimeWithUsed(int64_t uin, int64_t secondsLeft, int64_t 
             m_panBtnBet->resetRemainTime(static_cast<double>(left));
         }
     }
-    timeOrGiveUp = false;
+    hand.timeOrGiveUp = false;
     if (const auto seat = getUserWidgetByUin(uin)) {
         seat->resetRemainTime(static_cast<double>(left));
     }

@@ -173,6 +173,7 @@ void GameView::isShowLeftCardBtn(bool visible) {
 }
 
 void GameView::gameClearAll() {
+    logd("the table is cleared for a new hand, from " + hand.phase(), TAG);
     if (const auto h = host()) {
         h->clearForNewHand();
     }
@@ -292,20 +293,26 @@ void GameView::setPreActionBoxesVisible(bool visible) {
 }
 
 void GameView::setOperableCurrentRound(int active) {
-    isOperatedCurrentRound = active == 1;
-    if (!isOperatedCurrentRound) {
+    hand.isOperatedCurrentRound = active == 1;
+    if (!hand.isOperatedCurrentRound) {
         // Hidden and unticked: a tick is used up with the action it stood for.
         if (panOtherButton) {
             panOtherButton->hideOtherTurnsButton();
         }
-    } else if (!isMyselfOperator && !isGivingCard) {
+    } else if (!hand.isMyselfOperator && !hand.isGivingCard) {
         setPreActionBoxesVisible(true);
     }
 }
 
 void GameView::setIsGivingCard(bool flag) {
-    isGivingCard = flag;
-    if (!flag && isOperatedCurrentRound) {
+    hand.isGivingCard = flag;
+    if (!flag && hand.isOperatedCurrentRound) {
         setPreActionBoxesVisible(true);
     }
+}
+
+void GameView::beginResult(std::vector<int64_t> potChips, bool multiRun) {
+    total_chips_detail_multicard = std::move(potChips);
+    hand.isMultiCardGameType = multiRun;
+    hand.is_multi_card = multiRun;
 }

@@ -357,7 +357,7 @@ void GameView::updateDeskTxtInfo() {
         }
         x += widthOf(node) + gap;
     }
-    delayRun(0.03, [this] { game_info_panel->setVisible(!isMyselfOperator); });
+    delayRun(0.03, [this] { game_info_panel->setVisible(!hand.isMyselfOperator); });
 }
 
 void GameView::setGameLeftTimeLabel(const std::optional<std::string>& text) {

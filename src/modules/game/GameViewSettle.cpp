@@ -30,7 +30,7 @@ std::optional<int> cardAt(const std::vector<int64_t>& cards, std::size_t i) {
 void GameView::processGameOver(const Reader& result) {
     const Desk& desk = deskModel();
     ++_gameOverRef;
-    const bool finalPass = isMultiCardGameType && !is_multi_card;
+    const bool finalPass = hand.isMultiCardGameType && !hand.is_multi_card;
     if (!finalPass) {
         readyNoticeSent_ = false;
         endChainWaitingForLeftCards_ = false;
@@ -57,7 +57,7 @@ void GameView::processGameOver(const Reader& result) {
     if (!finalPass) {
         nTotalChipNum = desk.total_chips.value_or(0);
     }
-    if (is_multi_card) {
+    if (hand.is_multi_card) {
         if (_gameOverRef == 1 && _deskCards) {
             _deskCards->setCurBatchNum();
         }
@@ -135,7 +135,7 @@ void GameView::showAndUpdateUser() {
             show.is_must = true;
             show.nodark = true;
             show.noCardType = false;
-            if (isMultiCardGameType && cur_batch_index_old >= 1 &&
+            if (hand.isMultiCardGameType && cur_batch_index_old >= 1 &&
                 static_cast<std::size_t>(cur_batch_index_old) <= rec->multi_cards.size()) {
                 show.mc =
                     rec->multi_cards[static_cast<std::size_t>(cur_batch_index_old - 1)].max_cards_formation;
@@ -163,7 +163,7 @@ void GameView::beginBill() {
 }
 
 void GameView::_biling(const BillOptions& options) {
-    if (isMultiCardGameType) {
+    if (hand.isMultiCardGameType) {
         const int board = cur_batch_index_old;
         if (board >= 1 && static_cast<std::size_t>(board) <= options.boards.size() &&
             !batchHasBill.count(board)) {
@@ -189,7 +189,7 @@ void GameView::_biling(const BillOptions& options) {
     // The end chain: the rest-of-board offer goes, then the hand ends unless the rest is on its way.
     delayRunCb(2.5, ViewHandle<GameView>(*this).guard([](GameView& v) {
         v.isShowLeftCardBtn(false);
-        if (v.isCanShowLeftCard) {
+        if (v.hand.isCanShowLeftCard) {
             v.endChainWaitingForLeftCards_ = true;
             return;
         }
@@ -297,7 +297,7 @@ void GameView::lightCards(const DeskUser& winner) {
 void GameView::_putLeftDeskChipsToUser() {
     const Desk& desk = deskModel();
     std::set<int64_t> winners;
-    if (!isMultiCardGameType) {
+    if (!hand.isMultiCardGameType) {
         winners.insert(desk._winners.begin(), desk._winners.end());
     }
     std::set<int64_t> seated;
@@ -354,7 +354,7 @@ void GameView::showLeftCardOnGameEnd() {
         isShowLeftCardBtn(false);
         return;
     }
-    isCanShowLeftCard = false;
+    hand.isCanShowLeftCard = false;
     isShowLeftCardBtn(true);
     const auto& config = Cache::instance().Config;
     const RoomInfo* room = config && desk.roomid ? config->getRoom(*desk.roomid) : nullptr;

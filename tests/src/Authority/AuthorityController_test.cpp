@@ -2,6 +2,7 @@
 // countdown and its end through its controller, replacement and hiding, the refusal image's life,
 // and a controller made anew taking over what its predecessor left on the view.
 #include "src/game/WidgetFixture.h"
+#include "support/GameViewProbe.h"
 
 #include "engine/ui/Text.h"
 #include "modules/Authority/AuthorityController.h"
@@ -41,8 +42,8 @@ protected:
 
 TEST_F(AuthorityPrompts, TheBannerSlidesDownCountsTheWaitAndGoesAtZero) {
     view->initAuthority(1);
-    ASSERT_NE(view->_Authority, nullptr);
-    EXPECT_EQ(view->_Authority->node(), view);
+    ASSERT_NE(probe(view)._Authority(), nullptr);
+    EXPECT_EQ(probe(view)._Authority()->node(), view);
     const float top = DialogAuthority::PANEL_START_Y * win().height / 1334.f;
     raise(ET::SHOW_AUTHORITY_REQUEST_DIALOG, {{"timer", 30}});
     const auto b = banner();
@@ -63,7 +64,7 @@ TEST_F(AuthorityPrompts, TheBannerSlidesDownCountsTheWaitAndGoesAtZero) {
     run(0.1); // 30.25 s
     EXPECT_EQ(banner(), nullptr);
     EXPECT_EQ(b->getParent(), nullptr);
-    EXPECT_EQ(view->_Authority->requestDialog(), nullptr) << "the banner left through its controller";
+    EXPECT_EQ(probe(view)._Authority()->requestDialog(), nullptr) << "the banner left through its controller";
     raise(ET::HIDE_AUTHORITY_REQUEST_DIALOG); // nothing left to hide
     EXPECT_EQ(banner(), nullptr);
 }
@@ -131,14 +132,14 @@ TEST_F(AuthorityPrompts, TheRefusalImageGrowsStaysFadesAndOnlyOneShowsAtATime) {
 // image left on the view: the events still reach them, and the banner still ends through a controller.
 TEST_F(AuthorityPrompts, AControllerMadeAnewTakesOverWhatItsPredecessorLeft) {
     view->initAuthority(1);
-    const auto before = view->_Authority;
+    const auto before = probe(view)._Authority();
     raise(ET::SHOW_AUTHORITY_REQUEST_DIALOG, {{"timer", 3}});
     raise(ET::SHOW_AUTHORITY_REFUSE_DIALOG);
     run(0.5);
     view->initAuthority(1);
-    ASSERT_NE(view->_Authority, before);
-    EXPECT_EQ(view->_Authority->requestDialog(), banner());
-    EXPECT_EQ(view->_Authority->refuseImage(), refusal());
+    ASSERT_NE(probe(view)._Authority(), before);
+    EXPECT_EQ(probe(view)._Authority()->requestDialog(), banner());
+    EXPECT_EQ(probe(view)._Authority()->refuseImage(), refusal());
     raise(ET::SHOW_AUTHORITY_REFUSE_DIALOG);
     int images = 0;
     for (const auto& child : view->getChildren()) {
@@ -154,13 +155,13 @@ TEST_F(AuthorityPrompts, AControllerMadeAnewTakesOverWhatItsPredecessorLeft) {
     view->initAuthority(1);
     run(2.3);
     EXPECT_EQ(counting->getParent(), nullptr);
-    EXPECT_EQ(view->_Authority->requestDialog(), nullptr);
+    EXPECT_EQ(probe(view)._Authority()->requestDialog(), nullptr);
     raise(ET::HIDE_AUTHORITY_REQUEST_DIALOG);
 
     // A desk that no longer needs approval makes no controller; the last one made still answers.
     raise(ET::SHOW_AUTHORITY_REQUEST_DIALOG, {{"timer", 30}});
     view->initAuthority(0);
-    EXPECT_EQ(view->_Authority, nullptr);
+    EXPECT_EQ(probe(view)._Authority(), nullptr);
     raise(ET::HIDE_AUTHORITY_REQUEST_DIALOG);
     EXPECT_EQ(banner(), nullptr);
 }

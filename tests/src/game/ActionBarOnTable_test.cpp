@@ -3,6 +3,7 @@
 // with an injected tap at its on-screen point: the request reaches the scripted server. The table
 // with the bar open against its golden picture.
 #include "TableViewFixture.h"
+#include "support/GameViewProbe.h"
 #include "support/SceneQuery.h"
 
 #include "modules/game/components/button/BetButton.h"
@@ -41,7 +42,7 @@ protected:
         ko::event().dispatchEvent(ET::GAME_CHANGE_BUTTON_STATUS,
                                   nlohmann::json{{"uin", kMe}, {"time", 0}, {"totalTime", 17}});
     }
-    std::shared_ptr<eng::Node> button(int slot) { return view()->m_panBtnBet->button(slot)->node(); }
+    std::shared_ptr<eng::Node> button(int slot) { return probe(view()).m_panBtnBet()->button(slot)->node(); }
 };
 
 TEST_F(ActionBarOnTableTest, EveryButtonOfTheOpenBarIsPressedAtItsPointOnTheTable) {
@@ -62,7 +63,7 @@ TEST_F(ActionBarOnTableTest, EveryButtonOfTheOpenBarIsPressedAtItsPointOnTheTabl
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ownTurn();
-        ASSERT_TRUE(view()->isMyselfOperator) << "the bar opened for the own turn";
+        ASSERT_TRUE(view()->hand.isMyselfOperator) << "the bar opened for the own turn";
         ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(button(row.slot))));
         ASSERT_TRUE(waitRequests(row.cmd, ++sent[row.cmd]));
         const auto body = requests(row.cmd).back();
@@ -71,7 +72,7 @@ TEST_F(ActionBarOnTableTest, EveryButtonOfTheOpenBarIsPressedAtItsPointOnTheTabl
                 EXPECT_EQ(body.value(key, nlohmann::json()), value) << key;
             }
         }
-        EXPECT_FALSE(view()->isMyselfOperator);
+        EXPECT_FALSE(view()->hand.isMyselfOperator);
     }
 
     // The time-bank button beside the open bar takes its own touch.
@@ -80,8 +81,8 @@ TEST_F(ActionBarOnTableTest, EveryButtonOfTheOpenBarIsPressedAtItsPointOnTheTabl
     ASSERT_TRUE(view()->_CallTime->isVisible());
     ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(view()->_CallTime->button())));
     ASSERT_TRUE(waitRequests(CMD::CMD_USER_CALL_TIME, 1));
-    EXPECT_TRUE(view()->isMyselfOperator) << "the bar stays open";
-    EXPECT_TRUE(view()->timeOrGiveUp);
+    EXPECT_TRUE(view()->hand.isMyselfOperator) << "the bar stays open";
+    EXPECT_TRUE(view()->hand.timeOrGiveUp);
 }
 
 TEST_F(ActionBarOnTableTest, TheRaiseSliderIsDraggedAndConfirmedOnTheTable) {
@@ -92,7 +93,7 @@ TEST_F(ActionBarOnTableTest, TheRaiseSliderIsDraggedAndConfirmedOnTheTable) {
     ASSERT_TRUE(director->injectTouchBegan(start));
     director->injectTouchMoved({start.x, start.y + 240});
     director->injectTouchEnded({start.x, start.y + 240});
-    const int64_t total = view()->m_panBtnBet->_getBetNum();
+    const int64_t total = probe(view()).m_panBtnBet()->_getBetNum();
     EXPECT_GT(total, 40);
     ASSERT_TRUE(button(GameMyBtn::CONFIRM)->isVisibleInTree());
     ASSERT_TRUE(director->injectTap(support::centreOf(button(GameMyBtn::CONFIRM))));
@@ -105,9 +106,9 @@ TEST_F(ActionBarOnTableTest, ABoxTickedDuringAnotherTurnActsHalfASecondIntoTheOw
     desk().op_active = 1; // the server says the player still has to act in this round
     ko::event().dispatchEvent(ET::GAME_CHANGE_BUTTON_STATUS,
                               nlohmann::json{{"uin", 2001}, {"time", 0}, {"totalTime", 17}});
-    ASSERT_NE(view()->panOtherButton, nullptr);
-    ASSERT_TRUE(view()->panOtherButton->node()->isVisibleInTree());
-    const auto call = view()->panOtherButton->box(2);
+    ASSERT_NE(probe(view()).panOtherButton(), nullptr);
+    ASSERT_TRUE(probe(view()).panOtherButton()->node()->isVisibleInTree());
+    const auto call = probe(view()).panOtherButton()->box(2);
     ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(call->node())));
     ASSERT_TRUE(call->isMark());
     // The picture of the table with the boxes, box 2 ticked.
@@ -116,7 +117,7 @@ TEST_F(ActionBarOnTableTest, ABoxTickedDuringAnotherTurnActsHalfASecondIntoTheOw
 
     desk().next_uin = kMe;
     ownTurn();
-    EXPECT_FALSE(view()->isMyselfOperator) << "a ticked box: no action bar";
+    EXPECT_FALSE(view()->hand.isMyselfOperator) << "a ticked box: no action bar";
     step(0.4);
     EXPECT_TRUE(requests(CMD::FOLLOW).empty());
     step(0.2);

@@ -2,6 +2,7 @@
 // scale as rows, and the bar itself over its layout, pressed and dragged with injected touches at the
 // buttons' on-screen points, its countdown stepped by hand, and its picture against a golden image.
 #include "ControlsFixture.h"
+#include "support/GameViewProbe.h"
 
 #include "modules/game/components/button/ActionBarAmounts.h"
 #include "modules/game/components/button/BetButton.h"
@@ -224,7 +225,7 @@ protected:
         auto node = loadPart("ui/playgame/my_bnt_layer.json", GameView::ACTION_BAR_Z);
         ASSERT_NE(node, nullptr);
         bar = std::make_shared<GameMyBtn>(node, view);
-        view->m_panBtnBet = bar;
+        probe(view).m_panBtnBet() = bar;
         for (int id :
              {ET::NET_FOLLOW_REQ, ET::NET_GIVEUP_REQ, ET::GAME_HIDE_MY_TURNS_BNT, ET::GLOBAL_TOAST}) {
             listen(id);
@@ -267,11 +268,11 @@ protected:
 
 TEST_F(ActionBarTest, MadeClosedAndOpenedForTheTurnWithTheRightButtons) {
     EXPECT_FALSE(bar->node()->isVisible());
-    EXPECT_FALSE(view->isMyselfOperator);
+    EXPECT_FALSE(view->hand.isMyselfOperator);
 
     open(2000, 20, 0, 60); // the big blind checks pre-flop
     EXPECT_TRUE(bar->node()->isVisible());
-    EXPECT_TRUE(view->isMyselfOperator);
+    EXPECT_TRUE(view->hand.isMyselfOperator);
     EXPECT_TRUE(button(GameMyBtn::CHECK)->isVisible());
     EXPECT_FALSE(button(GameMyBtn::CALL)->isVisible());
     EXPECT_TRUE(button(GameMyBtn::RAISE)->isVisible());
@@ -338,7 +339,7 @@ TEST_F(ActionBarTest, EachButtonAtItsPointRaisesExactlyOneEventWithItsPayload) {
         ASSERT_EQ(count(row.event), 1);
         EXPECT_EQ(heardTables(row.event).front(), row.payload);
         EXPECT_FALSE(bar->node()->isVisible()) << "the bar closed before the action left";
-        EXPECT_FALSE(view->isMyselfOperator);
+        EXPECT_FALSE(view->hand.isMyselfOperator);
         // A second tap at the same point reaches a closed bar: nothing more.
         tap(button(row.slot));
         EXPECT_EQ(count(ET::NET_FOLLOW_REQ) + count(ET::NET_GIVEUP_REQ), 1);
@@ -354,7 +355,7 @@ TEST_F(ActionBarTest, DisabledButtonsAndAClearedOperatorFlagSendNothing) {
     EXPECT_FALSE(bar->isSliderOpen());
 
     open(2000, 20, 40, 90);
-    view->isMyselfOperator = false;
+    view->hand.isMyselfOperator = false;
     for (int slot : {GameMyBtn::QUICK_1, GameMyBtn::CALL, GameMyBtn::FOLD}) {
         tap(button(slot));
     }
@@ -505,11 +506,11 @@ TEST_F(ActionBarTest, TheCountdownEndsWithOneAutomaticActionUnlessATimeBankReque
     heard.clear();
     platform->vibrations.clear();
     open(2000, 20, 40, 90, 0, 3);
-    view->timeOrGiveUp = true;
+    view->hand.timeOrGiveUp = true;
     run(5);
     EXPECT_EQ(count(ET::NET_GIVEUP_REQ) + count(ET::NET_FOLLOW_REQ), 0);
     EXPECT_TRUE(bar->node()->isVisible());
-    view->timeOrGiveUp = false;
+    view->hand.timeOrGiveUp = false;
     bar->resetRemainTime(10);
     EXPECT_EQ(bar->getRemainTime(), 9);
     platform->vibrations.clear();
@@ -550,12 +551,12 @@ TEST_F(ActionBarTest, FoldWhenCheckingIsFreeWarnsOnceABettingRound) {
     EXPECT_EQ(count(ET::NET_GIVEUP_REQ), 0);
     ASSERT_EQ(count(ET::GLOBAL_TOAST), 1);
     EXPECT_EQ(heardTables(ET::GLOBAL_TOAST).front()["txt"], GameTxt::text("tip_give_up_card"));
-    EXPECT_TRUE(view->isTip);
+    EXPECT_TRUE(view->hand.isTip);
     EXPECT_TRUE(bar->node()->isVisible()) << "the bar stays open";
     ASSERT_TRUE(tap(button(GameMyBtn::FOLD)));
     ASSERT_EQ(count(ET::NET_GIVEUP_REQ), 1);
     EXPECT_TRUE(heardTables(ET::NET_GIVEUP_REQ).front().is_null()) << "no payload";
-    EXPECT_FALSE(view->isTip);
+    EXPECT_FALSE(view->hand.isTip);
 
     // Facing a bet there is no warning.
     heard.clear();
@@ -587,12 +588,12 @@ TEST_F(ActionBarTest, TheFoldWarningsStatisticAnswerReachesTheModelThroughTheHos
 
     // The next street warns again; a refused statistic only shows its configured text.
     ret = 2099;
-    view->isTip = false;
+    view->hand.isTip = false;
     ASSERT_TRUE(tap(button(GameMyBtn::FOLD)));
     ASSERT_TRUE(pumpIo([&] { return count(ET::GLOBAL_TOAST) == 3; }));
     EXPECT_EQ(heardTables(ET::GLOBAL_TOAST).back()["txt"], "statistic refused");
     EXPECT_EQ(host->count("setConfirmFoldFlag"), 1);
-    EXPECT_TRUE(view->isTip) << "the warning was shown all the same";
+    EXPECT_TRUE(view->hand.isTip) << "the warning was shown all the same";
     EXPECT_EQ(count(ET::NET_GIVEUP_REQ), 0);
 }
 

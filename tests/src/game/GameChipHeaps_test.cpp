@@ -3,6 +3,7 @@
 // carries its own share (also for ties of a board run several times), the split by agreement and the
 // pot lists a server may send wrongly. The view's host records the model writes and applies them.
 #include "modules/game/components/chip/GameChipHeaps.h"
+#include "support/GameViewProbe.h"
 
 #include "modules/game/components/chip/Chip.h"
 #include "modules/game/components/user/User.h"
@@ -55,7 +56,7 @@ protected:
         heaps->updateChipHeap({0, {}});
         run(0.2);
         desk()._result = {{chips, std::move(settle), false}};
-        view->nTotalChipNum = chips;
+        probe(view).nTotalChipNum() = chips;
     }
     DeskUser winner(int64_t uin) {
         DeskUser u;
@@ -68,7 +69,7 @@ protected:
         std::vector<int64_t> totals;
         for (const auto& [uin, seat] : order) {
             heaps->putDeskChipsToUser(seat, winner(uin), multiRun);
-            totals.push_back(view->nTotalChipNum);
+            totals.push_back(probe(view).nTotalChipNum());
         }
         return totals;
     }
@@ -252,7 +253,7 @@ TEST_F(GameChipHeapsTest, EveryWinnerOfATiedBoardGetsAFlightAndTheBoardIsPaidOnc
     EXPECT_EQ(heaps->heaps()[1]->getNumber(), 200);
     run(0.35);
     desk()._result = {{200, {{1, 200}}, false}, {200, {{1, 100}, {2, 100}}, false}};
-    view->nTotalChipNum = 400;
+    probe(view).nTotalChipNum() = 400;
     view->cur_batch_index_old = 2;
     const auto a = seatAt(100, 300), b = seatAt(600, 300);
     EXPECT_EQ(pay({{1, a}, {2, b}}, true), (std::vector<int64_t>{300, 200})) << "only board 2's pot flies";
@@ -274,7 +275,7 @@ TEST_F(GameChipHeapsTest, PotSplitByAgreementSlidesApart) {
     run(0.2);
     const eng::Vec2 at = heaps->heaps()[0]->getPosition();
     desk().risk_type = 1;
-    view->isNeedPotocolAction = true;
+    view->hand.isNeedPotocolAction = true;
     pots({300, 200});
     int called = 0;
     heaps->protocolChipsHandler({[&] { ++called; }});
@@ -289,7 +290,7 @@ TEST_F(GameChipHeapsTest, PotSplitByAgreementSlidesApart) {
     EXPECT_EQ(heaps->heaps()[1]->getNumber(), 200);
     EXPECT_EQ(called, 1) << "once the slides end, 0.7 s after the start";
 
-    view->isNeedPotocolAction = false;
+    view->hand.isNeedPotocolAction = false;
     heaps->protocolChipsHandler({[&] { ++called; }});
     EXPECT_EQ(called, 2) << "nothing to split: the step runs at once";
 }
@@ -306,9 +307,9 @@ TEST_F(GameChipHeapsTest, PayoutsAfterTheTableIsClearedChangeNoHeap) {
     EXPECT_TRUE(desk()._result[0].settle.empty());
 
     onePot(500, {{1, 500}});
-    view->nTotalChipNum = std::numeric_limits<int64_t>::min(); // a pot total sent wrongly
+    probe(view).nTotalChipNum() = std::numeric_limits<int64_t>::min(); // a pot total sent wrongly
     heaps->putDeskChipsToUser(seat, winner(1));
-    EXPECT_EQ(view->nTotalChipNum, std::numeric_limits<int64_t>::min()) << "lowered, never wrapped";
+    EXPECT_EQ(probe(view).nTotalChipNum(), std::numeric_limits<int64_t>::min()) << "lowered, never wrapped";
     run(1);
     EXPECT_EQ(heaps->heaps()[0]->getNumber(), 0) << "the share flew all the same";
     heaps->clear();

@@ -4,6 +4,7 @@
 // voice. The clocks are stepped by hand.
 #include "TableFixture.h"
 #include "TableViewFixture.h"
+#include "support/GameViewProbe.h"
 
 #include "cache/FriendInfo.h"
 #include "common/Util.h"
@@ -435,7 +436,7 @@ TEST_F(GameControllerTest, OwnRecordingIsUploadedWithoutLoggingItsRecord) {
     ko::event().dispatchEvent(ET::START_RECORD_AUDIO);
     ASSERT_EQ(platform->recordPaths.size(), 1u) << "a second start before the answer is ignored";
     platform->startAnswer(json{{"error", 0}});
-    EXPECT_EQ(game->gameView()->stopRecordVoiceCode, 0);
+    EXPECT_EQ(probe(game->gameView()).stopRecordVoiceCode(), 0);
     ko::event().dispatchEvent(ET::STOP_RECORD_AUDIO);
     platform->stopAnswer(json{{"error", 0}, {"recordPath", clip}, {"duration", 3}});
     ASSERT_EQ(platform->uploads.size(), 1u);
@@ -505,11 +506,11 @@ TEST_F(GameControllerOnTheTableTest, PreSelectedActionGoesHalfASecondLaterOnlyTo
                            user(2001, 1, UserStatus::USER_STATE_INGAME, 500)}}};
     const auto markCallAndTakeTheTurn = [&] {
         const auto v = game->gameView();
-        ASSERT_TRUE(v->panOtherButton);
+        ASSERT_TRUE(probe(v).panOtherButton());
         // Another player's turn shows the boxes with the call amount; the player ticks "call".
         ko::event().dispatchEvent(ET::GAME_CHANGE_BUTTON_STATUS,
                                   json{{"uin", 2001}, {"time", 0}, {"totalTime", 15}});
-        v->panOtherButton->box(2)->domark();
+        probe(v).panOtherButton()->box(2)->domark();
         ko::event().dispatchEvent(ET::GAME_CHANGE_BUTTON_STATUS,
                                   json{{"uin", kMe}, {"time", 0}, {"totalTime", 15}});
     };

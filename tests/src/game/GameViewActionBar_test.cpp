@@ -2,6 +2,7 @@
 // dragged up opens the slider and turns into the confirm button, which is drawn while the slider is
 // open, takes a tap above the slider's full-screen catcher and sends the raise.
 #include "TableViewFixture.h"
+#include "support/GameViewProbe.h"
 #include "support/SceneQuery.h"
 
 #include "modules/game/components/button/GameMyBtn.h"
@@ -14,7 +15,7 @@ namespace {
 class GameViewActionBarTest : public TableViewFixture {
 protected:
     std::shared_ptr<eng::ui::Widget> barWidget(const char* name) const {
-        return eng::ui::Widget::seekByName(view()->m_panBtnBet->node(), name);
+        return eng::ui::Widget::seekByName(probe(view()).m_panBtnBet()->node(), name);
     }
 };
 
@@ -32,16 +33,16 @@ TEST_F(GameViewActionBarTest, RaiseThroughTheSliderIsPressedByTouch) {
     ASSERT_TRUE(d->injectTouchBegan(from));
     d->injectTouchMoved(from + eng::Vec2{0, 60});
     d->injectTouchEnded(from + eng::Vec2{0, 120});
-    EXPECT_GT(v->m_panBtnBet->proBarPercent, 0) << "the drag set the amount";
+    EXPECT_GT(probe(v).m_panBtnBet()->proBarPercent, 0) << "the drag set the amount";
 
-    EXPECT_TRUE(v->m_panBtnBet->isSliderOpen());
+    EXPECT_TRUE(probe(v).m_panBtnBet()->isSliderOpen());
 
     const auto confirm = barWidget("btn_sure");
     ASSERT_TRUE(confirm);
     EXPECT_TRUE(confirm->isVisibleInTree()) << "the confirm button is drawn while the slider is open";
-    const int64_t total = v->m_panBtnBet->_getBetNum();
+    const int64_t total = probe(v).m_panBtnBet()->_getBetNum();
     EXPECT_TRUE(d->injectTap(support::centreOf(*confirm)));
-    EXPECT_FALSE(v->isMyselfOperator) << "the raise closed the bar";
+    EXPECT_FALSE(v->hand.isMyselfOperator) << "the raise closed the bar";
     ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
     EXPECT_EQ(requests(CMD::FOLLOW)[0].value("chips", int64_t{0}), total);
 }

@@ -1,6 +1,7 @@
 // The table view's sub-controllers (with the stand-ins of the layers the menu opens), the rest of the board,
 // the per-street reset and seat keeping on a bare view with a recording host and the clock stepped by hand.
 #include "ViewRestFixture.h"
+#include "support/GameViewProbe.h"
 
 #include "core/ET.h"
 #include "modules/Authority/AuthorityController.h"
@@ -45,7 +46,7 @@ TEST_F(GameViewBoardsTest, SubControllersAreMadeByTheDesksOptionsAndAForgottenOn
     view->initRiskControl();
     ASSERT_TRUE(view->_RiskControl);
     view->initHouseHolder();
-    ASSERT_TRUE(view->_HouseHolderControl);
+    ASSERT_TRUE(probe(view)._HouseHolderControl());
 
     // Options gone: no new controller, and the earlier one still answers its events.
     desk().need_multiplecard = 0;
@@ -64,10 +65,10 @@ TEST_F(GameViewBoardsTest, SubControllersAreMadeByTheDesksOptionsAndAForgottenOn
 
     // The authorization controller: flag 0 after an earlier one makes none, the earlier one answers.
     view->initAuthority(1);
-    ASSERT_TRUE(view->_Authority);
-    const std::weak_ptr<AuthorityController> first = view->_Authority;
+    ASSERT_TRUE(probe(view)._Authority());
+    const std::weak_ptr<AuthorityController> first = probe(view)._Authority();
     view->initAuthority(0);
-    EXPECT_FALSE(view->_Authority);
+    EXPECT_FALSE(probe(view)._Authority());
     ko::event().dispatchEvent(ET::SHOW_AUTHORITY_REQUEST_DIALOG, json{{"timer", 5}});
     ASSERT_TRUE(first.lock());
     EXPECT_TRUE(first.lock()->requestDialog()) << "the banner on the view";
@@ -92,7 +93,7 @@ TEST_F(GameViewBoardsTest, TheMenusOwnerLayerOpensAsALabelledStandIn) {
     desk().insurance = 1;
     view->initRiskControl();
     view->initHouseHolder();
-    ASSERT_TRUE(view->_RiskControl && view->_HouseHolderControl);
+    ASSERT_TRUE(view->_RiskControl && probe(view)._HouseHolderControl());
     const auto standIns = [&] {
         std::vector<std::pair<std::string, int>> out;
         for (const auto& c : view->getChildren()) {
@@ -146,9 +147,9 @@ TEST_F(GameViewBoardsTest, TheRestOfTheBoardDealsTheMissingSlotsGreyAndTellsWhoP
                          [&](const std::any& p) { toasts.push_back(*std::any_cast<json>(&p)); });
     ko::event().addEvent(ET::MUTIDESK_AFTERSHOW_LEFTCARDS_NOTIFY, [&] { ++over; });
 
-    view->isCanShowLeftCard = false;
+    view->hand.isCanShowLeftCard = false;
     view->userCheckLeftCards();
-    EXPECT_TRUE(view->isCanShowLeftCard);
+    EXPECT_TRUE(view->hand.isCanShowLeftCard);
     EXPECT_EQ(toasts, (std::vector<json>{{{"txt", "Payer"}}}));
     EXPECT_EQ(view->getDeskCardNum(), 6) << "slots 4 and 5 dealt";
     const auto& cards = view->_deskCards->getCards();
@@ -183,7 +184,14 @@ TEST_F(GameViewBoardsTest, TheRestOfTheBoardDealsTheMissingSlotsGreyAndTellsWhoP
 }
 
 TEST_F(GameViewBoardsTest, TheStreetResetClearsItsFlags) {
-    view->timeOrGiveUp = view->isTip = view->isChipDetail = view->isCanShowLeftCard = true;
+    view->hand.timeOrGiveUp = view->hand.isTip = view->hand.isChipDetail = view->hand.isCanShowLeftCard =
+        true;
+    view->hand.isMyselfOperator = true;
+    EXPECT_EQ(view->hand.phase(), "isMyselfOperator+isTip+timeOrGiveUp+isChipDetail+isCanShowLeftCard");
     view->resetSomeVariable();
-    EXPECT_FALSE(view->timeOrGiveUp || view->isTip || view->isChipDetail || view->isCanShowLeftCard);
+    EXPECT_FALSE(view->hand.timeOrGiveUp || view->hand.isTip || view->hand.isChipDetail ||
+                 view->hand.isCanShowLeftCard);
+    EXPECT_EQ(view->hand.phase(), "isMyselfOperator") << "the own turn is the action bar's";
+    view->hand.isMyselfOperator = false;
+    EXPECT_EQ(view->hand.phase(), "idle");
 }

@@ -3,6 +3,7 @@
 // new table would find the same mismatch again), and the own hand-type label follows the community
 // cards as they turn. Record mode outlives the table.
 #include "TableViewFixture.h"
+#include "support/GameViewProbe.h"
 
 #include "cache/GlobalInfo.h"
 #include "common/GameConstants.h"
@@ -136,11 +137,11 @@ TEST_F(GameViewChecksTest, OwnCardsAreNotComparedWhileTheDealStillFlies) {
         seat->ready();
     }
     v->myself->ready();
-    ASSERT_NE(v->ui_check, nullptr);
+    ASSERT_NE(probe(v).ui_check(), nullptr);
     const auto findings = [&] {
-        v->ui_check->checkUI(GameConstants::CHECKUI_HANDCARDS);
+        probe(v).ui_check()->checkUI(GameConstants::CHECKUI_HANDCARDS);
         std::vector<int> codes;
-        for (const auto& e : v->ui_check->errors()) {
+        for (const auto& e : probe(v).ui_check()->errors()) {
             codes.push_back(e.error_code);
         }
         return codes;

@@ -175,20 +175,20 @@ TEST_F(GameViewEffectsTest, TheTimeBankButtonShowsByItsRule) {
         desk().is_call_time = r.isCallTime;
         desk().play_info.call_time_using = r.using_;
         desk().play_info.call_time_count = r.count;
-        view->isMyselfOperator = r.operating;
+        view->hand.isMyselfOperator = r.operating;
         view->updateCallTimeStatus();
         EXPECT_EQ(view->_CallTime->isVisible(), r.shown)
             << r.status << " " << r.isCallTime << " " << r.operating << " " << r.using_ << " " << r.count;
     }
 
     // A used time bank: the own count goes to the model through the host, the pending request ends.
-    view->timeOrGiveUp = true;
+    view->hand.timeOrGiveUp = true;
     view->updateCallTimeWithUsed(kMe, -4, 3);
     EXPECT_EQ(host->last("setMyCallTimeCount").args["count"], 3);
     EXPECT_FALSE(view->_CallTime->isVisible()) << "three uses hide it";
-    EXPECT_FALSE(view->timeOrGiveUp);
-    view->timeOrGiveUp = true;
+    EXPECT_FALSE(view->hand.timeOrGiveUp);
+    view->hand.timeOrGiveUp = true;
     view->updateCallTimeWithUsed(2001, 10, 1);
-    EXPECT_FALSE(view->timeOrGiveUp) << "any player's use ends the wait";
+    EXPECT_FALSE(view->hand.timeOrGiveUp) << "any player's use ends the wait";
     EXPECT_EQ(host->count("setMyCallTimeCount"), 1);
 }

@@ -3,6 +3,7 @@
 // the sit-down and invite buttons, and the desk information row. Entry pushes go through the table
 // controller as the server sends them.
 #include "TableViewFixture.h"
+#include "support/GameViewProbe.h"
 #include "support/SceneQuery.h"
 
 #include "modules/game/components/Card.h"
@@ -53,15 +54,15 @@ TEST_F(GameViewEntryTest, ConstructionPlacesTheLayoutAndHidesWhatWaitsForTheEntr
     EXPECT_FALSE(widget("panel_showleftcards")->isVisible());
     EXPECT_TRUE(widget("bnt_rt_record")->isVisible());
     EXPECT_FALSE(widget("my_bnt_layer")->isVisible()) << "the bar is a clone of the hidden template";
-    ASSERT_NE(v->m_panBtnBet, nullptr);
-    ASSERT_NE(v->m_panBtnBet->node(), nullptr);
-    EXPECT_EQ(v->m_panBtnBet->node()->getParent(), v.get());
-    EXPECT_EQ(v->m_panBtnBet->node()->getLocalZOrder(), GameView::ACTION_BAR_Z);
+    ASSERT_NE(probe(v).m_panBtnBet(), nullptr);
+    ASSERT_NE(probe(v).m_panBtnBet()->node(), nullptr);
+    EXPECT_EQ(probe(v).m_panBtnBet()->node()->getParent(), v.get());
+    EXPECT_EQ(probe(v).m_panBtnBet()->node()->getLocalZOrder(), GameView::ACTION_BAR_Z);
     // The information row sits under the community cards: its top at the cards' lower edge.
     const auto row = widget("game_info_panel");
     const float cardHalf = table::Card::create()->getContentSize().height / 2;
     EXPECT_FLOAT_EQ(row->getPositionY() + row->getContentSize().height, 600 + 25 - cardHalf);
-    EXPECT_FLOAT_EQ(v->DESK_CARD_POSY, 0.6f * 1334);
+    EXPECT_FLOAT_EQ(probe(v).DESK_CARD_POSY(), 0.6f * 1334);
 }
 
 namespace {
@@ -91,21 +92,21 @@ TEST_F(GameViewEntryTest, SeatsAreBuiltForTheDeskSeatLimit) {
         const auto v = view();
         const std::string what =
             "seat limit " + (row.limit ? std::to_string(*row.limit) : std::string("absent"));
-        EXPECT_EQ(v->seatLimit, row.limit.value_or(9)) << what;
+        EXPECT_EQ(probe(v).seatLimit(), row.limit.value_or(9)) << what;
         ASSERT_EQ(v->_rightUsers.size(), row.hashIndices.size()) << what;
-        ASSERT_EQ(v->seatBtn.size(), row.hashIndices.size()) << what;
+        ASSERT_EQ(probe(v).seatBtn().size(), row.hashIndices.size()) << what;
         int index = 0;
         for (const int hashIndex : row.hashIndices) {
             ++index;
             const auto& seat = v->_rightUsers.at(index);
             EXPECT_EQ(seat->index, index) << what;
             EXPECT_EQ(seat->hashIndex, hashIndex) << what;
-            EXPECT_EQ(seat->total, v->seatLimit) << what;
+            EXPECT_EQ(seat->total, probe(v).seatLimit()) << what;
             const eng::Vec2 point = SeatGeometry::UserPoint[static_cast<std::size_t>(hashIndex - 1)];
             EXPECT_FLOAT_EQ(seat->getPositionX(), point.x) << what << " seat " << index;
             EXPECT_FLOAT_EQ(seat->getPositionY(), point.y) << what << " seat " << index;
             EXPECT_EQ(seat->getLocalZOrder(), index == 4 ? 1 : 0) << "the fourth seat is drawn above";
-            const auto& btn = v->seatBtn.at(index);
+            const auto& btn = probe(v).seatBtn().at(index);
             EXPECT_EQ(btn->getIndex(), index);
             EXPECT_EQ(btn->getLocalZOrder(), 10);
             const auto& size = seat->getContentSize();
@@ -117,12 +118,12 @@ TEST_F(GameViewEntryTest, SeatsAreBuiltForTheDeskSeatLimit) {
         EXPECT_EQ(v->myself->hashIndex, 1);
         EXPECT_FLOAT_EQ(v->myself->getPositionX(), 310);
         EXPECT_FLOAT_EQ(v->myself->getPositionY(), 30);
-        ASSERT_NE(v->btn_invite, nullptr);
-        EXPECT_FALSE(v->btn_invite->isVisible()) << what;
-        EXPECT_EQ(v->btn_invite->_index, -1) << what;
+        ASSERT_NE(probe(v).btn_invite(), nullptr);
+        EXPECT_FALSE(probe(v).btn_invite()->isVisible()) << what;
+        EXPECT_EQ(probe(v).btn_invite()->_index, -1) << what;
         EXPECT_FALSE(widget("left_user")->isVisible()) << "templates hidden again";
         EXPECT_FALSE(widget("right_user")->isVisible());
-        EXPECT_FLOAT_EQ(v->DESK_CARD_POSY, 625);
+        EXPECT_FLOAT_EQ(probe(v).DESK_CARD_POSY(), 625);
     }
 }
 
@@ -163,7 +164,7 @@ TEST_F(GameViewEntryTest, OwnSeatIsDrawnAtTheBottomWhereverItIs) {
         const std::string what = std::to_string(row.limit) + " seats, own seat " +
                                  (row.own ? std::to_string(*row.own) : std::string("none"));
         EXPECT_EQ(meIndex(), row.meIndex) << what;
-        EXPECT_EQ(v->_users.size(), row.screenOf.size()) << what;
+        EXPECT_EQ(probe(v)._users().size(), row.screenOf.size()) << what;
         for (const auto& [seat, screen] : row.screenOf) {
             const auto expected =
                 screen == 0 ? std::shared_ptr<table::User>(v->myself) : v->_rightUsers.at(screen);
@@ -281,11 +282,11 @@ TEST_F(GameViewEntryTest, DeskInformationRow) {
 TEST_F(GameViewEntryTest, InformationRowStaysHiddenWhileTheOwnActionBarIsUp) {
     enter(nlohmann::json::array({user(kMe, 0, 1030, 500)}), {{"status", 1}});
     const auto v = view();
-    v->isMyselfOperator = true;
+    v->hand.isMyselfOperator = true;
     v->updateDeskTxtInfo();
     step(0.05);
     EXPECT_FALSE(widget("game_info_panel")->isVisible());
-    v->isMyselfOperator = false;
+    v->hand.isMyselfOperator = false;
     v->updateDeskTxtInfo();
     step(0.05);
     EXPECT_TRUE(widget("game_info_panel")->isVisible());
@@ -357,12 +358,12 @@ TEST_F(GameViewEntryTest, SitDownButtonsStandOnTheEmptySeats) {
     // A watcher: sit-down buttons on every empty seat, the bottom one included, no invite button.
     enter({user(2000, 0, 1020, 800), user(2004, 4, 1020, 800)});
     auto v = view();
-    for (const auto& [index, btn] : v->seatBtn) {
+    for (const auto& [index, btn] : probe(v).seatBtn()) {
         const bool taken = index == 1 || index == 5;
         EXPECT_EQ(btn->isVisible(), !taken) << "watcher, screen seat " << index;
         EXPECT_TRUE(btn->isEnabled()) << "the sit-down look";
     }
-    EXPECT_FALSE(v->btn_invite->isVisible());
+    EXPECT_FALSE(probe(v).btn_invite()->isVisible());
 
     // Seated with only screen seats 2 and 9 free: the invite button takes 9 (first in its search),
     // seat 2 shows the plain empty look.
@@ -372,42 +373,42 @@ TEST_F(GameViewEntryTest, SitDownButtonsStandOnTheEmptySeats) {
     }
     enter(users);
     v = view();
-    EXPECT_EQ(v->btn_invite->_index, 9);
-    EXPECT_TRUE(v->btn_invite->isVisible());
+    EXPECT_EQ(probe(v).btn_invite()->_index, 9);
+    EXPECT_TRUE(probe(v).btn_invite()->isVisible());
     const auto& seat9 = v->_rightUsers.at(9);
-    EXPECT_FLOAT_EQ(v->btn_invite->getPositionX(), seat9->getCenPos().x);
-    EXPECT_FLOAT_EQ(v->btn_invite->getPositionY(), seat9->getCenPos().y);
-    EXPECT_FALSE(v->seatBtn.at(9)->isVisible()) << "the invite button stands there";
-    EXPECT_TRUE(v->seatBtn.at(2)->isVisible());
-    EXPECT_FALSE(v->seatBtn.at(2)->isEnabled()) << "the plain empty-seat look, disabled";
+    EXPECT_FLOAT_EQ(probe(v).btn_invite()->getPositionX(), seat9->getCenPos().x);
+    EXPECT_FLOAT_EQ(probe(v).btn_invite()->getPositionY(), seat9->getCenPos().y);
+    EXPECT_FALSE(probe(v).seatBtn().at(9)->isVisible()) << "the invite button stands there";
+    EXPECT_TRUE(probe(v).seatBtn().at(2)->isVisible());
+    EXPECT_FALSE(probe(v).seatBtn().at(2)->isEnabled()) << "the plain empty-seat look, disabled";
     for (const int taken : {1, 3, 4, 5, 6, 7, 8}) {
-        EXPECT_FALSE(v->seatBtn.at(taken)->isVisible()) << "screen seat " << taken;
+        EXPECT_FALSE(probe(v).seatBtn().at(taken)->isVisible()) << "screen seat " << taken;
     }
 
     // A desk whose entry needs the owner's approval: only the owner gets the invite button.
     enter(users, {{"need_enter_authority", 1}});
     v = view();
-    EXPECT_FALSE(v->btn_invite->isVisible());
-    EXPECT_EQ(v->btn_invite->_index, -1);
-    EXPECT_TRUE(v->seatBtn.at(9)->isVisible());
+    EXPECT_FALSE(probe(v).btn_invite()->isVisible());
+    EXPECT_EQ(probe(v).btn_invite()->_index, -1);
+    EXPECT_TRUE(probe(v).seatBtn().at(9)->isVisible());
 }
 
 TEST_F(GameViewEntryTest, DealerButtonMovesAtFifteenHundredPointsASecond) {
     // Before the first hand the server names no dealer seat (-1): no button beside any seat.
     enter({user(kMe, 0, 1020, 500), user(2004, 4, 1020, 500)}, {{"dealer_seatid", -1}});
     const auto v = view();
-    ASSERT_NE(v->dealer, nullptr);
+    ASSERT_NE(probe(v).dealer(), nullptr);
     EXPECT_EQ(v->updateDealer(), 0);
-    EXPECT_FALSE(v->dealer->isVisible());
+    EXPECT_FALSE(probe(v).dealer()->isVisible());
 
     enter({user(kMe, 0, 1020, 500), user(2004, 4, 1020, 500)}, {{"dealer_seatid", 4}});
     ASSERT_EQ(view(), v);
     step(3);
     const auto target = v->getDOrSOrBWidgetPosBySeatId(4);
     ASSERT_TRUE(target);
-    EXPECT_TRUE(v->dealer->isVisible());
-    EXPECT_NEAR(v->dealer->getPositionX(), target->pos.x, 0.01) << "arrived";
-    EXPECT_NEAR(v->dealer->getPositionY(), target->pos.y, 0.01);
+    EXPECT_TRUE(probe(v).dealer()->isVisible());
+    EXPECT_NEAR(probe(v).dealer()->getPositionX(), target->pos.x, 0.01) << "arrived";
+    EXPECT_NEAR(probe(v).dealer()->getPositionY(), target->pos.y, 0.01);
     EXPECT_EQ(v->updateDealer(), 0) << "already there";
 
     desk().dealer_seatid = 0;
@@ -415,11 +416,11 @@ TEST_F(GameViewEntryTest, DealerButtonMovesAtFifteenHundredPointsASecond) {
     ASSERT_TRUE(own);
     const double expected = std::hypot(own->pos.x - target->pos.x, own->pos.y - target->pos.y) / 1500;
     EXPECT_NEAR(v->updateDealer(), expected, 1e-4);
-    EXPECT_EQ(v->dealer->getLocalZOrder(), GameView::MOVEING_Z);
+    EXPECT_EQ(probe(v).dealer()->getLocalZOrder(), GameView::MOVEING_Z);
     EXPECT_EQ(v->updateDealer(), 0) << "the same target while moving: the move goes on";
     step(expected + 0.1);
-    EXPECT_NEAR(v->dealer->getPositionX(), own->pos.x, 0.01);
-    EXPECT_EQ(v->dealer->getLocalZOrder(), GameView::DEALER_Z);
+    EXPECT_NEAR(probe(v).dealer()->getPositionX(), own->pos.x, 0.01);
+    EXPECT_EQ(probe(v).dealer()->getLocalZOrder(), GameView::DEALER_Z);
 
     // A seat limit without seat points: no seat widget to go to.
     enter({user(kMe, 0, 1020, 500), user(2004, 4, 1020, 500)}, {{"dealer_seatid", 4}, {"seat_limit", 7}});
@@ -431,10 +432,10 @@ TEST_F(GameViewEntryTest, BackKeyClosesAnOpenMenuAndOtherwiseDoesNothing) {
     const auto v = view();
     eng::Director::getInstance()->injectBackKey();
     step(0.3);
-    EXPECT_EQ(v->_menu, nullptr);
+    EXPECT_EQ(probe(v)._menu(), nullptr);
     EXPECT_EQ(v->getParent(), LayerManager::get().GameLayer.get()) << "the table stays";
     v->showMenu();
-    ASSERT_NE(v->_menu, nullptr);
+    ASSERT_NE(probe(v)._menu(), nullptr);
     eng::Director::getInstance()->injectBackKey();
-    EXPECT_EQ(v->_menu, nullptr) << "the menu closes";
+    EXPECT_EQ(probe(v)._menu(), nullptr) << "the menu closes";
 }

@@ -4,6 +4,7 @@
 // newer hand-over cancels. Pushes go through the table controller; the ready notice and
 // the rest-of-board request reach the scripted server. The clock is stepped by hand.
 #include "TableViewFixture.h"
+#include "support/GameViewProbe.h"
 
 #include <set>
 
@@ -137,8 +138,8 @@ TEST_F(GameViewHandTest, CommunityCardsComeAtTheirTimes) {
         desk().risk_result_river_round = row.river ? 2 : 0;
         const std::vector<int64_t> cards(board.begin(), board.begin() + row.count);
         EXPECT_NEAR(v->giveDeskCard(cards, {}, 0.5), row.returned, 1e-9) << what;
-        EXPECT_NEAR(v->turnDelay, row.turnDelay, 1e-9) << what;
-        EXPECT_NEAR(v->riverDelay, row.riverDelay, 1e-9) << what;
+        EXPECT_NEAR(probe(v).turnDelay(), row.turnDelay, 1e-9) << what;
+        EXPECT_NEAR(probe(v).riverDelay(), row.riverDelay, 1e-9) << what;
         const auto shown = watchRow(row.returned + 0.5);
         ASSERT_EQ(shown.size(), row.seenAt.size()) << what;
         for (std::size_t k = 0; k < row.seenAt.size(); ++k) {
@@ -228,7 +229,7 @@ TEST_F(GameViewHandTest, BetsFlyToThePotAndTheCollectionReportsItsTime) {
     GameView::CollectOptions options;
     options.callback = [&landed] { ++landed; };
     EXPECT_EQ(v->collectChipToDesk(options), 0.8);
-    EXPECT_FALSE(v->isNeedPotocolAction);
+    EXPECT_FALSE(v->hand.isNeedPotocolAction);
     EXPECT_EQ(v->getUser(1)->getBetNumber(), 0) << "the pile leaves at once";
     EXPECT_EQ(landed, 0);
     step(1);
@@ -239,7 +240,7 @@ TEST_F(GameViewHandTest, BetsFlyToThePotAndTheCollectionReportsItsTime) {
     options.step = {[&stepRan] { stepRan = true; }, 0.2};
     EXPECT_EQ(v->collectChipToDesk(options), 0.1);
     EXPECT_EQ(landed, 3);
-    EXPECT_TRUE(v->isNeedPotocolAction);
+    EXPECT_TRUE(v->hand.isNeedPotocolAction);
     step(0.25);
     EXPECT_FALSE(stepRan) << "after 0.1 + 0.2 s";
     step(0.1);
@@ -261,7 +262,7 @@ TEST_F(GameViewHandTest, LeaverTakesHisSeatOffAndHisBetToThePot) {
     EXPECT_FALSE(seat->isVisible());
     EXPECT_EQ(seat->getBetNumber(), 0);
     EXPECT_EQ(desk().getUserByUin(2002), nullptr) << "he leaves the seated list after his seat";
-    EXPECT_TRUE(v->seatBtn.at(3)->isVisible()) << "his seat offers itself again";
+    EXPECT_TRUE(probe(v).seatBtn().at(3)->isVisible()) << "his seat offers itself again";
 }
 
 TEST_F(GameViewHandTest, SettlementRunsToTheReadyNoticeOnItsTimeline) {
@@ -278,8 +279,8 @@ TEST_F(GameViewHandTest, SettlementRunsToTheReadyNoticeOnItsTimeline) {
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->getString(), "20");
     EXPECT_TRUE(widget("btn_showrightpanel")->isVisible());
-    EXPECT_TRUE(v->isShowRightPanelBtn);
-    EXPECT_EQ(v->nTotalChipNum, 300);
+    EXPECT_TRUE(probe(v).isShowRightPanelBtn());
+    EXPECT_EQ(probe(v).nTotalChipNum(), 300);
 
     step(4.5);
     EXPECT_TRUE(offerShown()) << "still open just before B + 2.5";
@@ -341,13 +342,13 @@ TEST_F(GameViewHandTest, RefusedRestOfTheBoardStillEndsTheHandWithItsReadyNotice
         const auto asked = requests(CMD::CMD_OPENREST_SHARECARDS_REQ).size();
         ASSERT_TRUE(eng::Director::getInstance()->injectTap({375, 470})) << row.what;
         EXPECT_FALSE(widget("btn_leftcards")->isVisible()) << row.what;
-        EXPECT_TRUE(view()->isCanShowLeftCard) << row.what;
+        EXPECT_TRUE(view()->hand.isCanShowLeftCard) << row.what;
         ASSERT_TRUE(waitRequests(CMD::CMD_OPENREST_SHARECARDS_REQ, asked + 1)) << row.what;
         if (row.answer) {
-            ASSERT_TRUE(pumpUntil([&] { return !view()->isCanShowLeftCard; })) << row.what;
+            ASSERT_TRUE(pumpUntil([&] { return !view()->hand.isCanShowLeftCard; })) << row.what;
         }
         step(9);
-        EXPECT_FALSE(view()->isCanShowLeftCard) << row.what;
+        EXPECT_FALSE(view()->hand.isCanShowLeftCard) << row.what;
         EXPECT_FALSE(desk().isGameOverSettling) << row.what;
         EXPECT_EQ(desk().total_chips, 0) << row.what;
         ASSERT_TRUE(waitRequests(CMD::CMD_NOTIFY_SERVER_START, ++notices)) << row.what;
@@ -389,7 +390,7 @@ TEST_F(GameViewHandTest, WinnerNoLongerSeatedIsPaidWithoutASeat) {
     step(2.1 + 0.35);
     ASSERT_EQ(desk().getResult().size(), 1u);
     EXPECT_TRUE(desk().getResult()[0].settle.empty()) << "his share was paid";
-    EXPECT_EQ(v->nTotalChipNum, 0);
+    EXPECT_EQ(probe(v).nTotalChipNum(), 0);
     EXPECT_EQ(v->totalTipsL ? v->totalTipsL->getValue() : -1, 0);
     step(5);
     ASSERT_TRUE(waitRequests(CMD::CMD_NOTIFY_SERVER_START, 1));
@@ -444,12 +445,12 @@ TEST_F(GameViewHandTest, TimerHandOverKeepsOnlyTheNewest) {
 TEST_F(GameViewHandTest, PreActionBoxesShowOnlyOutsideTheOwnTurnAndTheDeal) {
     handRunning();
     const auto v = view();
-    const auto& boxes = v->panOtherButton->node();
+    const auto& boxes = probe(v).panOtherButton()->node();
     ASSERT_NE(boxes, nullptr);
-    v->isMyselfOperator = true;
+    v->hand.isMyselfOperator = true;
     v->setOperableCurrentRound(1);
     EXPECT_FALSE(boxes->isVisible()) << "the own action bar is up";
-    v->isMyselfOperator = false;
+    v->hand.isMyselfOperator = false;
     v->setIsGivingCard(true);
     v->setOperableCurrentRound(1);
     EXPECT_FALSE(boxes->isVisible()) << "community cards are being dealt";
@@ -457,7 +458,7 @@ TEST_F(GameViewHandTest, PreActionBoxesShowOnlyOutsideTheOwnTurnAndTheDeal) {
     EXPECT_TRUE(boxes->isVisible());
     v->setOperableCurrentRound(0);
     EXPECT_FALSE(boxes->isVisible());
-    EXPECT_FALSE(v->isOperatedCurrentRound);
+    EXPECT_FALSE(v->hand.isOperatedCurrentRound);
 }
 
 TEST_F(GameViewHandTest, PotLabelNeverShowsANegativeAmount) {
@@ -658,14 +659,14 @@ TEST_F(GameViewHandTest, DealerStandingUpMovesTheButtonToTheNewDealerSeat) {
     handRunning({{"dealer", 2002}, {"dealer_seatid", 2}});
     const auto v = view();
     step(2);
-    const auto atDealer = v->dealer->getPosition();
+    const auto atDealer = probe(v).dealer()->getPosition();
     push(ET::NET_STAND_UP_RESPONSE_EVT, CMD::STAND_UP_RESPONSE_EVT, "EvtDeskUserStandUp",
          {{"op_uin", 2003},
           {"dealer", 2002},
           {"dealer_seatid", 2},
           {"users", {user(kMe, 0, 1030, 500), user(2001, 1, 1030, 500), user(2002, 2, 1030, 500)}}});
     step(2);
-    EXPECT_EQ(v->dealer->getPosition(), atDealer) << "another player stood up";
+    EXPECT_EQ(probe(v).dealer()->getPosition(), atDealer) << "another player stood up";
     push(ET::NET_STAND_UP_RESPONSE_EVT, CMD::STAND_UP_RESPONSE_EVT, "EvtDeskUserStandUp",
          {{"op_uin", 2002},
           {"dealer", 2002},
@@ -674,8 +675,8 @@ TEST_F(GameViewHandTest, DealerStandingUpMovesTheButtonToTheNewDealerSeat) {
     step(2);
     const auto target = v->getDOrSOrBWidgetPosBySeatId(1);
     ASSERT_TRUE(target);
-    EXPECT_NEAR(v->dealer->getPositionX(), target->pos.x, 0.01);
-    EXPECT_NEAR(v->dealer->getPositionY(), target->pos.y, 0.01);
+    EXPECT_NEAR(probe(v).dealer()->getPositionX(), target->pos.x, 0.01);
+    EXPECT_NEAR(probe(v).dealer()->getPositionY(), target->pos.y, 0.01);
 }
 
 // All hands shown at once (the all-in run-out): each listed player's action label goes, and his cards

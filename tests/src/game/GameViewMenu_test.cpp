@@ -1,6 +1,7 @@
 // The table view's menu, pull gestures, chat buttons, voice button and invite button on a bare view
 // with injected touches and the clock stepped by hand; the events the view raises are recorded.
 #include "ViewRestFixture.h"
+#include "support/GameViewProbe.h"
 
 #include "cache/GlobalInfo.h"
 #include "core/ET.h"
@@ -108,10 +109,10 @@ TEST_F(GameViewMenuTest, TheMenuOpensOnceAndATouchOutsideClosesIt) {
     eng::Director::getInstance()->injectTap({50, 1250}); // bnt_menu
     EXPECT_EQ(events, (std::vector<std::string>{"GAME_SHOW_MENU"}));
     view->showMenu();
-    const auto menu = view->_menu;
+    const auto menu = probe(view)._menu();
     ASSERT_TRUE(menu);
     view->showMenu();
-    EXPECT_EQ(view->_menu, menu) << "one menu";
+    EXPECT_EQ(probe(view)._menu(), menu) << "one menu";
     EXPECT_EQ(menu->getParent(), view.get());
     EXPECT_EQ(menu->getLocalZOrder(), GameView::MENU_ZORDER);
     EXPECT_EQ(menu->getPosition(), eng::Vec2(35, win().height));
@@ -124,10 +125,10 @@ TEST_F(GameViewMenuTest, TheMenuOpensOnceAndATouchOutsideClosesIt) {
     eng::Director::getInstance()->injectTouchBegan({100, 900});
     eng::Director::getInstance()->injectTouchMoved({100, 1000});
     eng::Director::getInstance()->injectTouchEnded({100, 1000});
-    EXPECT_TRUE(view->_menu) << "a touch inside leaves it open";
+    EXPECT_TRUE(probe(view)._menu()) << "a touch inside leaves it open";
     EXPECT_TRUE(events.empty());
     drag({400, 600}, {{0, 60}}, {0, 60});
-    EXPECT_FALSE(view->_menu);
+    EXPECT_FALSE(probe(view)._menu());
     EXPECT_TRUE(widget("bnt_menu")->isTouchEnabled());
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), R"(OPEN_VIEW_FACE_IN_DESK {"animation":false})")
@@ -153,7 +154,7 @@ TEST_F(GameViewMenuTest, VoiceButtonSendsOrCancelsByTheFingersLastPlace) {
     // Recording runs: a release on the button sends the clip; the button is untouchable for a frame.
     d->injectTouchBegan({50, 50});
     EXPECT_EQ(events, (std::vector<std::string>{"START_RECORD_AUDIO"}));
-    view->stopRecordVoiceCode = 0;
+    probe(view).stopRecordVoiceCode() = 0;
     view->startRecordVoice();
     d->injectTouchMoved({169 + 0.f, -69 + 0.f});
     d->injectTouchEnded({50, 50});
@@ -165,14 +166,14 @@ TEST_F(GameViewMenuTest, VoiceButtonSendsOrCancelsByTheFingersLastPlace) {
     // Away from the button with the cancel look: cancelled; with the record look: sent.
     events.clear();
     d->injectTouchBegan({50, 50});
-    view->stopRecordVoiceCode = 0;
+    probe(view).stopRecordVoiceCode() = 0;
     view->startRecordVoice();
     d->injectTouchMoved({170, 50});
     d->injectTouchEnded({300, 300});
     EXPECT_EQ(events.back(), "CANCEL_RECORD_AUDIO");
     events.clear();
     d->injectTouchBegan({50, 50});
-    view->stopRecordVoiceCode = 0;
+    probe(view).stopRecordVoiceCode() = 0;
     view->startRecordVoice();
     d->injectTouchMoved({-69, 169});
     d->injectTouchEnded({300, 300});
@@ -181,11 +182,11 @@ TEST_F(GameViewMenuTest, VoiceButtonSendsOrCancelsByTheFingersLastPlace) {
 
 TEST_F(GameViewMenuTest, AReleaseBeforeTheRecorderAnsweredIsDoneWhenItAnswers) {
     auto* d = eng::Director::getInstance();
-    view->stopRecordVoiceCode = -1; // the controller asked the recorder
+    probe(view).stopRecordVoiceCode() = -1; // the controller asked the recorder
     d->injectTouchBegan({50, 50});
     d->injectTouchEnded({50, 50});
     EXPECT_EQ(events, (std::vector<std::string>{"START_RECORD_AUDIO"})) << "nothing to stop yet";
-    view->stopRecordVoiceCode = 0;
+    probe(view).stopRecordVoiceCode() = 0;
     view->startRecordVoice(); // the recorder answered 0
     EXPECT_EQ(events.back(), "STOP_RECORD_AUDIO");
     for (const auto& c : view->getChildren()) {
@@ -195,19 +196,19 @@ TEST_F(GameViewMenuTest, AReleaseBeforeTheRecorderAnsweredIsDoneWhenItAnswers) {
 
     // Released away (cancelled) before the answer: the recording is cancelled when it starts.
     events.clear();
-    view->stopRecordVoiceCode = -1;
+    probe(view).stopRecordVoiceCode() = -1;
     d->injectTouchBegan({50, 50});
     d->injectTouchMoved({400, 400});
     d->injectTouchEnded({400, 400});
     EXPECT_EQ(events, (std::vector<std::string>{"START_RECORD_AUDIO"}));
-    view->stopRecordVoiceCode = 0;
+    probe(view).stopRecordVoiceCode() = 0;
     view->startRecordVoice();
     EXPECT_EQ(events.back(), "CANCEL_RECORD_AUDIO");
     run(0.02);
 
     // A recorder that failed: the release raises nothing, the next answer shows the overlay.
     events.clear();
-    view->stopRecordVoiceCode = -100;
+    probe(view).stopRecordVoiceCode() = -100;
     d->injectTouchBegan({50, 50});
     d->injectTouchEnded({50, 50});
     EXPECT_EQ(events, (std::vector<std::string>{"START_RECORD_AUDIO"}));
@@ -250,20 +251,20 @@ TEST_F(GameViewMenuTest, TheInviteButtonStandsOnlyOnAFreeSeat) {
     const auto free = seat(9, {650, 400});
     free->setVisible(false);
     view->myself = table::MySelfUser::create({nullptr, 1, 1, 9});
-    view->seatBtn[9] = table::UserSeatBtn::create(9);
-    view->seatBtn[9]->setVisible(true);
-    view->btn_invite = table::UserInviteBtn::create(view);
-    view->addChild(view->btn_invite);
+    probe(view).seatBtn()[9] = table::UserSeatBtn::create(9);
+    probe(view).seatBtn()[9]->setVisible(true);
+    probe(view).btn_invite() = table::UserInviteBtn::create(view);
+    view->addChild(probe(view).btn_invite());
 
     EXPECT_FALSE(view->showInviteFriendBtn(2));
-    EXPECT_FALSE(view->btn_invite->isVisible());
-    EXPECT_EQ(view->btn_invite->_index, -1);
+    EXPECT_FALSE(probe(view).btn_invite()->isVisible());
+    EXPECT_EQ(probe(view).btn_invite()->_index, -1);
     EXPECT_FALSE(view->showInviteFriendBtn(1)) << "the own seat shows the player";
     EXPECT_TRUE(view->showInviteFriendBtn(9));
-    EXPECT_TRUE(view->btn_invite->isVisible());
-    EXPECT_EQ(view->btn_invite->_index, 9);
-    EXPECT_EQ(view->btn_invite->getPosition(), free->getCenPos());
-    EXPECT_FALSE(view->seatBtn[9]->isVisible()) << "the sit-down button under it is hidden";
+    EXPECT_TRUE(probe(view).btn_invite()->isVisible());
+    EXPECT_EQ(probe(view).btn_invite()->_index, 9);
+    EXPECT_EQ(probe(view).btn_invite()->getPosition(), free->getCenPos());
+    EXPECT_FALSE(probe(view).seatBtn()[9]->isVisible()) << "the sit-down button under it is hidden";
 }
 
 // The level frames' pattern comes from the resource table, which an update may replace: only its "%d"

@@ -2,6 +2,7 @@
 // table (TableViewFixture): pushes go through the table controller, the clock is stepped by hand, and
 // the boards run two and three times are compared with golden pictures of the community cards.
 #include "TableViewFixture.h"
+#include "support/GameViewProbe.h"
 
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
@@ -170,7 +171,7 @@ TEST_F(GameViewTableRestTest, TheTimeBankRestartsTheCountdownsFromItsPush) {
           {{"status", 1}, {"next_uin", kMe}, {"is_call_time", 1}});
     const auto v = view();
     v->updateMyTurnsButton(0, 5000, 0, desk().getUserByUin(kMe), {0, 20, 0, 0});
-    ASSERT_TRUE(v->isMyselfOperator && v->_CallTime);
+    ASSERT_TRUE(v->hand.isMyselfOperator && v->_CallTime);
     ASSERT_TRUE(v->_CallTime->isVisible()) << "seated, the desk has a time bank, the own turn";
     step(5, 0.05);
     const int before = v->getOperatorRemainTime();
@@ -182,12 +183,12 @@ TEST_F(GameViewTableRestTest, TheTimeBankRestartsTheCountdownsFromItsPush) {
         {button->getContentSize().width / 2, button->getContentSize().height / 2})));
     ASSERT_TRUE(waitRequests(CMD::CMD_USER_CALL_TIME, 1));
     EXPECT_EQ(requests(CMD::CMD_USER_CALL_TIME)[0].value("remain_time", -1), before);
-    EXPECT_TRUE(v->timeOrGiveUp);
+    EXPECT_TRUE(v->hand.timeOrGiveUp);
     EXPECT_FALSE(v->_CallTime->canTouch()) << "until the push";
 
     push(ET::USER_USE_CALL_TIME_EVT, CMD::CMD_USER_USE_CALL_TIME_EVT, "EvtUserUseCallTime",
          {{"uin", kMe}, {"last_time", 35}, {"call_time_count", 1}});
-    EXPECT_FALSE(v->timeOrGiveUp);
+    EXPECT_FALSE(v->hand.timeOrGiveUp);
     EXPECT_TRUE(v->_CallTime->canTouch());
     EXPECT_EQ(desk().play_info.call_time_count, 1);
     EXPECT_NEAR(v->getOperatorRemainTime(), 35, 1);
@@ -346,7 +347,7 @@ TEST_F(GameViewTableRestTest, TwoRunsLeaveTheFirstBelowTheRowAndResumeTheSettlem
     multiRunResult({{18, 22}, {27, 31}}, {{2001}, {2002}}, {600, 600});
     runBoards(2, 0.8);
     const auto ys = rowYs();
-    const float row = view()->DESK_CARD_POSY;
+    const float row = probe(view()).DESK_CARD_POSY();
     const float h = table::DeskCards::cardSize().height;
     EXPECT_FLOAT_EQ(ys.at(4), row) << "the flop stays";
     EXPECT_FLOAT_EQ(ys.at(18), row - h - 10);
@@ -358,7 +359,7 @@ TEST_F(GameViewTableRestTest, TwoRunsLeaveTheFirstBelowTheRowAndResumeTheSettlem
     EXPECT_EQ(notices[1]["givecard_count"], 2);
     EXPECT_EQ(notices[1]["gold"], 600);
     EXPECT_EQ(notices[1]["nick"], "u2002");
-    EXPECT_TRUE(view()->is_multi_card);
+    EXPECT_TRUE(view()->hand.is_multi_card);
     showOnlyTheRow();
     expectGolden("boards_two_runs");
 }
@@ -368,7 +369,7 @@ TEST_F(GameViewTableRestTest, ThreeRunsBelowAboveAndInTheRow) {
     multiRunResult({{18, 22}, {27, 31}, {36, 40}}, {{2001}, {2002}, {kMe}}, {400, 400, 400});
     runBoards(3, 0.8);
     const auto ys = rowYs();
-    const float row = view()->DESK_CARD_POSY;
+    const float row = probe(view()).DESK_CARD_POSY();
     const float h = table::DeskCards::cardSize().height;
     EXPECT_FLOAT_EQ(ys.at(18), row - h - 10);
     EXPECT_FLOAT_EQ(ys.at(27), row + h + 10);
@@ -397,9 +398,9 @@ TEST_F(GameViewTableRestTest, TheSettlementResumesTwoSecondsAfterTheLastBoard) {
     handWithFlop();
     multiRunResult({{18, 22}, {27, 31}}, {{2001}, {2002}}, {600, 600});
     runBoards(2, 1.9);
-    EXPECT_TRUE(view()->is_multi_card);
+    EXPECT_TRUE(view()->hand.is_multi_card);
     step(0.2, 0.02);
-    EXPECT_FALSE(view()->is_multi_card) << "the final pass of the settlement";
+    EXPECT_FALSE(view()->hand.is_multi_card) << "the final pass of the settlement";
 }
 
 TEST_F(GameViewTableRestTest, SeatKeepingNoticesAndRecords) {

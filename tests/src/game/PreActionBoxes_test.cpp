@@ -1,6 +1,7 @@
 // The pre-action boxes over a layout like the table's "other_button": ticked with injected taps,
 // refreshed against a changing call amount, shown and hidden by the turn's flags.
 #include "ControlsFixture.h"
+#include "support/GameViewProbe.h"
 
 #include "modules/game/components/button/CBoxButton.h"
 #include "modules/game/components/button/GameOtherBtn.h"
@@ -27,8 +28,8 @@ protected:
         ASSERT_NE(node, nullptr);
         view->addChild(node);
         boxes = std::make_shared<GameOtherBtn>(node, view);
-        view->panOtherButton = boxes;
-        view->isOperatedCurrentRound = true;
+        probe(view).panOtherButton() = boxes;
+        view->hand.isOperatedCurrentRound = true;
         view->game_info_panel = eng::Node::create();
         view->addChild(view->game_info_panel);
     }
@@ -93,7 +94,7 @@ TEST_F(PreActionBoxesTest, TicksAreExclusiveAndFollowTheCallAmount) {
 }
 
 TEST_F(PreActionBoxesTest, VisibilityFollowsTheRoundTheServersOneShotFlagAndTheOwnTurn) {
-    view->isOperatedCurrentRound = false;
+    view->hand.isOperatedCurrentRound = false;
     refresh(0);
     EXPECT_FALSE(boxes->node()->isVisible()) << "the player has acted in this round";
     EXPECT_EQ(host->count("clearOpActive"), 0);
@@ -104,7 +105,7 @@ TEST_F(PreActionBoxesTest, VisibilityFollowsTheRoundTheServersOneShotFlagAndTheO
     EXPECT_EQ(host->count("clearOpActive"), 1) << "shown once, then reset through the host";
 
     // The own turn: hidden, but the tick stays for the controller to read.
-    view->isOperatedCurrentRound = true;
+    view->hand.isOperatedCurrentRound = true;
     desk().op_active = 0;
     ASSERT_TRUE(tap(node(1)));
     desk().next_uin = kMe;
@@ -114,7 +115,7 @@ TEST_F(PreActionBoxesTest, VisibilityFollowsTheRoundTheServersOneShotFlagAndTheO
 
     // While the action bar is open a refresh changes nothing.
     desk().next_uin = 2002;
-    view->isMyselfOperator = true;
+    view->hand.isMyselfOperator = true;
     refresh(700);
     EXPECT_FALSE(boxes->node()->isVisible());
     EXPECT_EQ(shown(2), "0") << "still the amount of the last refresh";

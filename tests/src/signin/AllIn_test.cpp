@@ -7,7 +7,8 @@
 // opens the watch copy from it and sees it follow the bot's live choice. After the hand the menu
 // opens the rules.
 #include "ClientRun.h"
-#include "ServerProcess.h"
+#include "support/SceneQuery.h"
+#include "support/ServerProcess.h"
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -36,25 +37,9 @@
 
 namespace {
 
-std::shared_ptr<GameView> tableView() {
-    const auto& game = ModuleManager::get().game;
-    return game ? game->gameView() : nullptr;
-}
-
-bool atTheDesk() {
-    const auto& game = ModuleManager::get().game;
-    return game && game->desk_init_success && game->hasView() && Cache::instance().desk &&
-           Cache::instance().desk->deskid;
-}
-
-eng::Vec2 centreOf(const std::shared_ptr<eng::Node>& n) {
-    const auto s = n->getContentSize();
-    return n->convertToWorldSpace({s.width / 2, s.height / 2});
-}
-
 // The open panel of that name on the table view.
 std::shared_ptr<RiskPanel> panel(const std::string& name) {
-    const auto view = tableView();
+    const auto view = ClientRun::tableView();
     return view && view->_RiskControl ? view->_RiskControl->openPanel(name) : nullptr;
 }
 
@@ -65,7 +50,7 @@ std::shared_ptr<eng::ui::Widget> in(const std::string& panelName, const std::str
 
 // Taps a widget at its on-screen point; false when it is not there or takes no touch there.
 bool press(const std::shared_ptr<eng::Node>& node) {
-    return node && eng::Director::getInstance()->injectTap(centreOf(node));
+    return node && eng::Director::getInstance()->injectTap(support::centreOf(node));
 }
 
 int tipsKind() {
@@ -96,7 +81,7 @@ TEST(AllInAgainstTheServer, InsuranceBoughtAndPaidThenTheBotsChoiceWatched) {
     ASSERT_TRUE(server.ok());
     ClientRun run({server.port()});
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(run.pumpUntil(atTheDesk, 30));
+    ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30));
     const auto guide = [] {
         const auto overlay = ModuleManager::get().global->view();
         return overlay ? overlay->getChildByTag(GlobalView::TAG_GUIDE) : nullptr;
@@ -109,13 +94,14 @@ TEST(AllInAgainstTheServer, InsuranceBoughtAndPaidThenTheBotsChoiceWatched) {
     ASSERT_EQ(sitDown(run), 0);
     Desk& desk = *Cache::instance().desk;
     const auto me = Desk::myUin();
-    ASSERT_TRUE(tableView() && tableView()->_RiskControl) << "the desk offers the all-in options";
+    ASSERT_TRUE(ClientRun::tableView() && ClientRun::tableView()->_RiskControl)
+        << "the desk offers the all-in options";
 
     // Hand 1: the bot's all-in, called with the action bar's call button.
     ASSERT_TRUE(run.pumpUntil(
         [&] {
-            const auto view = tableView();
-            if (view && view->isMyselfOperator) {
+            const auto view = ClientRun::tableView();
+            if (view && view->hand.isMyselfOperator) {
                 press(eng::ui::Widget::seekByName(view, "btn_fll", false));
             }
             return desk.riskNormalInfo.has_value();
@@ -135,7 +121,7 @@ TEST(AllInAgainstTheServer, InsuranceBoughtAndPaidThenTheBotsChoiceWatched) {
     // Dragging sends nothing; letting go sends the live choice, which the server echoes.
     const auto knob = in(RiskPanelName::riskBuyInsurance, "btn_slider");
     auto& touches = eng::Director::getInstance()->getTouchDispatcher();
-    const eng::Vec2 from = centreOf(knob);
+    const eng::Vec2 from = support::centreOf(knob);
     ASSERT_TRUE(touches.touchBegan(7, from));
     for (int i = 1; i <= 5; ++i) {
         touches.touchMoved(7, {from.x + 20.f * static_cast<float>(i), from.y});
@@ -157,7 +143,7 @@ TEST(AllInAgainstTheServer, InsuranceBoughtAndPaidThenTheBotsChoiceWatched) {
     EXPECT_EQ(desk.buyInsuranceInfo->order_gold, premium);
     const auto flying = [] {
         int n = 0;
-        for (const auto& c : tableView()->getChildren()) {
+        for (const auto& c : ClientRun::tableView()->getChildren()) {
             n += c->getLocalZOrder() == GameView::CLAIM_CHIPS_Z ? 1 : 0;
         }
         return n;
@@ -186,7 +172,8 @@ TEST(AllInAgainstTheServer, InsuranceBoughtAndPaidThenTheBotsChoiceWatched) {
         },
         30))
         << "the waiting notice of the bot's insurance";
-    ASSERT_TRUE(eng::Director::getInstance()->injectTap(centreOf(in(RiskPanelName::riskTips, "bg"))));
+    ASSERT_TRUE(
+        eng::Director::getInstance()->injectTap(support::centreOf(in(RiskPanelName::riskTips, "bg"))));
     ASSERT_TRUE(run.pumpUntil([] { return panel(RiskPanelName::riskBuyInsurance) != nullptr; }, 5));
     const auto watch = std::dynamic_pointer_cast<RiskBuyInsurance>(panel(RiskPanelName::riskBuyInsurance));
     EXPECT_TRUE(watch->params().value("isInVisible", false));
@@ -202,12 +189,13 @@ TEST(AllInAgainstTheServer, InsuranceBoughtAndPaidThenTheBotsChoiceWatched) {
     // After the hand: the rules from the menu.
     ASSERT_TRUE(run.pumpUntil(
         [&] { return !desk.riskNormalInfo || desk.status != GameStatus::GAME_STATE_INGAME; }, 60));
-    ASSERT_TRUE(run.pumpUntil([] { return !tableView()->isMyselfOperator; }, 5));
-    ASSERT_TRUE(press(eng::ui::Widget::seekByName(tableView(), "bnt_menu", false)));
+    ASSERT_TRUE(run.pumpUntil([] { return !ClientRun::tableView()->hand.isMyselfOperator; }, 5));
+    ASSERT_TRUE(press(eng::ui::Widget::seekByName(ClientRun::tableView(), "bnt_menu", false)));
     std::shared_ptr<table::Menu> menu;
     ASSERT_TRUE(run.pumpUntil(
         [&] {
-            menu = std::dynamic_pointer_cast<table::Menu>(tableView()->getChildByName(table::Menu::TAG));
+            menu = std::dynamic_pointer_cast<table::Menu>(
+                ClientRun::tableView()->getChildByName(table::Menu::TAG));
             return menu && menu->getNumberOfRunningActions() == 0;
         },
         5));

@@ -7,6 +7,7 @@
 #include "ClientRun.h"
 #include "Protocol.h"
 #include "WireClient.h"
+#include "support/GameViewProbe.h"
 #include "support/SceneQuery.h"
 #include "support/ServerProcess.h"
 
@@ -60,13 +61,13 @@ TEST(PopupsAgainstTheServer, ABuyInWaitsForTheOwnerAndItsDecisionReachesThePromp
         ASSERT_EQ(desk.need_buyin_authority, 1);
         const auto view = ClientRun::tableView();
         ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->_Authority, nullptr)
+        ASSERT_NE(probe(view)._Authority(), nullptr)
             << "the desk needs approval: the view made the prompts' controller";
 
         // What the banner that the waiting push put up showed when the decision took it down (the
         // decision follows at once): the push goes through the prompts' own handler.
         std::vector<std::string> bannerTexts;
-        const auto prompts = view->_Authority;
+        const auto prompts = probe(view)._Authority();
         ko::event().addEvent(ET::HIDE_AUTHORITY_REQUEST_DIALOG, [&] {
             if (const auto banner = prompts->requestDialog()) {
                 bannerTexts.push_back(banner->label()->getString());

@@ -7,6 +7,7 @@
 // is over long before the server's turn (12 s of its own time) times out. A hand is told by its
 // dealer: the desk model keeps the entry's round id for good, and heads-up the button moves every hand.
 #include "ClientRun.h"
+#include "support/GameViewProbe.h"
 #include "support/SceneQuery.h"
 #include "support/ServerProcess.h"
 
@@ -60,7 +61,7 @@ TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAn
     ASSERT_TRUE(run.pumpUntil(
         [] {
             const auto view = ClientRun::tableView();
-            return view && view->isMyselfOperator;
+            return view && view->hand.isMyselfOperator;
         },
         60))
         << "the player's turn came";
@@ -70,7 +71,7 @@ TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAn
     ASSERT_TRUE(view->_CallTime->isVisible()) << "the desk allows the time bank";
     const std::shared_ptr<eng::Node> button = view->_CallTime->button();
     ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(button)));
-    EXPECT_TRUE(view->timeOrGiveUp);
+    EXPECT_TRUE(view->hand.timeOrGiveUp);
     EXPECT_FALSE(view->_CallTime->canTouch()) << "untouchable while the request is on its way";
 
     // The refusal: its text is shown, the button takes touches again, the request still counts.
@@ -80,20 +81,21 @@ TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAn
     if (const auto text = Cache::instance().Config->getErrorMsg(1021)) {
         EXPECT_EQ(run.toasts.back(), *text) << "with the configured text of the server's code";
     }
-    EXPECT_TRUE(view->timeOrGiveUp);
+    EXPECT_TRUE(view->hand.timeOrGiveUp);
 
     // The bar's countdown runs out on the client's clock: with the request pending it does nothing.
     run.pump(18);
     ASSERT_EQ(desk.dealer_seatid, dealer) << "still the same hand";
-    EXPECT_TRUE(view->isMyselfOperator) << "the bar took no automatic action";
-    EXPECT_TRUE(view->m_panBtnBet->node()->isVisible());
+    EXPECT_TRUE(view->hand.isMyselfOperator) << "the bar took no automatic action";
+    EXPECT_TRUE(probe(view).m_panBtnBet()->node()->isVisible());
     const DeskUser* own = desk.getUserByUin(me);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->status, UserStatus::USER_STATE_INGAME);
 
     // The server's turn time-out acts for the player: the bar closes when his check or fold arrives.
-    ASSERT_TRUE(run.pumpUntil([&] { return !view->isMyselfOperator || desk.dealer_seatid != dealer; }, 200));
-    EXPECT_FALSE(view->isMyselfOperator);
+    ASSERT_TRUE(
+        run.pumpUntil([&] { return !view->hand.isMyselfOperator || desk.dealer_seatid != dealer; }, 200));
+    EXPECT_FALSE(view->hand.isMyselfOperator);
     // And the next hand starts.
     ASSERT_TRUE(run.pumpUntil(
         [&] { return desk.dealer_seatid != dealer && desk.status == GameStatus::GAME_STATE_INGAME; }, 200))

@@ -10,8 +10,8 @@
 // Timed effects run as actions on the card itself and die with it: a callback given to a flip runs at
 // most once, never after the card is gone. Asked to turn to a value without an image, it shows the back
 // and requests a full resynchronisation (refreshConnect: APPLICATION_ACTIONS_EVENT {type "show"}
-// 0.03 s later on the global layer, so the request outlives the card). Reads no model, writes none,
-// registers no push events. Frame-loop thread only.
+// 0.03 s later on the global layer, so the request outlives the card). Reads no model. Frame-loop
+// thread only.
 #pragma once
 
 #include "engine/render/Sprite.h"

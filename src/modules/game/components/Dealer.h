@@ -1,7 +1,7 @@
 // Dealer: the dealer marker, a plain node holding one sprite of `dealer` (the node is the sprite's
 // size). Made by the table view with no arguments, at the screen centre, hidden, at z 0; the view
 // positions it, writes `targetPos` (where it is going) and `startAnimal` (a move is running) and moves
-// it with timed actions. It registers no push events and never writes the model itself.
+// it with timed actions.
 // Frame-loop thread only.
 #pragma once
 

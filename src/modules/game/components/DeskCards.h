@@ -11,7 +11,7 @@
 // its slot; and REMOVE_RISKCONTROLE_LAYER {} 0.5 s into each extra card of a run. All timings run as
 // actions on the row's cards and die with them; a deal callback runs at most once. Untrusted input (a
 // slot outside 1 to 5, a board of more than five cards, a run of more than two) draws nothing beyond
-// the five slots and logs one line. Reads the desk model, never writes it, registers no push events.
+// the five slots and logs one line.
 // Frame-loop thread only.
 #pragma once
 

@@ -3,7 +3,7 @@
 // and the clock label "lbl_daytime" (two-digit hour ":" two-digit minute, local time). Once started it
 // reads the battery level and the wall clock at once and then every 5 s, and redraws when the clock
 // text or the level changed. The poll is a scheduler entry of the layer: it ends when the layer is
-// cleaned up, or when this object goes. It registers no push events and never writes the model itself.
+// cleaned up, or when this object goes.
 // Frame-loop thread only.
 #pragma once
 

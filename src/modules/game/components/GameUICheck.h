@@ -13,7 +13,7 @@
 // hole cards still being dealt (User::isBeingDealt) are not compared.
 // The findings of the last check (`errors`) never carry the player's own hole cards, so a report made
 // of them cannot leak the hand; the local log line of a mismatch names them. It holds the view weakly.
-// It registers no push events and never writes the model itself. Frame-loop thread only.
+// Frame-loop thread only.
 #pragma once
 
 #include <map>

@@ -5,8 +5,7 @@
 // only toasts customize_desk_lock_invalidate and the dialog stays), an empty payload when unlocking,
 // and closes the dialog; the close button, a tap on the background and the back key close it without
 // sending anything. Closing scales it to 0 while it fades out in 0.15 s, then removes it. Nothing in
-// the system makes the dialog or handles the event. The password is never logged. It registers no push
-// events and never writes the model itself. Frame-loop thread only.
+// the system makes the dialog or handles the event. The password is never logged. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

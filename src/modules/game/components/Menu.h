@@ -16,7 +16,7 @@
 // - desk information: CMD_QUERY_DESK_REQ; an answer 0 is written to the model through the host and
 //   SHOW_HOUSEHOLDER_LAYER {name "houseHolderMain"} follows, unless the table view is gone by then;
 //   any other answer opens nothing and shows nothing.
-// Its slides are actions on itself. It registers no push events and never writes the model itself.
+// Its slides are actions on itself.
 // Frame-loop thread only.
 #pragma once
 

@@ -6,8 +6,8 @@
 // the name also holds "皇家"; a name with none of them plays nothing. The title goes on the given parent
 // (tag _SPECIAL_CHARACTER_TAG, z 1000), the decorations on the cards; 4 s after the start the title is
 // removed and every passed card loses all its children (also when no effect matched), by an action on
-// the parent. For the player's own hand SHARE_HIDE {} is raised once as the effect starts. It registers
-// no push events and never writes the model itself. Frame-loop thread only.
+// the parent. For the player's own hand SHARE_HIDE {} is raised once as the effect starts. Frame-loop
+// thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -1,8 +1,7 @@
 // TotalChipsLabel: wraps the pot label "lbl_desk_pool_chip" of the panel "pan_desk_pool": `setValue`
 // stores the amount (0 when absent) as `chips_num` and writes the text under key `string003` ("Pot: %s")
 // with the amount fitted to 100 wide at a font of at most 25. The table view sets it whenever the pot
-// changes; the self-check compares `getValue` with the desk model. It registers no push events and
-// never writes the model itself. Frame-loop thread only.
+// changes; the self-check compares `getValue` with the desk model. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

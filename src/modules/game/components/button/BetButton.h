@@ -8,7 +8,7 @@
 // time left falls below 9, 4, 3, 2 and 1 s the device vibrates 500 ms and "G_ALARM" plays; once no
 // time is left `endCall` runs on that frame and on every later frame until the ring is removed.
 // The button holds its widget; destroying the button takes its listener and ring off the widget, so
-// no callback runs after it. It registers no push events and never writes the model itself.
+// no callback runs after it.
 // Frame-loop thread only.
 #pragma once
 

@@ -1,8 +1,8 @@
 // BetTipsBar: one mark beside the raise slider's track (a "panel_jiazhu_" node of the action bar's
 // layout): an optional image ("show_dichi12"), the amount label ("show_label_coin") and a dotted
 // pointer line ("show_line_dot"). The slider places the mark at an amount's height and sends its image
-// and label to the side of the track away from the finger. A plain object over the layout node; it
-// registers no push events and never writes the model. Frame-loop thread only.
+// and label to the side of the track away from the finger. A plain object over the layout node.
+// Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -4,8 +4,7 @@
 // coloured (7, 78, 22) ticked and (0, 111, 118) unticked; a disabled box refuses touches and is tinted
 // (75, 75, 75). A touch ending on a clickable box plays "BTN" and toggles the tick; every tick and
 // untick runs the callback with the box. `setNumber` rewrites the label only when the amount changes.
-// Destroying the box takes its listener off the widget. It registers no push events and never writes
-// the model itself. Frame-loop thread only.
+// Destroying the box takes its listener off the widget. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

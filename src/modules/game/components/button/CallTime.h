@@ -5,7 +5,7 @@
 // the room's `call_time_gold`, as a formatted amount. A press raises USER_CALL_TIME (no payload); the
 // table controller sends the request and the view decides when the button shows. Reads the desk model
 // and the configuration, writes nothing. Destroying it takes its listener off the button.
-// It registers no push events and never writes the model itself. Frame-loop thread only.
+// Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

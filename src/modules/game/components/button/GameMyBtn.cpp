@@ -86,7 +86,7 @@ std::shared_ptr<GameView> GameMyBtn::view() const {
 
 bool GameMyBtn::operating() const {
     const auto v = view();
-    return v && v->isMyselfOperator;
+    return v && v->hand.isMyselfOperator;
 }
 
 void GameMyBtn::wireButtons() {
@@ -151,17 +151,17 @@ void GameMyBtn::sendGiveUp(bool timeout) {
 
 void GameMyBtn::pressFold() {
     const auto v = view();
-    if (!v || !v->isMyselfOperator) {
+    if (!v || !v->hand.isMyselfOperator) {
         return;
     }
     const Desk& desk = deskModel();
-    const bool warn = !v->isTip && desk.confirm_fold_flag.value_or(0) == 1 && minBetNum <= 0;
+    const bool warn = !v->hand.isTip && desk.confirm_fold_flag.value_or(0) == 1 && minBetNum <= 0;
     if (!warn) {
-        v->isTip = false;
+        v->setIsTip(false);
         sendGiveUp();
         return;
     }
-    v->isTip = true;
+    v->setIsTip(true);
     if (const auto net = GameNetPtr()) {
         NetRequest request;
         request.cmd = CMD::CMD_STAT_POP_CONFIRM_FOLD_REQ;
@@ -207,7 +207,7 @@ void GameMyBtn::updateMyTurnsButton(int64_t min_bet, int64_t max_bet, int64_t df
         if (v->game_info_panel) {
             v->game_info_panel->setVisible(false);
         }
-        v->isMyselfOperator = true;
+        v->setMyselfOperator(true);
         v->updateCallTimeStatus();
     }
 
@@ -302,7 +302,7 @@ void GameMyBtn::onCountDownEnd() {
     const auto v = view();
     if (v) {
         v->updateCallTimeStatus();
-        if (v->timeOrGiveUp) {
+        if (v->hand.timeOrGiveUp) {
             return;
         }
     }
@@ -328,7 +328,7 @@ void GameMyBtn::hideMyTurnsBt() {
         v->game_info_panel->setVisible(true);
     }
     if (v) {
-        v->isMyselfOperator = false;
+        v->setMyselfOperator(false);
     }
     const auto fold = button(FOLD);
     const bool wasRunning = fold && fold->removeCountDown();

@@ -20,7 +20,7 @@
 // desk model through the view's host. Its countdown and slider run on its own nodes and die with
 // them; the answer of the warning request is dropped once the bar is gone.
 // Implementation: GameMyBtn.cpp (the bar and its buttons), GameMyBtnSlider.cpp (the raise slider).
-// It registers no push events and never writes the model itself. Frame-loop thread only.
+// Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -42,7 +42,7 @@ std::shared_ptr<CBoxButton> GameOtherBtn::box(int index) const {
 
 void GameOtherBtn::updateOtherButton(int64_t callAmount, int64_t, int64_t, const DeskUser*) {
     const auto view = parent_.lock();
-    if (view && view->isMyselfOperator) {
+    if (view && view->hand.isMyselfOperator) {
         return;
     }
     showOtherTurnsButton();
@@ -67,7 +67,7 @@ void GameOtherBtn::updateOtherButton(int64_t callAmount, int64_t, int64_t, const
             check->hide();
         }
     }
-    bool visible = view && view->isOperatedCurrentRound;
+    bool visible = view && view->hand.isOperatedCurrentRound;
     const Desk& desk = deskModel();
     if (desk.op_active.value_or(0) == 1) {
         visible = true;

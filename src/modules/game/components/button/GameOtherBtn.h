@@ -4,8 +4,7 @@
 // when the call is free. It reads the view's `isMyselfOperator`, `isOperatedCurrentRound` and
 // `game_info_panel`, and the desk's `op_active` and `next_uin`; a refresh that finds `op_active` set
 // shows the boxes (for 1) and has it reset to 0 through the view's host. Hiding the widget for the own
-// turn keeps the tick until the controller reads it. It registers no push events and never writes the
-// model itself. Frame-loop thread only.
+// turn keeps the tick until the controller reads it. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -3,7 +3,7 @@
 // set at construction only logs); a button that is not `clickable` refuses touches and is tinted
 // (75, 75, 75). `changeStatus` can dress it with a centred sprite or a centred number node (digits
 // of `res020` with an optional sign before them and a unit sign after). Destroying the wrapper takes
-// its listener off the button. It registers no push events and never writes the model itself.
+// its listener off the button.
 // Frame-loop thread only.
 #pragma once
 

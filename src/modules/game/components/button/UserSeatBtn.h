@@ -2,8 +2,7 @@
 // to the seat layer at z 10, centred on its seat. Two looks: sit down (`playgame_sitdown_seat`,
 // enabled, with its looping arrow animation "zuoxia" above it, scaled 0.7 except at index 1) and the
 // plain empty seat (`playgame_sitempty_seat`, disabled, untouchable, no animation). A press raises
-// CHECK_CHIP_TO_SET_DOWN {index = the screen index}. It registers no push events and never writes the
-// model itself. Frame-loop thread only.
+// CHECK_CHIP_TO_SET_DOWN {index = the screen index}. Frame-loop thread only.
 #pragma once
 
 #include "engine/ui/Button.h"

@@ -6,7 +6,7 @@
 // lands. Object and node are one; `show` and `hide` do nothing, visibility follows showContent and
 // hideContent. Amounts are 64-bit; an amount of 0 or less hides the stack, and one beyond MAX_AMOUNT
 // (a server fault) draws nothing, keeps 0 and logs one line. Reads no model.
-// It registers no push events and never writes the model itself. Frame-loop thread only.
+// Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -255,7 +255,7 @@ void GameChipHeaps::protocolChipsHandler(const ChainStep& step) {
             step.cb();
         }
     };
-    if (!root || desk.risk_type.value_or(0) != RISK_TYPE_SPLIT || !root->isNeedPotocolAction ||
+    if (!root || desk.risk_type.value_or(0) != RISK_TYPE_SPLIT || !root->hand.isNeedPotocolAction ||
         _chipHeaps.empty()) {
         runStep();
         return;

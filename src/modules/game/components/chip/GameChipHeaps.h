@@ -3,16 +3,16 @@
 // or one per board of a board run several times, laid out in up to three rows at 0.64, 0.68 and 0.72
 // of the window height (at most 9); bet piles fly to the last heap (getLastHeapPos), new side pots fly
 // out of it, each winner's shares fly from the pots to his seat, and a pot divided by agreement
-// slides apart. It reads the desk model and the root's fields (nTotalChipNum,
-// total_chips_detail_multicard, cur_batch_index_old, isNeedPotocolAction) and calls the root's
-// delayRun and setPoolChipByChipHeap; the two model writes of a payout (a paid settle entry leaves its
+// slides apart. It reads the desk model and the root's fields (total_chips_detail_multicard,
+// cur_batch_index_old, hand.isNeedPotocolAction) and calls the root's delayRun, setPoolChipByChipHeap
+// and lowerPoolChips; the two model writes of a payout (a paid settle entry leaves its
 // pot's list, a board's pot is marked paid) go through the root's host. Every flight carries its own
 // share: the last unpaid entry of a pot also takes what is left on its heap, but never chips already
 // flying to another winner, and every winner of a tied board of a board run several times gets his
 // flight. More than nine pots: the first nine are laid out, one line logged. The table view makes
 // one at its construction and clears it at each table clear. Timed work
 // runs as actions on the root or on the flying nodes and dies with the view; a callback runs at most
-// once per new heap (or once when there is none). Registers no push events. Frame-loop thread only.
+// once per new heap (or once when there is none). Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

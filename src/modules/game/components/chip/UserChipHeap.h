@@ -2,8 +2,7 @@
 // On the own seat it shows a heap image with the stack label above the seat and, while the player's
 // turn countdown runs, lifts the cards and the heap (pushUpMyself) and lowers them again
 // (pullDownMyself). A plain object over the seat's nodes, given the seat as parent; its movements are
-// actions on those nodes and die with them. Reads no model. It registers no push events and never writes the
-// model itself. Frame-loop thread only.
+// actions on those nodes and die with them. Reads no model. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -3,7 +3,7 @@
 // NET_GIVEUP_REQ and GAME_HIDE_MY_TURNS_BNT), its pile sits by the chip-heap image, a fold leaves the
 // cards dimmed in place, and it shows the own best-hand label. A deal that finds the own hole cards
 // missing in the model raises APPLICATION_ACTIONS_EVENT {type "show"}. Same contract as User
-// otherwise. It registers no push events and never writes the model itself. Frame-loop thread only.
+// otherwise. Frame-loop thread only.
 #pragma once
 
 #include "modules/game/components/user/User.h"

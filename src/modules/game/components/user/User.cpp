@@ -338,6 +338,13 @@ bool User::isHeadIconVisible() const {
     return imgHeadBg && imgHeadBg->isVisible();
 }
 
+void User::keepSeat(std::optional<int64_t> newStatus, std::optional<int64_t> occupyTime,
+                    std::optional<int64_t> occupyStatus) {
+    status = newStatus.value_or(0);
+    occupy_time = occupyTime;
+    occupy_status = occupyStatus;
+}
+
 void User::ready() {
     const Desk& desk = deskModel();
     const bool ownSeated = desk._checkUserInList(Desk::myUin());

@@ -8,12 +8,14 @@
 // (`ready`) and calls the card, bet, result and timer operations in the order of a hand; the table
 // controller calls the forced bets, a bet, a fold, the own bet on request and its restore on refusal,
 // stack changes, shown cards and chat pops. It reads the desk model and the own account and never
-// writes them; the view writes `status`, `occupy_time`, `occupy_status` and `call_time_using` on it.
+// writes them. Its record fields are copied from a desk user record by `update`; between two
+// redraws two operations change them: keepSeat (the view, at a seat-keeping push) and
+// setCallTimeUsing (the controller, at a bet or fold push).
 // Events it raises: a tap on another player's seat OPEN_VIEW_DIALOG {name "gamer", data {uin, openid}};
 // the turn countdown's start GAME_CHANGE_BUTTON_STATUS {uin, time, totalTime}; on the own seat the
 // come-back button OCCUPY_SEAT_REQ {action 0}, the eye marks SHOW_CARDS_REQ, the fold flick
 // NET_GIVEUP_REQ and GAME_HIDE_MY_TURNS_BNT, and a deal that finds the own cards missing
-// APPLICATION_ACTIONS_EVENT {type "show"}. It registers no push events. Timed effects run as actions
+// APPLICATION_ACTIONS_EVENT {type "show"}. Timed effects run as actions
 // on the seat's own nodes and die with the seat. Values from the server are untrusted: a missing
 // layout child is logged and skipped, negative or huge stacks draw an empty label and log one line,
 // card values without an image draw the back. Frame-loop thread only.
@@ -22,9 +24,10 @@
 // so that their z-orders interleave with the layout children; the seat raises the status line, the
 // away badge, its button and its ring holder above the avatar.
 //
-// Implementation by concern: User.cpp (the seat, its record, labels and look), UserCards.cpp (hole
-// cards, bets, the pile, hand names and results), UserTimer.cpp (turn countdown, kept seat, chat and
-// voice pops). MySelfUser overrides the own-seat hooks.
+// Implementation by concern: User.cpp (the seat, its record, labels and look), UserCards.cpp (the
+// hole cards and the hand names), UserBets.cpp (the bets, the pile, the all-in mark and the results),
+// UserTimer.cpp (turn countdown, kept seat, chat and voice pops). MySelfUser overrides the own-seat
+// hooks.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -139,9 +142,7 @@ public:
     eng::Vec2 getCenPos() const;
     eng::Vec2 getCenterPosition() const;
 
-    // --- hole cards, bets, the pile, hand names and results (UserCards.cpp) ---
-    // Forced bet: seconds of the longest flight; 0 without chips; nothing off the desk.
-    std::optional<double> mustSpendBet(const SpendBet& spend);
+    // --- hole cards and hand names (UserCards.cpp; showAuthorityIn in User.cpp) ---
     virtual void giveCard(const GiveCard& give);
     void giveCardWhenAllIn();
     bool checkMyselfHasCard() const;
@@ -155,18 +156,7 @@ public:
     // From the deal's announcement until both cards have stopped moving: what the cards show is
     // then a picture in passing (face down in flight, turned only as they land), not a fault.
     bool isBeingDealt() const;
-    void bet(const Bet& opUser);
-    // Own seat, at once when a bet is sent: at most five chips fly; seconds until the last has landed.
-    double flyChipAnimation(int64_t amount);
-    // The own bet was refused: the chips still flying from flyChipAnimation stop and the pile shows
-    // what it showed before that flight (nothing when no flight was made since the pile was last set).
-    void restoreBetBeforeFly();
-    int64_t getBetNumber() const;
-    void updateChipToNumber(std::optional<int64_t> amount);
     virtual void dropCard();
-    // The pile as a chip stack at its world position with its amount; nothing when it holds 0.
-    std::optional<CollectedBet> collectBet();
-    void checkAllIn();
     virtual void showCard(const ShowCard& card);
     void showMyCard(const ShowCard& card);
     void darkCard();
@@ -182,13 +172,28 @@ public:
     void removeMaxCardInfo();
     // The waiting-for-approval look: the approval text in the hand-name label, the stack hidden.
     void showAuthorityIn();
+    // Own cards: tap handlers on (both, or slot 1 or 2).
+    void setCardListnerEnabled(bool on, std::optional<int> slot = std::nullopt);
+
+    // --- bets, the pile, the all-in mark and results (UserBets.cpp) ---
+    // Forced bet: seconds of the longest flight; 0 without chips; nothing off the desk.
+    std::optional<double> mustSpendBet(const SpendBet& spend);
+    void bet(const Bet& opUser);
+    // Own seat, at once when a bet is sent: at most five chips fly; seconds until the last has landed.
+    double flyChipAnimation(int64_t amount);
+    // The own bet was refused: the chips still flying from flyChipAnimation stop and the pile shows
+    // what it showed before that flight (nothing when no flight was made since the pile was last set).
+    void restoreBetBeforeFly();
+    int64_t getBetNumber() const;
+    void updateChipToNumber(std::optional<int64_t> amount);
+    // The pile as a chip stack at its world position with its amount; nothing when it holds 0.
+    std::optional<CollectedBet> collectBet();
+    void checkAllIn();
     void showVictory(const DeskUser& winner);
     void showVictoryPartical(int64_t amount);
     // The amount won (lost) rising over the seat; gives 1.3. An amount beyond any table shows nothing.
     double showWinWord(std::optional<int64_t> chips);
     double showFailWord(std::optional<int64_t> chips);
-    // Own cards: tap handlers on (both, or slot 1 or 2).
-    void setCardListnerEnabled(bool on, std::optional<int> slot = std::nullopt);
 
     // --- turn countdown, kept seat, chat and voice pops (UserTimer.cpp) ---
     // Starts the turn: raises GAME_CHANGE_BUTTON_STATUS and, on other players' seats, draws the ring.
@@ -214,7 +219,15 @@ public:
     // The fold tip that the lift of the own cards shows.
     virtual void setFoldTipVisible(bool on);
 
-    // --- fields the table core reads or writes ---
+    // The view, at the seat-keeping push for this player, before the seat is made ready again: his
+    // `status`, `occupy_time` and `occupy_status` as the push gives them.
+    void keepSeat(std::optional<int64_t> status, std::optional<int64_t> occupyTime,
+                  std::optional<int64_t> occupyStatus);
+    // The controller, at a bet or fold push of this player, before the pile or the cards change:
+    // whether he acts on his time bank (`call_time_using` of his record), which lengthens his turn.
+    void setCallTimeUsing(std::optional<int64_t> on) { call_time_using = on; }
+
+    // --- fields the table core reads (the record fields: `update`, keepSeat, setCallTimeUsing) ---
     int64_t uin = -1;
     std::optional<int64_t> seatid;
     int index = 1;
@@ -290,7 +303,7 @@ protected:
     bool tapGuard_ = false;
     double defaultCountTimer = 0;
 
-    // --- cards and pile (UserCards.cpp) ---
+    // --- cards and pile (UserCards.cpp, UserBets.cpp) ---
     std::shared_ptr<Card> card1, card2;
     eng::Vec2 c1p, c2p;
     bool isFaceDown = false;

@@ -1,8 +1,7 @@
 // UserAllIn: a seat's all-in mark (the own seat's rises, the others' sits on the seat), a sprite of its
 // image. Made by the seat at construction, hidden; shown and hidden by the seat's all-in rule and its
 // `ready`. It lies beside the seat's bet pile, offset by the seat point, and the own-flag mark 200
-// points lower, its base for the rise. A node of the seat. It registers no push events and never
-// writes the model itself. Frame-loop thread only.
+// points lower, its base for the rise. A node of the seat. Frame-loop thread only.
 #pragma once
 
 #include "engine/render/Sprite.h"

@@ -1,23 +1,14 @@
-// User: hole cards, bets, the bet pile, hand names and results.
+// User: the hole cards (dealt, shown, dimmed, dropped) and the hand names.
 #include "modules/game/components/user/User.h"
 
-#include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "cache/DeskRecords.h"
 #include "engine/core/Actions.h"
-#include "engine/render/Label.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
-#include "framework/Ko.h"
 #include "modules/game/DeskModel.h"
 #include "modules/game/components/Card.h"
-#include "modules/game/components/chip/Chip.h"
-#include "modules/game/components/chip/UserChipHeap.h"
-#include "modules/game/components/user/UserAllIn.h"
 #include "modules/game/components/user/UserLightCards.h"
 #include "music/MusicPlayer.h"
-#include "res/GameRes.h"
 #include "res/GameTxt.h"
 #include "res/config/CardValue.h"
 #include "res/config/GameStatus.h"
@@ -28,16 +19,9 @@
 namespace table {
 
 namespace {
-constexpr int SPEND_TAG = 7101;
-constexpr int BET_TAG = 7102;
-constexpr double SPEND_STEP = 0.08, SPEND_FLY = 0.3;
-constexpr double BET_STEP = 0.04, BET_FLY = 0.2;
 constexpr float FLY_IN_SCALE = 0.1f;
 constexpr float TURN_TIME = 0.3f;
 constexpr float OWN_CARD_RAISE = 10;
-constexpr float WIN_WORD_DELAY = 0.8f, WIN_WORD_RISE = 0.5f, WIN_WORD_STAY = 1.5f;
-constexpr double WIN_WORD_TIME = 1.3;
-const eng::Color3B WIN_WORD_COLOUR{255, 202, 14};
 
 std::optional<int> cardOf(const std::vector<int64_t>& cards, std::size_t i) {
     if (i >= cards.size()) {
@@ -78,15 +62,6 @@ void User::removeCards() {
         }
     }
 }
-
-eng::Vec2 User::chipFlightStart() const {
-    if (isMine()) {
-        return myChipHeap->getChiHeapPos();
-    }
-    const eng::Size size = getContentSize();
-    return {size.width / 2, size.height / 3};
-}
-
 void User::giveCard(const GiveCard& give) {
     removeCards();
     is_reverse = is_reverse_one = is_reverse_two = false;
@@ -390,159 +365,6 @@ std::optional<std::pair<int, int>> User::getHandCardsValue() const {
     }
     return std::make_pair(card1->getValue(), card2->getValue());
 }
-
-double User::flyIntoPile(int64_t amount, double step, double fly, std::optional<int64_t> limit, int tag) {
-    const auto split = _chip->getHeapTable(amount);
-    const eng::Vec2 start = chipFlightStart();
-    std::weak_ptr<User> weak = sharedAs<User>();
-    double longest = 0;
-    for (std::size_t i = 0; i < split.chips.size(); ++i) {
-        const int k = static_cast<int>(i) + 1;
-        const auto& sprite = split.chips[i].sprite;
-        sprite->setPosition(start);
-        sprite->setTag(tag);
-        nodeChipFly->addChild(sprite);
-        const double wait = k * step;
-        longest = std::max(longest, wait + fly);
-        sprite->runAction(
-            eng::Sequence::create(eng::DelayTime::create(static_cast<float>(wait)),
-                                  eng::MoveTo::create(static_cast<float>(fly), _chip->getNCenterPosition(k)),
-                                  eng::CallFunc::create([weak, k, v = split.chips[i].value, limit] {
-                                      const auto self = weak.lock();
-                                      if (!self) {
-                                          return;
-                                      }
-                                      if (!limit || self->_chip->getNumber() + v <= *limit) {
-                                          self->_chip->update(v);
-                                      }
-                                      if (k == 1) {
-                                          self->_chip->showContent();
-                                      }
-                                  }),
-                                  eng::RemoveSelf::create()));
-    }
-    return longest;
-}
-
-std::optional<double> User::mustSpendBet(const SpendBet& spend) {
-    if (!spend.chips || *spend.chips == 0) {
-        return 0.0;
-    }
-    if (!_onDesk) {
-        return std::nullopt;
-    }
-    if (*spend.chips < 0 || *spend.chips > Chip::MAX_AMOUNT) {
-        logw("seat " + std::to_string(index) + " asked to spend " + std::to_string(*spend.chips) +
-                 ": nothing flies",
-             TAG);
-        return 0.0;
-    }
-    MusicPlayer::get().playMyEffect("ADD_CHIPS");
-    const DeskUser* record = seatedRecord();
-    const int64_t limit = spend.maxChips ? *spend.maxChips : record ? record->round_chips.value_or(0) : 0;
-    const double longest = flyIntoPile(*spend.chips, SPEND_STEP, SPEND_FLY, limit, SPEND_TAG);
-    if (isMine()) {
-        checkAllIn();
-    }
-    if (record && record->status.value_or(0) == UserStatus::USER_STATE_ALLIN) {
-        if (isMine()) {
-            myChipHeap->setMySelfChipHeapVisible(false);
-        }
-        setStatus(GameUserStatus::STATUS_ALLIN);
-    }
-    return longest;
-}
-
-double User::flyChipAnimation(int64_t amount) {
-    if (amount <= 0 || amount > Chip::MAX_AMOUNT) {
-        if (amount != 0) {
-            logw("seat " + std::to_string(index) + " asked to fly " + std::to_string(amount) +
-                     ": nothing flies",
-                 TAG);
-        }
-        return 0;
-    }
-    if (!pileBeforeFly_) {
-        pileBeforeFly_ = _chip->getNumber();
-    }
-    return flyIntoPile(amount, BET_STEP, BET_FLY, std::nullopt, BET_TAG);
-}
-
-void User::restoreBetBeforeFly() {
-    if (!pileBeforeFly_) {
-        return;
-    }
-    while (const auto sprite = nodeChipFly->getChildByTag(BET_TAG)) {
-        sprite->removeFromParent();
-    }
-    _chip->updateTo(*pileBeforeFly_);
-    pileBeforeFly_.reset();
-}
-
-void User::bet(const Bet& opUser) {
-    if (!_onDesk) {
-        return;
-    }
-    removeTimer();
-    updateBaseInfo(opUser.bet_type);
-    updateMoneyLable(opUser.chips);
-    const int64_t chips = opUser.bet_chips.value_or(0);
-    if (chips == 0) {
-        return;
-    }
-    if (isMine()) {
-        pileBeforeFly_.reset(); // the server took the bet
-        checkAllIn();
-    } else {
-        flyChipAnimation(chips);
-        pileBeforeFly_.reset();
-    }
-}
-
-int64_t User::getBetNumber() const {
-    return _chip->getNumber();
-}
-
-void User::updateChipToNumber(std::optional<int64_t> amount) {
-    pileBeforeFly_.reset();
-    _chip->updateTo(std::max<int64_t>(0, amount.value_or(0)));
-}
-
-std::optional<User::CollectedBet> User::collectBet() {
-    const int64_t amount = _chip->getNumber();
-    if (amount <= 0) {
-        return std::nullopt;
-    }
-    pileBeforeFly_.reset();
-    auto stack = Chip::create({false, false, 1});
-    stack->update(amount);
-    stack->setPosition(node_->convertToWorldSpace(_chip->getPosition()));
-    return CollectedBet{stack, amount};
-}
-
-void User::checkAllIn() {
-    const DeskUser* record = seatedRecord();
-    if (!record || record->status.value_or(0) != UserStatus::USER_STATE_ALLIN) {
-        imgAllInMy->hide();
-        imgAllInOther->hide();
-        return;
-    }
-    if (!isMine()) {
-        imgAllInOther->show();
-        imgAllInMy->hide();
-        return;
-    }
-    imgAllInOther->hide();
-    if (record->chips.value_or(0) > 0) {
-        imgAllInMy->hide();
-    } else if (!imgAllInMy->isVisible()) {
-        imgAllInMy->stopAllActions();
-        imgAllInMy->setPosition(imgAllInMy->basePosition());
-        imgAllInMy->show();
-        imgAllInMy->runAction(eng::MoveBy::create(0.3f, {0, 100}));
-    }
-}
-
 std::string User::handName(std::optional<int64_t> formation) const {
     if (!formation || *formation < -1 || *formation > 9) {
         return {};
@@ -622,106 +444,6 @@ void User::removeMaxCardInfo() {
 }
 
 void User::updateMaxCardInfo(int) {}
-
-void User::showVictory(const DeskUser& winner) {
-    if (!_onDesk) {
-        return;
-    }
-    if (isMine()) {
-        MusicPlayer::get().playMyEffect("GAME_WIN");
-    }
-    const eng::Size size = getContentSize();
-    auto pop = eng::Sprite::create(GameRes::path("pop_win"));
-    pop->setPosition(0.5f * size.width, 0.3f * size.height);
-    pop->setScale(0.5f);
-    pop->setOpacity(100);
-    node_->addChild(pop, WIN_POP_Z);
-    pop->runAction(eng::Sequence::create(
-        eng::EaseSineIn::create(eng::Spawn::create(eng::ScaleTo::create(0.4f, 1), eng::FadeIn::create(0.4f))),
-        eng::EaseSineOut::create(
-            eng::Spawn::create(eng::ScaleTo::create(0.4f, 0.8f), eng::FadeOut::create(0.4f))),
-        eng::Spawn::create(eng::ScaleTo::create(0.4f, 1), eng::FadeIn::create(0.4f)),
-        eng::DelayTime::create(2), eng::RemoveSelf::create()));
-    if (!winner.max_cards.empty()) {
-        darkCard();
-        for (const auto& card : {card1, card2}) {
-            if (card && std::find(winner.max_cards.begin(), winner.max_cards.end(), card->getValue()) !=
-                            winner.max_cards.end()) {
-                card->light();
-            }
-        }
-    }
-}
-
-void User::showVictoryPartical(int64_t amount) {
-    const eng::Size size = getContentSize();
-    auto burst = eng::ParticleSystem::create(GameRes::path("particle_win"));
-    const auto par = Chip::getMaxParValueImage(amount);
-    burst->setTexture(par.image);
-    burst->setTotalParticles(par.particles);
-    burst->setSpeed(par.speed);
-    burst->setSpeedVar(200);
-    burst->setDuration(0.5f);
-    burst->setAutoRemoveOnFinish(true);
-    burst->setPosition(0.5f * size.width, 0.7f * size.height);
-    node_->addChild(burst, PARTICLE_Z);
-}
-
-namespace {
-// The rising amount of a won or lost hand.
-double riseWord(User& seat, eng::Node& parent, const std::string& font, int64_t shown, bool coloured,
-                float rise) {
-    const eng::Size size = seat.getContentSize();
-    auto label = eng::Label::createWithCharMap(GameRes::path(font), 17, 25, '.');
-    label->setString("." + std::to_string(shown));
-    if (coloured) {
-        label->setColor(WIN_WORD_COLOUR);
-    }
-    label->setAnchorPoint({0.5f, 0});
-    label->setPosition(0.5f * size.width, 0.25f * size.height);
-    label->setOpacity(0);
-    parent.addChild(label, User::FLY_Z);
-    std::weak_ptr<eng::Label> weak = label;
-    label->runAction(eng::Sequence::create(eng::DelayTime::create(WIN_WORD_DELAY),
-                                           eng::CallFunc::create([weak] {
-                                               if (const auto l = weak.lock()) {
-                                                   l->setOpacity(255);
-                                               }
-                                           }),
-                                           eng::MoveBy::create(WIN_WORD_RISE, {0, rise * size.height}),
-                                           eng::DelayTime::create(WIN_WORD_STAY), eng::RemoveSelf::create()));
-    return WIN_WORD_TIME;
-}
-} // namespace
-
-bool User::isShowableResult(int64_t chips) const {
-    if (chips >= -Chip::MAX_AMOUNT && chips <= Chip::MAX_AMOUNT) {
-        return true;
-    }
-    logw("seat " + std::to_string(index) + " given a result of " + std::to_string(chips) +
-             " chips: no amount rises",
-         TAG);
-    return false;
-}
-
-double User::showWinWord(std::optional<int64_t> chips) {
-    if (!chips || !isShowableResult(*chips)) {
-        return WIN_WORD_TIME;
-    }
-    return riseWord(*this, *node_, "game_win_font", *chips, true, isMine() ? 1.2f : 0.85f);
-}
-
-double User::showFailWord(std::optional<int64_t> chips) {
-    if (!chips || !isShowableResult(*chips)) {
-        return WIN_WORD_TIME;
-    }
-    float rise = isMine() ? 1.2f : 0.85f;
-    if (isMine() && imgAllInMy->isVisible()) {
-        rise = 1.4f;
-    }
-    return riseWord(*this, *node_, "game_fail_font", -*chips, false, rise);
-}
-
 void User::setCardListnerEnabled(bool on, std::optional<int> slot) {
     if (!card1 || !card2) {
         return;

@@ -3,7 +3,7 @@
 // and win words, VIP sit-down and stand-up, face and jackpot words, the victory pop). One shared
 // instance made on first use, with no state beyond its constant tables. The nodes it returns belong
 // to the caller, who adds them (the bubble goes on the table view at GameConstants::WAITZ).
-// It registers no push events and never writes the model itself. Frame-loop thread only.
+// Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

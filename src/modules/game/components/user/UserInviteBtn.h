@@ -1,7 +1,7 @@
 // UserInviteBtn: the invite-friends button on an empty seat, a node holding one button centred on it.
 // The table view makes it at each own entry, puts it on the first free seat of its search and keeps
 // in `_index` the screen seat it stands on (-1 while hidden). A press raises OPEN_VIEW_INVITE_IN_DESK
-// (no payload). It registers no push events and never writes the model itself. Frame-loop thread only.
+// (no payload). Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

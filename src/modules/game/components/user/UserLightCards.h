@@ -2,7 +2,7 @@
 // allowed (kind 0 or more), a tap on an own card toggles its eye and raises SHOW_CARDS_REQ {card1,
 // card2} with the marked cards' values (an unmarked card absent). It also draws the eyes of another
 // player's voluntary show. Given the seat as parent; its marks are nodes of the seat. Reads no model.
-// It registers no push events and never writes the model itself. Frame-loop thread only.
+// Frame-loop thread only.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,6 @@
 // UserStatusNode: a seat's status line: the nick, or the action label of the last move, and the voice
 // bubble while that player's clip plays. Wraps the seat template's node with tag 300; the seat sets
-// its opacity (faded look) and visibility. Reads no model. It registers no push events and never writes the
-// model itself. Frame-loop thread only.
+// its opacity (faded look) and visibility. Reads no model. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

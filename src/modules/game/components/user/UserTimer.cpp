@@ -203,7 +203,7 @@ void User::showPopChat(const ChatPop& message) {
     bool actionBarOpen = false;
     for (eng::Node* p = seatParent; p; p = p->getParent()) {
         if (const auto* view = dynamic_cast<const GameView*>(p)) {
-            actionBarOpen = view->isMyselfOperator;
+            actionBarOpen = view->hand.isMyselfOperator;
             break;
         }
     }
