@@ -90,7 +90,7 @@ void Hand::start() {
     // Preflop the first to act sits left of the big blind.
     std::size_t first = (bb + 1) % n;
     if (roundComplete()) {
-        betting_ = false;
+        closeBetting();
         return;
     }
     for (std::size_t k = 0; k < n; ++k) {
@@ -100,7 +100,7 @@ void Hand::start() {
             return;
         }
     }
-    betting_ = false;
+    closeBetting();
 }
 
 std::int64_t Hand::betToMatch(const HandPlayer& p) const {
@@ -287,13 +287,11 @@ bool Hand::forfeit(std::int64_t uin) {
     p->acted = true;
     if (liveCount() <= 1) {
         finished_ = true;
-        betting_ = false;
-        actor_.reset();
+        closeBetting();
     } else if (wasActor) {
         afterAction(*actor_);
     } else if (betting_ && roundComplete()) {
-        betting_ = false;
-        actor_.reset();
+        closeBetting();
     }
     return true;
 }
@@ -301,13 +299,11 @@ bool Hand::forfeit(std::int64_t uin) {
 void Hand::afterAction(std::size_t from) {
     if (liveCount() <= 1) {
         finished_ = true;
-        betting_ = false;
-        actor_.reset();
+        closeBetting();
         return;
     }
     if (roundComplete()) {
-        betting_ = false;
-        actor_.reset();
+        closeBetting();
         return;
     }
     const std::size_t n = players_.size();
@@ -319,8 +315,18 @@ void Hand::afterAction(std::size_t from) {
             return;
         }
     }
+    closeBetting();
+}
+
+void Hand::closeBetting() {
     betting_ = false;
     actor_.reset();
+    const Uncalled back = PotSplitter::uncalled(potEntries(false));
+    if (HandPlayer* p = back.amount > 0 ? find(back.uin) : nullptr) {
+        p->contributed -= back.amount;
+        p->roundChips = std::max<std::int64_t>(0, p->roundChips - back.amount);
+        p->chips += back.amount;
+    }
 }
 
 void Hand::openRound(std::size_t firstIndex) {

@@ -45,6 +45,25 @@ void payOut(Pot& pot, const std::map<std::int64_t, std::uint32_t>& strength) {
 
 } // namespace
 
+Uncalled PotSplitter::uncalled(const std::vector<PotEntry>& entries) {
+    const PotEntry* top = nullptr;
+    std::int64_t second = 0;
+    for (const auto& e : entries) {
+        if (!top || e.contributed > top->contributed) {
+            second = top ? top->contributed : 0;
+            top = &e;
+        } else {
+            second = std::max(second, e.contributed);
+        }
+    }
+    Uncalled out;
+    if (top && !top->folded && top->contributed > second) {
+        out.uin = top->uin;
+        out.amount = top->contributed - second;
+    }
+    return out;
+}
+
 std::vector<Pot> PotSplitter::pots(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit) {
     std::vector<PotEntry> order = entries;
     sortFromButton(order, buttonSeat, seatLimit);

@@ -25,12 +25,21 @@ struct Pot {
     std::vector<std::int64_t> shares; // chips each winner takes, same order as winners
 };
 
+// The part of the highest contribution that nobody matched: it goes back to its bettor before the
+// pots are built. Nothing (amount 0) when two players share the highest contribution or the highest
+// contributor folded (a folded player's chips stay in the pots as dead money).
+struct Uncalled {
+    std::int64_t uin = 0;
+    std::int64_t amount = 0;
+};
+
 class PotSplitter {
 public:
     static constexpr const char* TAG = "PotSplitter";
 
     // The pots in order, main pot first, without paying them out (winners empty).
     static std::vector<Pot> pots(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit);
+    static Uncalled uncalled(const std::vector<PotEntry>& entries);
     // The pots with their winners and shares.
     static std::vector<Pot> settle(const std::vector<PotEntry>& entries, int buttonSeat, int seatLimit);
     // One pot of `chips` contested by `contenders` (their `contributed` and `folded` ignored): its

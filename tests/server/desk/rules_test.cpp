@@ -191,3 +191,47 @@ TEST(DeskRules, SeatEndingWhileThePlayerIsAwayLeavesTheDesk) {
         EXPECT_EQ(t.host.golds[guest], 1'000'000);
     }
 }
+
+// What nobody matched goes back to its bettor before the pots: a raise folded to, and a bot all in
+// over the player's whole stack, make one pot each and no pot of the bettor's own. A street's first
+// bet is pushed as a raise.
+TEST(DeskRules, UncalledChipsGoBackAndTheFirstBetIsARaise) {
+    HeadsUp t(R"({"hands": [{"button": 1, "actions": {"0": ["fold"]}},
+                            {"button": 0, "deck": ["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "3s", "4c"],
+                             "actions": {"0": ["allin"]}},
+                            {"button": 1, "actions": {"0": ["check", "bet 200"]}}]})");
+    struct Step {
+        const char* name;
+        std::int64_t chips; // the player's action after the bot's
+        std::int64_t pot, mine, bot;
+    } steps[] = {{"raise folded to", 450, 200, 10100, 29900},
+                 {"all in over the player's stack", 10000, 20200, 20200, 19800}};
+    t.desk.advance(3.0);
+    for (const auto& s : steps) {
+        if (turnOf(t.host) != kMe) {
+            t.desk.advance(2.0); // the bot acts first
+        }
+        ASSERT_EQ(t.desk.follow(kMe, s.chips), kOk) << s.name;
+        run(t.desk, 5.0); // the bot answers, the board runs out
+        const auto results = t.host.of(CMD::RESULT_EVT, kMe);
+        ASSERT_EQ(results.size(), 1u) << s.name;
+        const json& pots = results[0].body["result"];
+        ASSERT_EQ(pots.size(), 1u) << s.name;
+        EXPECT_EQ(pots[0]["chips"], s.pot) << s.name;
+        EXPECT_EQ(pots[0]["settle"], json::array({{{"uin", kMe}, {"chips", s.pot}}})) << s.name;
+        EXPECT_EQ(t.desk.deskChips(kMe), s.mine) << s.name;
+        EXPECT_EQ(t.desk.deskChips(kBot), s.bot) << s.name;
+        EXPECT_EQ(t.desk.chipsOnTable(), t.desk.chipsBroughtIn()) << s.name;
+        t.host.sent.clear();
+        ASSERT_EQ(t.desk.notifyReady(kMe), kOk);
+        t.desk.advance(3.0);
+    }
+    ASSERT_EQ(t.desk.follow(kMe, 50), kOk); // the button calls; the bot checks, then bets on the flop
+    run(t.desk, 5.0);
+    const auto bets = t.host.of(CMD::FOLLOW_RESPONSE_EVT, kMe);
+    ASSERT_EQ(bets.size(), 3u);
+    EXPECT_EQ(bets[1].body["op_user"]["bet_type"], kBetCheck);
+    EXPECT_EQ(bets[2].body["op_user"]["uin"], kBot);
+    EXPECT_EQ(bets[2].body["op_user"]["bet_chips"], 200);
+    EXPECT_EQ(bets[2].body["op_user"]["bet_type"], kBetRaise);
+}

@@ -176,6 +176,28 @@ TEST(PotSplitter, AllInLadders) {
     }
 }
 
+// The part of the top contribution nobody matched, with and without folded players and ties.
+TEST(PotSplitter, UncalledTopBet) {
+    struct Case {
+        const char* name;
+        std::vector<PotEntry> entries; // uin, seat, contributed, folded
+        Uncalled back;
+    } table[] = {
+        {"raise over a folder", {{1, 0, 500, true}, {2, 1, 1500, false}}, {2, 1000}},
+        {"top bet over a short all-in",
+         {{1, 0, 300, false}, {2, 1, 1000, false}, {3, 2, 600, true}},
+         {2, 400}},
+        {"two share the top", {{1, 0, 800, false}, {2, 1, 800, false}, {3, 2, 200, false}}, {0, 0}},
+        {"top contributor folded", {{1, 0, 900, true}, {2, 1, 400, false}}, {0, 0}},
+        {"alone", {{1, 0, 40, false}}, {1, 40}},
+    };
+    for (const auto& c : table) {
+        Uncalled got = PotSplitter::uncalled(c.entries);
+        EXPECT_EQ(got.uin, c.back.uin) << c.name;
+        EXPECT_EQ(got.amount, c.back.amount) << c.name;
+    }
+}
+
 TEST(Hand, HeadsUpBlindsOrderAndRefusals) {
     std::mt19937_64 rng(3);
     Hand hand({5, 10, 0, 9}, {{1, 0, 1000}, {2, 3, 1000}}, 3, Deck(rng));
@@ -242,6 +264,97 @@ TEST(Hand, ShortAllInDoesNotReopenRaising) {
     EXPECT_EQ(hand.follow(3, 50), kErrBadAmount);
     EXPECT_EQ(hand.follow(3, 10), 0);
     EXPECT_TRUE(hand.needsDeal());
+}
+
+// The part of a bet nobody matched goes back to its bettor when the betting closes: a raise that
+// everybody folds to, and a top all-in over the callers' stacks, leave no pot of the bettor's own,
+// and the chips stay the same.
+TEST(Hand, UncalledBetGoesBackBeforeThePots) {
+    struct Case {
+        const char* name;
+        std::vector<HandSeat> seats; // button at seat 2: seat 0 small blind, seat 1 big blind
+        std::vector<std::pair<std::int64_t, std::int64_t>> actions; // uin, chips (-1: fold)
+        std::vector<std::int64_t> pots;
+        std::map<std::int64_t, std::int64_t> contributed; // after the betting closed
+    } table[] = {
+        {"raise folded to",
+         {{1, 0, 1000}, {2, 1, 1000}, {3, 2, 1000}},
+         {{3, 300}, {1, -1}, {2, -1}},
+         {25},
+         {{1, 5}, {2, 10}, {3, 10}}},
+        {"top all-in over a short call and a folder",
+         {{1, 0, 1000}, {2, 1, 200}, {3, 2, 500}},
+         {{3, 500}, {1, -1}, {2, 190}},
+         {405},
+         {{1, 5}, {2, 200}, {3, 200}}},
+        {"top all-in over two shorter all-ins",
+         {{1, 0, 100}, {2, 1, 250}, {3, 2, 900}},
+         {{3, 900}, {1, 95}, {2, 240}},
+         {300, 300},
+         {{1, 100}, {2, 250}, {3, 250}}},
+    };
+    for (const auto& c : table) {
+        std::mt19937_64 rng(21);
+        Hand hand({5, 10, 0, 9}, c.seats, 2, Deck(rng));
+        hand.start();
+        for (auto [uin, chips] : c.actions) {
+            ASSERT_EQ(hand.nextUin(), uin) << c.name;
+            ASSERT_EQ(chips < 0 ? hand.giveUp(uin) : hand.follow(uin, chips), 0) << c.name;
+        }
+        std::map<std::int64_t, std::int64_t> contributed;
+        for (const auto& p : hand.players()) {
+            contributed[p.uin] = p.contributed;
+            EXPECT_LE(p.roundChips, p.contributed) << c.name;
+        }
+        EXPECT_EQ(contributed, c.contributed) << c.name;
+        std::vector<std::int64_t> current;
+        for (const auto& pot : hand.currentPots()) {
+            current.push_back(pot.chips);
+        }
+        EXPECT_EQ(current, c.pots) << c.name;
+        while (hand.needsDeal()) {
+            hand.dealNextStreet();
+        }
+        ASSERT_TRUE(hand.finished()) << c.name;
+        HandOutcome out = hand.settle();
+        std::vector<std::int64_t> settled;
+        for (const auto& pot : out.pots) {
+            settled.push_back(pot.chips);
+            EXPECT_FALSE(pot.eligible.size() == 1 && out.showdown) << c.name << ": a pot of its own";
+        }
+        EXPECT_EQ(settled, c.pots) << c.name;
+        std::int64_t before = 0, after = 0;
+        for (const auto& s : c.seats) {
+            before += s.chips;
+        }
+        for (const auto& p : hand.players()) {
+            after += p.chips;
+        }
+        EXPECT_EQ(after, before) << c.name;
+    }
+}
+
+// A street's first bet puts chips in above a bet of 0: the bet push tags it a raise, as it tags a
+// raise of a bet; matching it is a call.
+TEST(Hand, FirstBetOfAStreetIsARaise) {
+    std::mt19937_64 rng(23);
+    Hand hand({5, 10, 0, 9}, {{1, 0, 1000}, {2, 1, 1000}, {3, 2, 1000}}, 2, Deck(rng));
+    hand.start();
+    EXPECT_EQ(hand.follow(3, 10), 0);
+    EXPECT_EQ(hand.player(3)->lastBetKind, kBetCall);
+    EXPECT_EQ(hand.follow(1, 5), 0);
+    EXPECT_EQ(hand.follow(2, 0), 0);
+    EXPECT_EQ(hand.player(2)->lastBetKind, kBetCheck);
+    ASSERT_TRUE(hand.needsDeal());
+    hand.dealNextStreet();
+    ASSERT_EQ(hand.nextUin(), 1);
+    EXPECT_EQ(hand.follow(1, 0), 0);
+    EXPECT_EQ(hand.follow(2, 20), 0); // the flop's first bet
+    EXPECT_EQ(hand.player(2)->lastBetKind, kBetRaise);
+    EXPECT_EQ(hand.follow(3, 20), 0);
+    EXPECT_EQ(hand.player(3)->lastBetKind, kBetCall);
+    EXPECT_EQ(hand.follow(1, 60), 0); // a raise of the bet
+    EXPECT_EQ(hand.player(1)->lastBetKind, kBetRaise);
 }
 
 TEST(Hand, FourStackAllInLadderRunsOutAndPays) {
