@@ -321,6 +321,9 @@ void Hand::afterAction(std::size_t from) {
 void Hand::closeBetting() {
     betting_ = false;
     actor_.reset();
+}
+
+void Hand::returnUncalled() {
     const Uncalled back = PotSplitter::uncalled(potEntries(false));
     if (HandPlayer* p = back.amount > 0 ? find(back.uin) : nullptr) {
         p->contributed -= back.amount;
@@ -449,6 +452,7 @@ HandOutcome Hand::settle() {
         return out;
     }
     settled_ = true;
+    returnUncalled();
     out.showdown = liveCount() >= 2;
     out.pots = PotSplitter::settle(potEntries(out.showdown), buttonSeat_, rules_.seatLimit);
     out.won.assign(players_.size(), 0);

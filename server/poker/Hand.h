@@ -154,9 +154,11 @@ private:
     int liveCount() const;
     int actorCount() const;
     void afterAction(std::size_t from);
-    // The betting round is over (or the hand): nobody acts until the next street, and the part of a
-    // bet nobody matched goes back to its bettor.
+    // The betting round is over (or the hand): nobody acts until the next street.
     void closeBetting();
+    // At the settlement, before the pots are built: the part of a bet nobody matched goes back to its
+    // bettor.
+    void returnUncalled();
     void openRound(std::size_t firstIndex);
     bool roundComplete() const;
     std::vector<PotEntry> potEntries(bool withStrength) const;

@@ -266,7 +266,7 @@ TEST(Hand, ShortAllInDoesNotReopenRaising) {
     EXPECT_TRUE(hand.needsDeal());
 }
 
-// The part of a bet nobody matched goes back to its bettor when the betting closes: a raise that
+// The part of a bet nobody matched goes back to its bettor at the settlement: a raise that
 // everybody folds to, and a top all-in over the callers' stacks, leave no pot of the bettor's own,
 // and the chips stay the same.
 TEST(Hand, UncalledBetGoesBackBeforeThePots) {
@@ -275,7 +275,7 @@ TEST(Hand, UncalledBetGoesBackBeforeThePots) {
         std::vector<HandSeat> seats; // button at seat 2: seat 0 small blind, seat 1 big blind
         std::vector<std::pair<std::int64_t, std::int64_t>> actions; // uin, chips (-1: fold)
         std::vector<std::int64_t> pots;
-        std::map<std::int64_t, std::int64_t> contributed; // after the betting closed
+        std::map<std::int64_t, std::int64_t> contributed; // after the settlement
     } table[] = {
         {"raise folded to",
          {{1, 0, 1000}, {2, 1, 1000}, {3, 2, 1000}},
@@ -301,22 +301,16 @@ TEST(Hand, UncalledBetGoesBackBeforeThePots) {
             ASSERT_EQ(hand.nextUin(), uin) << c.name;
             ASSERT_EQ(chips < 0 ? hand.giveUp(uin) : hand.follow(uin, chips), 0) << c.name;
         }
-        std::map<std::int64_t, std::int64_t> contributed;
-        for (const auto& p : hand.players()) {
-            contributed[p.uin] = p.contributed;
-            EXPECT_LE(p.roundChips, p.contributed) << c.name;
-        }
-        EXPECT_EQ(contributed, c.contributed) << c.name;
-        std::vector<std::int64_t> current;
-        for (const auto& pot : hand.currentPots()) {
-            current.push_back(pot.chips);
-        }
-        EXPECT_EQ(current, c.pots) << c.name;
         while (hand.needsDeal()) {
             hand.dealNextStreet();
         }
         ASSERT_TRUE(hand.finished()) << c.name;
         HandOutcome out = hand.settle();
+        std::map<std::int64_t, std::int64_t> contributed;
+        for (const auto& p : hand.players()) {
+            contributed[p.uin] = p.contributed;
+        }
+        EXPECT_EQ(contributed, c.contributed) << c.name;
         std::vector<std::int64_t> settled;
         for (const auto& pot : out.pots) {
             settled.push_back(pot.chips);
@@ -426,8 +420,8 @@ TEST(Hand, BotsConserveChipsOverManyHands) {
             ASSERT_EQ(rc, 0) << "round " << round << " chips " << a.chips;
         }
         ASSERT_TRUE(hand.finished());
-        std::int64_t total = hand.totalChips();
         HandOutcome out = hand.settle();
+        std::int64_t total = hand.totalChips();
         std::int64_t potSum = 0;
         for (const auto& p : out.pots) {
             potSum += p.chips;

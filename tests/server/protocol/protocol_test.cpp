@@ -464,8 +464,9 @@ TEST(ServerProtocol, ScenarioHandsPayAsScripted) {
     EXPECT_EQ(pots(results[1]), (std::vector<std::int64_t>{800}));
     EXPECT_EQ(paid(results[1]), (std::map<int, std::int64_t>{{0, 200}, {1, 200}, {2, 200}, {3, 200}}));
     EXPECT_EQ(results[1].getMessage("users", MessageReader::at(0)).getInt("max_cards_formation"), 9);
-    // Everybody folds to the big blind (seat 1), who takes the blinds back and the small blind's.
-    EXPECT_EQ(paid(results[2]), (std::map<int, std::int64_t>{{1, 300}}));
+    // Everybody folds to the big blind (seat 1): the part of its blind nobody matched comes back first,
+    // the pot is the small blind and the matched part.
+    EXPECT_EQ(paid(results[2]), (std::map<int, std::int64_t>{{1, 200}}));
     EXPECT_EQ(results[2].count("winners"), 1);
 }
 
