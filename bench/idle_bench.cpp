@@ -57,7 +57,9 @@ Run runFor(Renderer& renderer, const std::shared_ptr<GameScene>& scene, double s
 } // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    // The seconds of each run may be given; anything else (a benchmark library flag) keeps 10.
+    const double given = argc > 1 ? std::atof(argv[1]) : 0.0;
+    const double seconds = given > 0.0 ? given : 10.0;
     tablebench::useResources();
     auto renderer = Renderer::create({750, 1334, true, false});
     if (!renderer || !tablebench::configure()) {
