@@ -73,6 +73,7 @@ TEST_F(ProfitInDeskTest, RowsWatchersAndFigures) {
     EXPECT_EQ(textOf(panel, "lbl_aveTime"), "999s");
     EXPECT_EQ(textOf(panel, "lbl_totalTimes"), "12");
     EXPECT_EQ(textOf(panel, "lbl_view"), GameTxt::format("string_view", {"6"}));
+    ASSERT_TRUE(settle());
     EXPECT_EQ(requests(CMD::PERIOD_STAT).size(), 2u) << "the entry's request and the panel's own";
 
     // A second message in the same opening: only its buy-ins count.
