@@ -5,7 +5,7 @@
 //                [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]
 //                [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--straddle-time S]
 //                [--approval approve|refuse] [--approval-delay S] [--cut-update] [--refuse-time-bank]
-//                [limits: see --help] [--help]
+//                [--owner OPENID] [limits: see --help] [--help]
 // Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
 // "web host on 127.0.0.1:M"; the log goes to stderr.
 #include "native/protobuf/SchemaRuntime.h"
@@ -18,6 +18,7 @@
 #include "server/web/WebHost.h"
 #include "src/res/config/CMD.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,7 @@ const char* kUsage =
     "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n"
     "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S] [--refuse-time-bank]\n"
     // --- flags of the later concerns, one line each, in the order of the blocks below ---
+    "       [--owner OPENID]\n"
     "       [--allin-delay S]\n"
     // --- end of the flags of the later concerns ---
     "       [LIMIT VALUE]...\n";
@@ -175,6 +177,8 @@ int main(int argc, char** argv) {
             } else if (a == "--schema") {
                 opts.schemaDir = v;
                 // --- the room owner's controls: flags with a value ---
+            } else if (a == "--owner") {
+                opts.ownerOpenid = v;
                 // --- end of the room owner's controls ---
                 // --- the player card and invitations: flags with a value ---
                 // --- end of the player card and invitations ---
@@ -259,6 +263,12 @@ int main(int argc, char** argv) {
     settings.refuseTimeBank = opts.refuseTimeBank;
     settings.limits = opts.limits;
     // --- the room owner's controls: settings taken from the command line ---
+    settings.ownerOpenid = opts.ownerOpenid;
+    if (!settings.ownerOpenid.empty() &&
+        std::none_of(settings.accounts.begin(), settings.accounts.end(),
+                     [&](const srv::Account& a) { return a.openid == settings.ownerOpenid; })) {
+        return usage("--owner: no account with openid " + settings.ownerOpenid + " in the settings");
+    }
     // --- end of the room owner's controls ---
     // --- the player card and invitations: settings taken from the command line ---
     // --- end of the player card and invitations ---

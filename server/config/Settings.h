@@ -58,6 +58,7 @@ struct Settings {
     bool refuseTimeBank = false; // every time-bank request is refused, as when the gold runs short
 
     // --- the room owner's controls: settings and test flags ---
+    std::string ownerOpenid; // the account that owns the startup desk (empty: nobody)
     // --- end of the room owner's controls ---
     // --- the player card and invitations: settings and test flags ---
     // --- end of the player card and invitations ---

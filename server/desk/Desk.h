@@ -121,6 +121,27 @@ public:
     void advance(double dt);
 
     // --- the room owner's controls (DeskOwner.cpp) ---
+    // The owner's requests. Each answers a result code: kErrNotOwner from anybody but the owner, and
+    // a refusal changes nothing. Every member hears the outcome.
+    // Pause: between hands at once (immediate_effect 1); during a hand the desk says paused with
+    // immediate_effect 0, and 1 again when that hand is over. The next hand waits for the restart.
+    int pauseDesk(std::int64_t uin);
+    // Restart: the restart push, then the next hand as usual. A desk that is not paused: kOk, nothing.
+    int restartDesk(std::int64_t uin);
+    // Disband: only while nobody but the owner is seated (kErrOthersSeated). Every member leaves with
+    // the disband reason, chips go back as gold, and the desk is closed for its registry to free.
+    int disband(std::int64_t uin);
+    // New settings: the buy-in multiples (1 to 7 and 2 to 8, the upper above the lower; an absent
+    // one keeps its end), the approvals (0 or 1; absent keeps), and extra time: `extraSeconds` bought
+    // for `price` gold under offer `buyType` (1: none). Checked whole before anything changes.
+    struct OwnerSettings {
+        std::optional<int> carryMinMulti, carryMaxMulti;
+        std::optional<int> needBuyinAuthority, needEnterAuthority;
+        int buyType = 1;
+        int extraSeconds = 0;
+        std::int64_t price = 0;
+    };
+    int changeSettings(std::int64_t uin, const OwnerSettings& s);
     // --- end of the room owner's controls ---
 
     // --- the player card, thrown emoticons and invitations (DeskSocial.cpp, PlayerTally.*) ---
@@ -271,6 +292,13 @@ private:
     void closeDesk();
 
     // --- the room owner's controls, private (DeskOwner.cpp) ---
+    // At a hand's end: a pause asked for during it takes effect (called before the next hand is
+    // scheduled).
+    void holdForPause();
+    // The desk stops until the restart, and everybody hears it with `immediateEffect`.
+    void pauseNow(int immediateEffect);
+    // Every member leaves with `reason` and the desk closes.
+    void closeDesk(int reason, const std::string& prompt);
     // --- end of the room owner's controls, private ---
 
     // --- the player card, thrown emoticons and invitations, private (DeskSocial.cpp) ---
@@ -400,6 +428,7 @@ private:
     bool closeAfterHand_ = false;
 
     // --- state of the room owner's controls ---
+    bool pauseAfterHand_ = false; // the owner paused during the running hand
     // --- end of the room owner's controls' state ---
     // --- state of the player card and invitations ---
     // --- end of the player card's state ---

@@ -501,6 +501,7 @@ void Desk::finishHand() {
         closeDesk();
         return;
     }
+    holdForPause();
     tryStartHand();
 }
 

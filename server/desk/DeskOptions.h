@@ -25,7 +25,8 @@ struct DeskOptions {
     int insurance = 0;
     int straddle = 0;
     int callTime = 0;
-    int needAuthority = 0;
+    int needAuthority = 0;      // need_buyin_authority: buy-ins wait for the owner's approval
+    int needEnterAuthority = 0; // entering needs the owner's approval (told, not enforced here)
     int needProtocolpool = 0;
     int needMultiplecard = 0;
     std::int64_t groupId = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace srv {
 
@@ -137,7 +138,7 @@ bool Desk::ownerSteps(std::size_t index) {
             return json{{"carry_min", options_.carryMin()},
                         {"carry_max", options_.carryMax()},
                         {"need_buyin_authority", options_.needAuthority},
-                        {"need_enter_authority", 0},
+                        {"need_enter_authority", options_.needEnterAuthority},
                         {"buy_type", 0},
                         {"insurance", options_.insurance},
                         {"need_protocolpool", options_.needProtocolpool},
@@ -181,6 +182,10 @@ void Desk::runDeskClock(double before) {
 }
 
 void Desk::closeDesk() {
+    closeDesk(EXIT_REASON::USER_EXIT_REASON_CUSTOM_OVER, "The desk's time is over");
+}
+
+void Desk::closeDesk(int reason, const std::string& prompt) {
     closed_ = true;
     wait_ = Wait::None;
     pendingBuyIns_.clear();
@@ -189,8 +194,125 @@ void Desk::closeDesk() {
         uins.push_back(uin);
     }
     for (auto uin : uins) {
-        exit(uin, EXIT_REASON::USER_EXIT_REASON_CUSTOM_OVER, "The desk's time is over");
+        exit(uin, reason, prompt);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The owner's requests
+
+int Desk::pauseDesk(std::int64_t uin) {
+    if (uin != options_.masterUin || !uin) {
+        return kErrNotOwner;
+    }
+    if (paused_) {
+        return kOk; // asked for already
+    }
+    paused_ = true;
+    if (handRunning()) {
+        pauseAfterHand_ = true;
+        pushAll(CMD::CMD_PAUSE_DESK_NOTIFY, "EvtPauseDeskNotify", [&](std::int64_t r) {
+            return json{{"immediate_effect", 0}, {"cm_data", customizeInfo(r)}};
+        });
+        return kOk;
+    }
+    pauseNow(1);
+    return kOk;
+}
+
+void Desk::pauseNow(int immediateEffect) {
+    // No next hand is scheduled while the desk waits for the restart.
+    wait_ = Wait::Paused;
+    due_ = std::numeric_limits<double>::infinity();
+    pushAll(CMD::CMD_PAUSE_DESK_NOTIFY, "EvtPauseDeskNotify", [&](std::int64_t r) {
+        return json{{"immediate_effect", immediateEffect}, {"cm_data", customizeInfo(r)}};
+    });
+}
+
+void Desk::holdForPause() {
+    if (pauseAfterHand_) {
+        pauseAfterHand_ = false;
+        pauseNow(1);
+    }
+}
+
+int Desk::restartDesk(std::int64_t uin) {
+    if (uin != options_.masterUin || !uin) {
+        return kErrNotOwner;
+    }
+    if (!paused_) {
+        return kOk;
+    }
+    paused_ = false;
+    pauseAfterHand_ = false;
+    if (wait_ == Wait::Paused) {
+        wait_ = Wait::None;
+    }
+    pushAll(CMD::CMD_RESTART_DESK_NOTIFY, "EvtRestartDeskNotify", [&](std::int64_t r) {
+        return json{{"cm_data", customizeInfo(r)}};
+    });
+    tryStartHand();
+    return kOk;
+}
+
+int Desk::disband(std::int64_t uin) {
+    if (uin != options_.masterUin || !uin) {
+        return kErrNotOwner;
+    }
+    for (const auto& [other, m] : members_) {
+        if (m.seat >= 0 && other != uin) {
+            return kErrOthersSeated;
+        }
+    }
+    closeDesk(EXIT_REASON::USER_EXIT_REASON_DISBAND, "The room owner disbanded the desk");
+    return kOk;
+}
+
+int Desk::changeSettings(std::int64_t uin, const OwnerSettings& s) {
+    if (uin != options_.masterUin || !uin) {
+        return kErrNotOwner;
+    }
+    const int low = s.carryMinMulti.value_or(options_.carryMinMulti);
+    const int high = s.carryMaxMulti.value_or(options_.carryMaxMulti);
+    if ((s.carryMinMulti || s.carryMaxMulti) && (low < 1 || low > 7 || high < 2 || high > 8 || high <= low)) {
+        return kErrBadSettings;
+    }
+    for (const auto& flag : {s.needBuyinAuthority, s.needEnterAuthority}) {
+        if (flag && *flag != 0 && *flag != 1) {
+            return kErrBadSettings;
+        }
+    }
+    if (s.extraSeconds < 0 || s.price < 0) {
+        return kErrBadSettings;
+    }
+    if (s.extraSeconds > 0 && options_.lastTime <= 0) {
+        return kErrNoDeskClock;
+    }
+    if (s.price > 0 && !host_.takeGold(uin, s.price)) {
+        return kErrNotEnoughGold;
+    }
+    options_.carryMinMulti = low;
+    options_.carryMaxMulti = high;
+    options_.needAuthority = s.needBuyinAuthority.value_or(options_.needAuthority);
+    options_.needEnterAuthority = s.needEnterAuthority.value_or(options_.needEnterAuthority);
+    if (s.extraSeconds > 0) {
+        options_.lastTime += s.extraSeconds;
+        if (now_ < options_.lastTime) {
+            closeAfterHand_ = false; // the time that ran out during this hand was bought back
+        }
+    }
+    pushAll(CMD::CMD_SETTING_DESK_NOTIFY, "EvtSettingDeskNotify", [&](std::int64_t r) {
+        return json{{"carry_min", options_.carryMin()},
+                    {"carry_max", options_.carryMax()},
+                    {"need_buyin_authority", options_.needAuthority},
+                    {"need_enter_authority", options_.needEnterAuthority},
+                    {"buy_type", s.buyType},
+                    {"insurance", options_.insurance},
+                    {"need_protocolpool", options_.needProtocolpool},
+                    {"need_multiplecard", options_.needMultiplecard},
+                    {"cm_data", customizeInfo(r)}};
+    });
+    return kOk;
 }
 
 } // namespace srv

@@ -219,7 +219,7 @@ json Desk::enterBody(std::int64_t receiver, std::int64_t opUin) const {
                  {"call_time", options_.callTimeSeconds},
                  {"insurance", options_.insurance},
                  {"need_buyin_authority", options_.needAuthority},
-                 {"need_enter_authority", 0},
+                 {"need_enter_authority", options_.needEnterAuthority},
                  {"need_protocolpool", options_.needProtocolpool},
                  {"need_multiplecard", options_.needMultiplecard},
                  {"previous_bet", options_.ante},

@@ -219,7 +219,7 @@ json Desk::exchangeConfig() const {
 
 json Desk::deskInfo(std::int64_t receiver) const {
     return {{"need_buyin_authority", options_.needAuthority},
-            {"need_enter_authority", 0},
+            {"need_enter_authority", options_.needEnterAuthority},
             {"carry_min", options_.carryMin()},
             {"carry_max", options_.carryMax()},
             {"cm_data", customizeInfo(receiver)}};

@@ -39,6 +39,11 @@ const Player* Accounts::byUin(std::int64_t uin) const {
     return it == players_.end() ? nullptr : &it->second;
 }
 
+const Player* Accounts::byOpenid(const std::string& openid) const {
+    auto it = uinByOpenid_.find(openid);
+    return it == uinByOpenid_.end() ? nullptr : byUin(it->second);
+}
+
 Player& Accounts::addBot(const std::string& nick) {
     Player p;
     p.uin = nextBot_++;

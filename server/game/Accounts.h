@@ -33,6 +33,8 @@ public:
     bool knows(const std::string& openid) const { return tokens_.count(openid) > 0; }
     Player* byUin(std::int64_t uin);
     const Player* byUin(std::int64_t uin) const;
+    // The player of a settings account's open id; none for an unknown one.
+    const Player* byOpenid(const std::string& openid) const;
     Player& addBot(const std::string& nick);
     // Forgets a bot (its desk was freed); nothing for a player of the settings.
     void removeBot(std::int64_t uin);

@@ -41,7 +41,8 @@ GameServer::GameServer(Settings settings, std::shared_ptr<native::pb::SchemaRunt
 
 void GameServer::openStartupDesk() {
     int error = 0;
-    Desk* desk = createDesk(0, nullptr, error);
+    const Player* owner = settings_.ownerOpenid.empty() ? nullptr : accounts_.byOpenid(settings_.ownerOpenid);
+    Desk* desk = createDesk(owner ? owner->uin : 0, nullptr, error);
     ServerLog::info(TAG, "startup desk " + std::to_string(desk->options().deskid) + " invite " +
                              desk->options().inviteCode + " with " + std::to_string(settings_.bots) +
                              " bots");
@@ -105,7 +106,7 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
         return nullptr;
     }
     o.deskid = nextDesk_++;
-    o.inviteCode = !master && !desks_.byInvite(settings_.inviteCode) ? settings_.inviteCode : newInviteCode();
+    o.inviteCode = !args && !desks_.byInvite(settings_.inviteCode) ? settings_.inviteCode : newInviteCode();
     o.masterUin = master;
     if (const Player* p = accounts_.byUin(master)) {
         o.masterName = p->nick;

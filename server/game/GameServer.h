@@ -35,8 +35,9 @@ public:
                std::optional<Scenario> scenario = std::nullopt);
 
     // The desk of the settings' invite code, opened with the desktop host's create arguments and
-    // the settings' number of bots, so that a desktop client joins a running desk; opened again by
-    // advance() once the desk's time is over and everybody has left it.
+    // the settings' number of bots, so that a desktop client joins a running desk; its room owner is
+    // the account of the settings' ownerOpenid (none without one). Opened again by advance() once the
+    // desk's time is over (or it was disbanded) and everybody has left it.
     void openStartupDesk();
 
     void onOpen(ConnId conn);

@@ -17,6 +17,21 @@ constexpr std::array kRooms = {
 
 } // namespace
 
+const std::array<DelayOffer, 3>& Rooms::delayOffers() {
+    static const std::array<DelayOffer, 3> offers = {DelayOffer{1, 0, 0}, DelayOffer{3, 1, 10},
+                                                     DelayOffer{4, 2, 20}};
+    return offers;
+}
+
+std::optional<DelayOffer> Rooms::delayOffer(int type) {
+    for (const DelayOffer& o : delayOffers()) {
+        if (o.type == type) {
+            return o;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Room> Rooms::find(std::int64_t id) {
     for (const Room& r : kRooms) {
         if (r.id == id) {
@@ -76,6 +91,10 @@ nlohmann::json Rooms::configTable() {
         {kErrNotYourTurn, "It is not your turn"},
         {kErrBadAmount, "That bet is not allowed"},
         {kErrCannotCheck, "You cannot check now"},
+        {kErrNotOwner, "Only the room owner can do that"},
+        {kErrBadSettings, "These desk settings cannot be used"},
+        {kErrOthersSeated, "The desk can be disbanded once nobody else is seated"},
+        {kErrNoDeskClock, "This desk has no end: no time can be bought"},
         {kErrNoAllInOrder, "That all-in decision is over"},
         {kErrNotAllInLeader, "Only the player ahead decides"},
         {kErrAllInWayClosed, "That choice is not open now"},
@@ -85,6 +104,11 @@ nlohmann::json Rooms::configTable() {
     json errorList = json::array();
     for (const auto& [id, text] : errors) {
         errorList.push_back({{"id", id}, {"msg", text}});
+    }
+    json delays = json::array();
+    for (const DelayOffer& o : delayOffers()) {
+        delays.push_back(
+            {{"delay_type", o.type}, {"delay_hours", o.hours}, {"multi_small_blind", o.multiSmallBlind}});
     }
     json sheets = json::array();
     for (const OddsRow& row : oddsSheet()) {
@@ -96,9 +120,7 @@ nlohmann::json Rooms::configTable() {
                 {"room", rooms},
                 {"error_list", errorList},
                 {"insurance_sheets", sheets},
-                {"desk_delay_conf",
-                 json::array({{{"delay_type", 1}, {"delay_hours", 1}, {"multi_small_blind", 10}},
-                              {{"delay_type", 2}, {"delay_hours", 2}, {"multi_small_blind", 20}}})},
+                {"desk_delay_conf", delays},
                 {"private_times", json::array({7200, 3600, 21600})},
                 {"buyin_multiples", json::array({1, 2, 3})},
                 {"group", json::array()}};

@@ -22,10 +22,23 @@ struct Room {
     std::int64_t showRestCardGold = 5;                        // the rest of the board after a hand
 };
 
+// One extra-time offer of the owner's desk settings: its type (the settings request's buy_type),
+// the hours it adds to the desk and its price in small blinds of the desk's room.
+struct DelayOffer {
+    int type = 1;
+    int hours = 0;
+    std::int64_t multiSmallBlind = 0;
+};
+
 class Rooms {
 public:
     static constexpr const char* TAG = "Rooms";
     static constexpr std::int64_t kDefaultRoom = 10009;
+
+    // The extra-time offers, as the configuration lists them: type 1 buys nothing; the types 3 and 4
+    // buy one and two hours, the meaning the client's time toast gives those types.
+    static const std::array<DelayOffer, 3>& delayOffers();
+    static std::optional<DelayOffer> delayOffer(int type);
 
     static std::optional<Room> find(std::int64_t id);
     // The configuration message (GameConfig) as a plain table.

@@ -235,3 +235,163 @@ TEST(DeskOwner, SitDownWithABuyInWaitsForTheOwnersApproval) {
     EXPECT_EQ(t.desk.deskChips(kGuest), 10000);
     EXPECT_TRUE(t.desk.isSeated(kGuest));
 }
+
+// ---------------------------------------------------------------------------------------------
+// The owner's requests
+
+namespace {
+
+// The owner (kMe) seated at seat 1 against a bot, a guest seated at seat 2; the desk runs 2 hours.
+struct OwnedDesk : Table {
+    OwnedDesk() : Table(R"({"hands": []})", 1, {1, 2}, timing(), owned()) {}
+    static DeskOptions owned() {
+        DeskOptions o = options();
+        o.masterUin = kMe;
+        o.lastTime = 7200;
+        return o;
+    }
+};
+
+} // namespace
+
+// A pause asked for during a hand says paused with immediate_effect 0 and takes effect when the hand
+// ends (1); no hand starts until the restart, which is pushed first and followed by the next hand.
+// Between hands a pause takes effect at once.
+TEST(DeskOwner, PauseWaitsForTheHandAndTheRestartBringsTheNextHand) {
+    OwnedDesk t;
+    run(t.desk, 3.1);
+    ASSERT_TRUE(t.desk.handRunning());
+    EXPECT_EQ(t.desk.pauseDesk(kGuest), kErrNotOwner);
+    EXPECT_EQ(t.desk.restartDesk(kGuest), kErrNotOwner);
+    EXPECT_TRUE(t.host.of(CMD::CMD_PAUSE_DESK_NOTIFY).empty());
+    ASSERT_EQ(t.desk.pauseDesk(kMe), kOk);
+    for (std::int64_t who : {kMe, kGuest}) {
+        const auto pause = t.host.of(CMD::CMD_PAUSE_DESK_NOTIFY, who);
+        ASSERT_EQ(pause.size(), 1u);
+        EXPECT_EQ(pause[0].body["immediate_effect"], 0);
+        EXPECT_EQ(pause[0].body["cm_data"]["is_paused"], 1);
+    }
+    EXPECT_EQ(t.desk.pauseDesk(kMe), kOk) << "asked for already: nothing more";
+    EXPECT_EQ(t.host.of(CMD::CMD_PAUSE_DESK_NOTIFY, kMe).size(), 1u);
+    callDown(t);
+    auto pause = t.host.of(CMD::CMD_PAUSE_DESK_NOTIFY, kGuest);
+    ASSERT_EQ(pause.size(), 2u);
+    EXPECT_EQ(pause[1].body["immediate_effect"], 1);
+    const auto starts = t.host.of(CMD::GAME_STAR_EVT, kMe).size();
+    t.desk.notifyReady(kMe);
+    t.desk.notifyReady(kMe + 1);
+    run(t.desk, 30);
+    EXPECT_EQ(t.host.of(CMD::GAME_STAR_EVT, kMe).size(), starts) << "paused: no hand";
+
+    t.host.sent.clear();
+    ASSERT_EQ(t.desk.restartDesk(kMe), kOk);
+    ASSERT_EQ(t.host.of(CMD::CMD_RESTART_DESK_NOTIFY, kGuest).size(), 1u);
+    EXPECT_EQ(t.host.of(CMD::CMD_RESTART_DESK_NOTIFY, kGuest)[0].body["cm_data"]["is_paused"], 0);
+    run(t.desk, 3.1);
+    EXPECT_EQ(t.host.of(CMD::GAME_STAR_EVT, kMe).size(), 1u);
+    EXPECT_EQ(t.desk.restartDesk(kMe), kOk) << "running: nothing to restart";
+    EXPECT_EQ(t.host.of(CMD::CMD_RESTART_DESK_NOTIFY, kGuest).size(), 1u);
+
+    // Between hands: at once.
+    callDown(t);
+    t.host.sent.clear();
+    ASSERT_EQ(t.desk.pauseDesk(kMe), kOk);
+    ASSERT_EQ(t.host.of(CMD::CMD_PAUSE_DESK_NOTIFY, kGuest).size(), 1u);
+    EXPECT_EQ(t.host.of(CMD::CMD_PAUSE_DESK_NOTIFY, kGuest)[0].body["immediate_effect"], 1);
+    run(t.desk, 30);
+    EXPECT_TRUE(t.host.of(CMD::GAME_STAR_EVT).empty());
+}
+
+// New settings are checked whole before anything changes; the offer's price (as the server prices
+// it) is taken from the owner's gold, the clock grows by the hours bought, and everybody hears the
+// new range, approvals, buy_type and remaining time.
+TEST(DeskOwner, SettingsAreCheckedThenTakeTheGoldAndLengthenTheClock) {
+    OwnedDesk t;
+    using S = Desk::OwnerSettings;
+    const struct {
+        std::optional<int> low, high;
+        int rc;
+    } rows[] = {
+        {0, 3, kErrBadSettings},
+        {8, 8, kErrBadSettings},
+        {3, 3, kErrBadSettings},
+        {4, 3, kErrBadSettings},
+        {1, 9, kErrBadSettings},
+        {1, 1, kErrBadSettings},
+        {std::nullopt, 1, kErrBadSettings},
+        {-1, std::nullopt, kErrBadSettings},
+    };
+    for (const auto& r : rows) {
+        S s;
+        s.carryMinMulti = r.low;
+        s.carryMaxMulti = r.high;
+        EXPECT_EQ(t.desk.changeSettings(kMe, s), r.rc) << r.low.value_or(-9) << "-" << r.high.value_or(-9);
+    }
+    S flag;
+    flag.needEnterAuthority = 2;
+    EXPECT_EQ(t.desk.changeSettings(kMe, flag), kErrBadSettings);
+    S dear;
+    dear.buyType = 4;
+    dear.extraSeconds = 7200;
+    dear.price = 2'000'000;
+    EXPECT_EQ(t.desk.changeSettings(kMe, dear), kErrNotEnoughGold);
+    EXPECT_EQ(t.desk.changeSettings(kGuest, S{}), kErrNotOwner);
+    EXPECT_TRUE(t.host.of(CMD::CMD_SETTING_DESK_NOTIFY).empty());
+    EXPECT_EQ(t.host.golds[kMe], 1'000'000 - 10000);
+
+    S s;
+    s.carryMaxMulti = 6; // the lower end kept
+    s.needBuyinAuthority = 1;
+    s.needEnterAuthority = 1;
+    s.buyType = 4;
+    s.extraSeconds = 7200;
+    s.price = 1000;
+    run(t.desk, 1.0);
+    ASSERT_EQ(t.desk.changeSettings(kMe, s), kOk);
+    EXPECT_EQ(t.host.golds[kMe], 1'000'000 - 10000 - 1000);
+    for (std::int64_t who : {kMe, kGuest}) {
+        const auto pushed = t.host.of(CMD::CMD_SETTING_DESK_NOTIFY, who);
+        ASSERT_EQ(pushed.size(), 1u);
+        const json& b = pushed[0].body;
+        EXPECT_EQ(b["carry_min"], 10000);
+        EXPECT_EQ(b["carry_max"], 60000);
+        EXPECT_EQ(b["need_buyin_authority"], 1);
+        EXPECT_EQ(b["need_enter_authority"], 1);
+        EXPECT_EQ(b["buy_type"], 4);
+        EXPECT_EQ(b["cm_data"]["remain_time"], 7200 + 7200 - 1);
+        EXPECT_EQ(b["cm_data"]["last_time"], 14400);
+    }
+    EXPECT_EQ(t.desk.deskInfo(kGuest)["need_enter_authority"], 1);
+    EXPECT_EQ(t.desk.exchange(kMe + 1, 10000, 0, std::nullopt).code, kErrAwaitingApproval)
+        << "the guest's top-up now waits for the owner";
+
+    // A desk without an end sells no time.
+    DeskOptions endless = OwnedDesk::owned();
+    endless.lastTime = 0;
+    Table open(R"({"hands": []})", 1, {1}, timing(), endless);
+    EXPECT_EQ(open.desk.changeSettings(kMe, s), kErrNoDeskClock);
+    EXPECT_EQ(open.host.golds[kMe], 1'000'000 - 10000);
+}
+
+// Disbanding waits until nobody but the owner is seated; then every member leaves with the disband
+// reason, the chips go back as gold and the desk is closed.
+TEST(DeskOwner, DisbandWhenOnlyTheOwnerSits) {
+    DeskOptions o = OwnedDesk::owned();
+    Table t(R"({"hands": []})", 0, {1, 2}, timing(), o);
+    EXPECT_EQ(t.desk.disband(kGuest), kErrNotOwner);
+    EXPECT_EQ(t.desk.disband(kMe), kErrOthersSeated);
+    EXPECT_TRUE(t.host.of(CMD::EXIT_RESPONSE_EVT).empty());
+    ASSERT_EQ(t.desk.standUp(kMe + 1), kOk);
+    t.host.sent.clear();
+    ASSERT_EQ(t.desk.disband(kMe), kOk);
+    EXPECT_TRUE(t.desk.closed());
+    for (std::int64_t who : {kMe, kGuest}) {
+        bool told = false;
+        for (const auto& e : t.host.of(CMD::EXIT_RESPONSE_EVT, who)) {
+            told = told || (e.body["op_user"]["uin"] == who && e.body["reason"] == 5);
+        }
+        EXPECT_TRUE(told) << who;
+        EXPECT_EQ(t.host.golds[who], 1'000'000) << "chips back as gold";
+        EXPECT_FALSE(t.desk.isMember(who));
+    }
+}

@@ -43,3 +43,25 @@ TEST(GameServerDesks, SettingsDeskOpensAgainWhenItsTimeIsOver) {
     EXPECT_FALSE(again->closed());
     EXPECT_NE(again->options().deskid, firstId);
 }
+
+// `--owner`: the settings' account of that openid owns the startup desk, which keeps the settings'
+// invite code; without one the desk has no owner.
+TEST(GameServerDesks, TheStartupDeskBelongsToTheOwnerAccount) {
+    Settings settings;
+    settings.bots = 0;
+    settings.accounts = {{"1001", "token-1", "Owner"}, {"1002", "token-2", "Guest"}};
+    settings.ownerOpenid = "1001";
+    NoTransport transport;
+    GameServer owned(settings, schema(), transport);
+    owned.openStartupDesk();
+    const Desk* desk = owned.deskByInvite(settings.inviteCode);
+    ASSERT_TRUE(desk);
+    EXPECT_NE(desk->options().masterUin, 0);
+    EXPECT_EQ(desk->options().masterName, "Owner");
+
+    settings.ownerOpenid.clear();
+    GameServer open(settings, schema(), transport);
+    open.openStartupDesk();
+    ASSERT_TRUE(open.deskByInvite(settings.inviteCode));
+    EXPECT_EQ(open.deskByInvite(settings.inviteCode)->options().masterUin, 0);
+}
