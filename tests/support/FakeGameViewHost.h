@@ -74,6 +74,9 @@ public:
     void setGameReBackFlag(bool on) override { record("setGameReBackFlag", {{"on", on}}); }
     void setSelfExit() override { record("setSelfExit"); }
     void updateMyDeskChips() override { record("updateMyDeskChips"); }
+    void updateSettinDeskInfo(const Reader& push) override {
+        record("updateSettinDeskInfo", {{"valid", push.valid()}});
+    }
     void updateQueryDeskInfo(const Reader& reply) override {
         record("updateQueryDeskInfo", {{"valid", reply.valid()}});
     }

@@ -219,6 +219,7 @@ public:
     void setSelfExit() override;
     void updateMyDeskChips() override;
     void updateQueryDeskInfo(const Reader& reply) override;
+    void updateSettinDeskInfo(const Reader& push) override;
     void updateRecordInDeskRoundID(const Reader& reply) override;
     void setRecordChipSelected(std::optional<int> page) override;
 

@@ -154,6 +154,12 @@ void GameController::updateQueryDeskInfo(const Reader& reply) {
     }
 }
 
+void GameController::updateSettinDeskInfo(const Reader& push) {
+    if (Desk* desk = deskModel("the desk settings")) {
+        desk->updateSettinDeskInfo(push);
+    }
+}
+
 void GameController::updateRecordInDeskRoundID(const Reader& reply) {
     if (Desk* desk = deskModel("the records' hand ids")) {
         desk->updateRecordInDeskRoundID(reply);

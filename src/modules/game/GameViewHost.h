@@ -89,6 +89,9 @@ public:
     // The menu's desk query answered 0, before the owner's information layer opens
     // (`updateQueryDeskInfo`).
     virtual void updateQueryDeskInfo(const Reader& reply) = 0;
+    // The room owner's controller applies a desk-settings push, after comparing it with the model and
+    // before its toasts show and its layers relabel (`updateSettinDeskInfo`).
+    virtual void updateSettinDeskInfo(const Reader& push) = 0;
     // The records panel is opened (or refreshed) with an answer: its hand ids join the desk's page list
     // (`updateRecordInDeskRoundID`) before the panel draws it.
     virtual void updateRecordInDeskRoundID(const Reader& reply) = 0;
