@@ -42,9 +42,9 @@ void style(const std::shared_ptr<eng::ui::Text>& label, bool chosen) {
 }
 
 // The desk as the layer opens: its range, approvals and room, the owner's gold, the offers.
-HouseHolderSetState::Desk openingDesk() {
+HouseHolderSetState::Opening openingDesk() {
     const Desk& desk = deskModel();
-    HouseHolderSetState::Desk d;
+    HouseHolderSetState::Opening d;
     d.carryMin = desk.carry_min.value_or(0);
     d.carryMax = desk.carry_max.value_or(0);
     d.needEnterAuthority = static_cast<int>(desk.need_enter_authority.value_or(0));
@@ -89,7 +89,7 @@ double HouseHolderSet::Track::fractionOf(const eng::Vec2& worldPoint) const {
 
 std::shared_ptr<HouseHolderSet> HouseHolderSet::create(const nlohmann::json& args) {
     auto layer = std::make_shared<HouseHolderSet>();
-    const HouseHolderSetState::Desk desk = openingDesk();
+    const HouseHolderSetState::Opening desk = openingDesk();
     layer->state_.emplace(desk);
     if (layer->loadLayout("HouseHolder_SetJson")) {
         layer->closeOnBackdrop();
@@ -100,7 +100,7 @@ std::shared_ptr<HouseHolderSet> HouseHolderSet::create(const nlohmann::json& arg
 
 HouseHolderSet::HouseHolderSet() : HouseHolderView(HouseHolderLayer::houseHolderSet) {}
 
-void HouseHolderSet::build(const nlohmann::json& args, const HouseHolderSetState::Desk& desk) {
+void HouseHolderSet::build(const nlohmann::json& args, const HouseHolderSetState::Opening& desk) {
     const bool given = args.is_object() && args.contains("remainTime") && args["remainTime"].is_string();
     updateGameLeftTime(given ? args["remainTime"].get<std::string>() : "00:00:00");
     if (const auto nick = widget<eng::ui::Text>("label_coindichi")) {

@@ -83,7 +83,7 @@ private:
     };
     using ThumbMove = void (HouseHolderSet::*)(double);
 
-    void build(const nlohmann::json& args, const HouseHolderSetState::Desk& desk);
+    void build(const nlohmann::json& args, const HouseHolderSetState::Opening& desk);
     void buildOffers();
     void bindSwitch(int which);
     // A thumb dragged along its track: `move` on every step, `release` when the finger lifts.

@@ -55,7 +55,7 @@ double HouseHolderSetState::snap(double p, int span) {
     return fractionOf(snapValue(p, span), span);
 }
 
-HouseHolderSetState::HouseHolderSetState(const Desk& desk)
+HouseHolderSetState::HouseHolderSetState(const Opening& desk)
     : baseEnter_(desk.needEnterAuthority ? 1 : 0), baseBuyin_(desk.needBuyinAuthority ? 1 : 0),
       gold_(desk.gold), offers_(offersOf(desk.sheet, desk.smallBlind)), configured_(!desk.sheet.empty()),
       enter_(baseEnter_), buyin_(baseBuyin_) {

@@ -51,7 +51,7 @@ public:
     };
 
     // What the layer opens with.
-    struct Desk {
+    struct Opening {
         int64_t carryMin = 0;
         int64_t carryMax = 0;
         int64_t bigBlind = 0; // 0: the room has no record or no big blind
@@ -68,7 +68,7 @@ public:
     // The snapped fraction: (n - 1) / span, 1 without a span.
     static double snap(double p, int span);
 
-    explicit HouseHolderSetState(const Desk& desk);
+    explicit HouseHolderSetState(const Opening& desk);
 
     // --- range ---
     bool rangeEnabled() const { return base_.has_value(); }

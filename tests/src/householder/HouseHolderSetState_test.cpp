@@ -13,8 +13,8 @@ constexpr int64_t kBigBlind = 20'000;
 constexpr int64_t kSmallBlind = 10'000;
 
 // A desk whose range is lower..upper hundreds of big blinds.
-HouseHolderSetState::Desk desk(double lower, double upper, int64_t gold = 1'000'000'000) {
-    HouseHolderSetState::Desk d;
+HouseHolderSetState::Opening desk(double lower, double upper, int64_t gold = 1'000'000'000) {
+    HouseHolderSetState::Opening d;
     d.bigBlind = kBigBlind;
     d.smallBlind = kSmallBlind;
     d.carryMin = static_cast<int64_t>(lower * 100 * kBigBlind);
