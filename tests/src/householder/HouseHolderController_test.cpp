@@ -62,7 +62,8 @@ TEST_F(HouseHolderControllerTest, LayersOpenOncePerNameAndCloseByNameOrAll) {
 // the first; the model, the open layer's lines and the clock change at once.
 TEST_F(HouseHolderControllerTest, FourChangesToastInTheirSlotsAndTheModelTakesThePushAtOnce) {
     show({{"name", HouseHolderLayer::houseHolderMain}});
-    const auto main = std::dynamic_pointer_cast<HouseHolderMain>(owner()->openLayer(HouseHolderLayer::houseHolderMain));
+    const auto main =
+        std::dynamic_pointer_cast<HouseHolderMain>(owner()->openLayer(HouseHolderLayer::houseHolderMain));
     ASSERT_TRUE(main);
     toasts.clear();
     settings(changedEverything());
@@ -71,7 +72,8 @@ TEST_F(HouseHolderControllerTest, FourChangesToastInTheirSlotsAndTheModelTakesTh
     EXPECT_EQ(desk().insurance, 1);
     EXPECT_EQ(desk().getCustomizeInfo().remain_time, 10'800);
     EXPECT_EQ(main->widget<eng::ui::Text>("lbl_text5")->getString(), "4000000") << "relabelled";
-    EXPECT_EQ(main->widget<eng::ui::Text>("label_counttime")->getString(), "03:00:00") << "the clock restarted";
+    EXPECT_EQ(main->widget<eng::ui::Text>("label_counttime")->getString(), "03:00:00")
+        << "the clock restarted";
     EXPECT_TRUE(game->gameView()->_Authority) << "buy-ins now wait for the owner";
     EXPECT_TRUE(toasts.empty());
 
@@ -121,17 +123,15 @@ TEST_F(HouseHolderControllerTest, TimeToastsByBuyType) {
         int type;
         std::optional<std::string> text;
     } rows[] = {
-        {2, GameTxt::text("householder_delayrules1")},
-        {3, formatText(hours, {"1"})},
-        {4, formatText(hours + "s", {"2"})},
-        {7, formatText(hours + "s", {"5"})},
-        {9, formatText(hours + "s", {"6"})},
-        {12, std::nullopt},
+        {2, GameTxt::text("householder_delayrules1")}, {3, formatText(hours, {"1"})},
+        {4, formatText(hours + "s", {"2"})},           {7, formatText(hours + "s", {"5"})},
+        {9, formatText(hours + "s", {"6"})},           {12, std::nullopt},
     };
     for (const auto& r : rows) {
         toasts.clear();
-        json body = {{"carry_min", 2'000'000},  {"carry_max", 6'000'000}, {"need_buyin_authority", 0},
-                     {"need_enter_authority", 0}, {"buy_type", r.type},   {"cm_data", {{"master_uin", kMe}}}};
+        json body = {{"carry_min", 2'000'000},    {"carry_max", 6'000'000},
+                     {"need_buyin_authority", 0}, {"need_enter_authority", 0},
+                     {"buy_type", r.type},        {"cm_data", {{"master_uin", kMe}}}};
         settings(body);
         step(0.2);
         if (r.text) {

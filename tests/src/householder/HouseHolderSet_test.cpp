@@ -26,11 +26,13 @@ protected:
     // The world point at a fraction of a panel's track.
     static eng::Vec2 onTrack(const std::shared_ptr<HouseHolderSet>& s, const char* panel, double p) {
         const auto start = in(s, panel, "point_slider_start"), end = in(s, panel, "point_slider_end");
-        const float x = start->getPositionX() + static_cast<float>(p) * (end->getPositionX() - start->getPositionX());
+        const float x =
+            start->getPositionX() + static_cast<float>(p) * (end->getPositionX() - start->getPositionX());
         return s->widget<eng::ui::Widget>(panel)->convertToWorldSpace({x, start->getPositionY()});
     }
     // Drags a thumb from its centre to a fraction of its track and lifts the finger there.
-    static void drag(const std::shared_ptr<HouseHolderSet>& s, const char* panel, const char* thumb, double p) {
+    static void drag(const std::shared_ptr<HouseHolderSet>& s, const char* panel, const char* thumb,
+                     double p) {
         auto* d = eng::Director::getInstance();
         const auto node = in(s, panel, thumb);
         const eng::Vec2 from = node->getParent()->convertToWorldSpace(node->getPosition());
@@ -53,7 +55,9 @@ protected:
 // A range of 4,000,000 to 12,000,000 at a big blind of 20,000 opens at 2 and 6; dragging the upper
 // thumb a step up enables confirm, and back disables it; a released thumb stands on its value.
 TEST_F(HouseHolderSetTest, OpensAtTheDesksRangeAndADraggedThumbChangesIt) {
-    enterOwn({{"carry_min_multi", 2}, {"carry_max_multi", 6}, {"cm_data", {{"master_uin", kMe}, {"master_name", "Owner"}}}});
+    enterOwn({{"carry_min_multi", 2},
+              {"carry_max_multi", 6},
+              {"cm_data", {{"master_uin", kMe}, {"master_name", "Owner"}}}});
     const auto s = openSet(123'456);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->state().lower(), 2);
@@ -62,7 +66,8 @@ TEST_F(HouseHolderSetTest, OpensAtTheDesksRangeAndADraggedThumbChangesIt) {
     EXPECT_EQ(text(s, "label_coindichi"), "Owner");
     EXPECT_EQ(text(s, "lbl_textcoin"), Util::rightSizeByNumbers(123'456, 100, 24).text);
     for (int v = 1; v <= 8; ++v) {
-        const auto label = std::dynamic_pointer_cast<eng::ui::Text>(in(s, "panel_1", ("lbl_" + std::to_string(v)).c_str()));
+        const auto label =
+            std::dynamic_pointer_cast<eng::ui::Text>(in(s, "panel_1", ("lbl_" + std::to_string(v)).c_str()));
         const bool chosen = v == 2 || v == 6;
         EXPECT_EQ(label->getTextColor().rgb(), chosen ? HouseHolderSet::CHOSEN : HouseHolderSet::PLAIN) << v;
         EXPECT_EQ(label->getFontSize(), chosen ? 26 : 20) << v;
@@ -74,7 +79,8 @@ TEST_F(HouseHolderSetTest, OpensAtTheDesksRangeAndADraggedThumbChangesIt) {
     EXPECT_EQ(s->state().upper(), 7);
     EXPECT_TRUE(confirmEnabled(s));
     EXPECT_EQ(s->widget<eng::ui::Button>("btn_goumaibaoxian")->getColor(), HouseHolderSet::ENABLED_TINT);
-    EXPECT_FLOAT_EQ(in(s, "panel_1", "btn_slider2")->getPositionX(), onTrack(s, "panel_1", 6.0 / 7).x -
+    EXPECT_FLOAT_EQ(in(s, "panel_1", "btn_slider2")->getPositionX(),
+                    onTrack(s, "panel_1", 6.0 / 7).x -
                         s->widget<eng::ui::Widget>("panel_1")->convertToWorldSpace({0, 0}).x);
     drag(s, "panel_1", "btn_slider2", 5.0 / 7);
     EXPECT_EQ(s->state().upper(), 6);
@@ -108,8 +114,9 @@ TEST_F(HouseHolderSetTest, ConfiguredOffersAreLaidOutPricedAndSent) {
     EXPECT_EQ(text(s, "lbl_textspend"), Util::rightSizeByNumbers(100'000, 70, 24).text);
     EXPECT_EQ(s->offerLabels()[1]->getTextColor().rgb(), HouseHolderSet::CHOSEN);
     EXPECT_EQ(s->offerLabels()[0]->getTextColor().rgb(), HouseHolderSet::PLAIN);
-    EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<eng::ui::LoadingBar>(in(s, "panel_2", "bar_selectwhite"))->getPercent(),
-                    50.f)
+    EXPECT_FLOAT_EQ(
+        std::dynamic_pointer_cast<eng::ui::LoadingBar>(in(s, "panel_2", "bar_selectwhite"))->getPercent(),
+        50.f)
         << "released on its offer";
     ASSERT_TRUE(confirmEnabled(s));
     ASSERT_TRUE(tap(centreOf(s->widget<eng::ui::Button>("btn_goumaibaoxian"))));

@@ -30,11 +30,13 @@ protected:
         const auto v = game->gameView();
         v->_countDownNode = eng::Node::create();
         v->addChild(v->_countDownNode);
-        enterOwn(nlohmann::json{{"carry_min_multi", 1},
-                  {"carry_max_multi", 3},
-                  {"need_buyin_authority", 0},
-                  {"need_enter_authority", 0},
-                  {"cm_data", {{"remain_time", 3600}, {"master_uin", tablefixture::kMe}, {"master_name", "Owner"}}}});
+        enterOwn(nlohmann::json{
+            {"carry_min_multi", 1},
+            {"carry_max_multi", 3},
+            {"need_buyin_authority", 0},
+            {"need_enter_authority", 0},
+            {"cm_data",
+             {{"remain_time", 3600}, {"master_uin", tablefixture::kMe}, {"master_name", "Owner"}}}});
         ko::event().addEvent(ET::REMOVE_VIEW_DIALOG, [this](const std::any& p) {
             if (const auto* t = std::any_cast<nlohmann::json>(&p)) {
                 closed.push_back(t->value("name", ""));
