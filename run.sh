@@ -119,6 +119,9 @@ start_server() { # start_server DIR [ARGS...]
 cmd_play() {
     install_packages
     local seconds=20 bots=5 out="$ROOT/build/play" hands="" driver=() scenario=() allin=()
+    # The room owner of the startup desk: the desktop account unless another is named.
+    local owner
+    owner=$(sed -n 's/^ *"account_id": *"\([^"]*\)".*/\1/p' res/dev-settings.json)
     # One line per option; an option with a value shifts it.
     while (($#)); do
         case "$1" in
@@ -129,6 +132,7 @@ cmd_play() {
             --visit) value "$@"; driver+=(--visit "$2"); shift ;;
             --scenario) value "$@"; scenario=(--scenario "$ROOT/res/scenarios/$2.json"); shift ;;
             --allin) allin=("$ROOT"/res/scenarios/allin_*.json) ;;
+            --owner) value "$@"; owner=$2; shift ;;
             *) log "unknown option $1"; exit 2 ;;
         esac
         shift
@@ -160,7 +164,7 @@ cmd_play() {
     # that a hand run out after an all-in shows each street.
     local pacing=()
     [[ -n "$hands" ]] && pacing=(--street-pause 4)
-    start_server "$out" --bots "$bots" --update "$out/update" "${pacing[@]}" "${scenario[@]}"
+    start_server "$out" --bots "$bots" --update "$out/update" --owner "$owner" "${pacing[@]}" "${scenario[@]}"
     local server=$SERVER_PID
     log "texas-server with $bots bots on 127.0.0.1:$SERVER_PORT (web host :$WEB_PORT)"
     local headless=()

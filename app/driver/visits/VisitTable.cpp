@@ -2,6 +2,7 @@
 
 #include "app/driver/visits/AllInVisit.h"
 #include "app/driver/visits/MenuVisit.h"
+#include "app/driver/visits/OwnerVisit.h"
 #include "app/driver/visits/PanelsVisit.h"
 
 #include <sstream>
@@ -17,6 +18,10 @@ template <class V> std::unique_ptr<Visit> make() {
 const std::vector<VisitTable::Row>& VisitTable::rows() {
     static const std::vector<Row> table = {
         {MenuVisit::kName, false, "opens the table menu, saves menu_open.png, closes it", make<MenuVisit>},
+        {OwnerVisit::kName, false,
+         "the room owner's desk information, pause, settings and resume: owner_info.png, owner_paused.png, "
+         "owner_settings.png, owner_settings_applied.png",
+         make<OwnerVisit>},
         {AllInVisit::kName, true,
          "plays the all-in hand: the choice of way, insurance bought and paid, the bot's insurance watched, "
          "the rules (allin_*.png)",
