@@ -1,8 +1,8 @@
-// PlaceholderLayer: the labelled stand-in that the room owner's controller puts on the table view
-// (z 5000) for a layer whose module the client does not have yet: the desk information layer
-// "houseHolderMain", opened from the in-game menu. A full-screen dim layer naming the layer; it swallows the touches under it,
-// as the layer would, and a tap on it raises the layer's own remove event {name} (its controller then
-// takes it off). It reads no model and registers no events. Frame-loop thread only.
+// PlaceholderLayer: the labelled stand-in that a table controller puts on the table view (z 5000)
+// for a layer whose module the client does not have yet. A full-screen dim layer naming the layer; it
+// swallows the touches under it, as the layer would, and a tap on it raises the layer's own remove event
+// {name} (its controller then takes it off). It reads no model and registers no events. Frame-loop thread
+// only.
 #pragma once
 
 #include "engine/core/Node.h"
