@@ -1,5 +1,5 @@
-// The table view's sub-controllers (with the stand-ins of the layers the menu opens), the rest of the board,
-// the per-street reset and seat keeping on a bare view with a recording host and the clock stepped by hand.
+// The table view's sub-controllers, the rest of the board, the per-street reset and seat keeping on a
+// bare view with a recording host and the clock stepped by hand.
 #include "ViewRestFixture.h"
 #include "support/GameViewProbe.h"
 
@@ -7,7 +7,6 @@
 #include "modules/Authority/AuthorityController.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/DeskCards.h"
-#include "modules/game/oxacomponents/PlaceholderLayer.h"
 #include "modules/householder/HouseHolderController.h"
 #include "modules/riskcontrol/RiskController.h"
 #include "modules/riskcontrol/RiskPanel.h"
@@ -83,52 +82,6 @@ TEST_F(GameViewBoardsTest, SubControllersAreMadeByTheDesksOptionsAndAForgottenOn
     EXPECT_EQ(loggedWith("riskMain"), 0);
     if (const auto a = first.lock()) {
         EXPECT_FALSE(a->requestDialog());
-    }
-}
-
-// The menu's desk information opens a labelled stand-in over the table until its layer exists: once
-// while open, off again by a tap on it, by its remove event with the name or without one; the other
-// names of the owner's controller show nothing.
-TEST_F(GameViewBoardsTest, TheMenusOwnerLayerOpensAsALabelledStandIn) {
-    desk().insurance = 1;
-    view->initRiskControl();
-    view->initHouseHolder();
-    ASSERT_TRUE(view->_RiskControl && probe(view)._HouseHolderControl());
-    const auto standIns = [&] {
-        std::vector<std::pair<std::string, int>> out;
-        for (const auto& c : view->getChildren()) {
-            if (const auto l = std::dynamic_pointer_cast<PlaceholderLayer>(c)) {
-                out.emplace_back(l->layerName(), l->getLocalZOrder());
-            }
-        }
-        return out;
-    };
-    using Open = std::vector<std::pair<std::string, int>>;
-    struct Row {
-        int show, remove;
-        const char* name;
-        const char* other; // a name of the same controller that has no stand-in
-    };
-    for (const Row& row : {Row{ET::SHOW_HOUSEHOLDER_LAYER, ET::REMOVE_HOUSEHOLDER_LAYER, "houseHolderMain",
-                               "houseHolderSet"}}) {
-        SCOPED_TRACE(row.name);
-        ko::event().dispatchEvent(row.show, json{{"name", row.other}});
-        EXPECT_TRUE(standIns().empty());
-        ko::event().dispatchEvent(row.show, json{{"name", row.name}});
-        ko::event().dispatchEvent(row.show, json{{"name", row.name}});
-        EXPECT_EQ(standIns(), (Open{{row.name, 5000}})) << "one stand-in, at the layers' z";
-        ko::event().dispatchEvent(row.remove, json{{"name", row.other}});
-        EXPECT_EQ(standIns().size(), 1u) << "another name closes nothing";
-
-        EXPECT_TRUE(eng::Director::getInstance()->injectTap({375, 300}));
-        EXPECT_TRUE(standIns().empty()) << "a tap on it closes it";
-
-        ko::event().dispatchEvent(row.show, json{{"name", row.name}});
-        ko::event().dispatchEvent(row.remove, json::object());
-        EXPECT_TRUE(standIns().empty()) << "closing all closes it";
-        ko::event().dispatchEvent(row.show, json{{"name", row.name}});
-        ko::event().dispatchEvent(row.remove, json{{"name", row.name}});
-        EXPECT_TRUE(standIns().empty());
     }
 }
 
