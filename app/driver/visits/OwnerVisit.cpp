@@ -2,9 +2,6 @@
 
 #include "app/driver/SceneProbe.h"
 #include "engine/core/Node.h"
-#include "engine/ui/Widget.h"
-#include "modules/game/components/Menu.h"
-#include "modules/global/GlobalView.h"
 
 namespace {
 
@@ -12,10 +9,15 @@ constexpr const char* kMenuButton = "bnt_menu";
 constexpr const char* kMenu = "Menu";
 constexpr const char* kMain = "houseHolderMain";
 constexpr const char* kSet = "houseHolderSet";
+// The menu's room-owner item is its button tagged with the item's number.
+constexpr int kOwnerItemTag = 6;
+// The overlay, named after its class, and the z of the toasts on it.
+constexpr const char* kOverlay = "GlobalView";
+constexpr int kToastZ = 99999999;
 
 std::shared_ptr<eng::Node> ownerItem() {
     const auto menu = SceneProbe::find(kMenu);
-    return menu ? menu->getChildByTag(table::Menu::MENUITEM_HOUSEHOLDER) : nullptr;
+    return menu ? menu->getChildByTag(kOwnerItemTag) : nullptr;
 }
 
 std::shared_ptr<eng::Node> in(const char* layer, const char* name) {
@@ -32,12 +34,12 @@ bool resumeShown() {
 
 // A toast faded in (or nearly) on the overlay.
 bool toastShown() {
-    const auto overlay = SceneProbe::find(GlobalView::TAG);
+    const auto overlay = SceneProbe::find(kOverlay);
     if (!overlay) {
         return false;
     }
     for (const auto& child : overlay->getChildren()) {
-        if (child->getLocalZOrder() == GlobalView::ZORDER_TOAST && child->getDisplayedOpacity() > 200) {
+        if (child->getLocalZOrder() == kToastZ && child->getDisplayedOpacity() > 200) {
             return true;
         }
     }
