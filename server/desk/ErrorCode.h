@@ -34,10 +34,10 @@ enum ErrorCode : int {
     kErrOccupyNoChips = 1073,    // too few chips to keep the seat
 
     // --- the room owner's controls ---
-    kErrNotOwner = 1301,     // the request is the room owner's
-    kErrBadSettings = 1302,  // buy-in multiples or an extra-time offer the desk does not have
-    kErrOthersSeated = 1303, // disbanding waits until nobody but the owner is seated
-    kErrNoDeskClock = 1304,  // the desk runs without an end: there is no time to buy
+    kErrNotOwner = 1201,     // the request is the room owner's
+    kErrBadSettings = 1202,  // buy-in multiples or an extra-time offer the desk does not have
+    kErrOthersSeated = 1203, // disbanding waits until nobody but the owner is seated
+    kErrNoDeskClock = 1204,  // the desk runs without an end: there is no time to buy
     // --- end of the room owner's controls ---
 
     // --- the player card, thrown emoticons and invitations ---

@@ -36,8 +36,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kNotOwner = 1301;
-constexpr int kOthersSeated = 1303;
+constexpr int kNotOwner = 1201;
+constexpr int kOthersSeated = 1203;
 
 std::shared_ptr<GameView> tableView() {
     const auto& game = ModuleManager::get().game;
