@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace srv;
 
 // The odds sheet never pays more than a fair bet on a heads-up turn ((44 - k) / k for k outs): the
@@ -24,4 +26,23 @@ TEST(Rooms, OddsSheetPaysNoMoreThanFairOdds) {
         EXPECT_EQ(InsuranceMath::lookupOdds(sheet, c.outs), InsuranceMath::Odds{c.micros}) << c.outs;
     }
     EXPECT_EQ(Rooms::configTable()["insurance_sheets"].size(), sheet.size());
+}
+
+// Each result code has one text in the configuration's error list (the blocks of codes of the
+// concerns are numbered apart), and the extra-time offers are the ones the owner's settings price.
+TEST(Rooms, EveryErrorCodeHasOneTextAndTheOffersAreListed) {
+    const nlohmann::json config = Rooms::configTable();
+    std::set<std::int64_t> seen;
+    for (const auto& e : config["error_list"]) {
+        EXPECT_TRUE(seen.insert(e["id"].get<std::int64_t>()).second) << "code " << e["id"] << " twice";
+    }
+    ASSERT_EQ(config["desk_delay_conf"].size(), Rooms::delayOffers().size());
+    for (const auto& offer : config["desk_delay_conf"]) {
+        const auto found = Rooms::delayOffer(offer["delay_type"].get<int>());
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->hours, offer["delay_hours"]);
+        EXPECT_EQ(found->multiSmallBlind, offer["multi_small_blind"]);
+    }
+    EXPECT_FALSE(Rooms::delayOffer(2))
+        << "type 2 is the client's half-hour text: the server sells no such offer";
 }
