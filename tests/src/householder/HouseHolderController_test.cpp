@@ -74,7 +74,7 @@ TEST_F(HouseHolderControllerTest, FourChangesToastInTheirSlotsAndTheModelTakesTh
     EXPECT_EQ(main->widget<eng::ui::Text>("lbl_text5")->getString(), "4000000") << "relabelled";
     EXPECT_EQ(main->widget<eng::ui::Text>("label_counttime")->getString(), "03:00:00")
         << "the clock restarted";
-    EXPECT_TRUE(game->gameView()->_Authority) << "buy-ins now wait for the owner";
+    EXPECT_TRUE(GameViewProbe{*game->gameView()}._Authority()) << "buy-ins now wait for the owner";
     EXPECT_TRUE(toasts.empty());
 
     const std::vector<std::string> expected = {
@@ -111,7 +111,7 @@ TEST_F(HouseHolderControllerTest, APushThatChangesNothingToastsNothingAndStillUp
     EXPECT_TRUE(toasts.empty());
     EXPECT_TRUE(closed.empty());
     EXPECT_EQ(desk().need_multiplecard, 1);
-    EXPECT_FALSE(game->gameView()->_Authority);
+    EXPECT_FALSE(GameViewProbe{*game->gameView()}._Authority());
 }
 
 // The time toast by type: 2 its own text, 3 one hour (no plural), 4 to 7 hours, above 7 the hours of

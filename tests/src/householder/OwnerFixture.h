@@ -5,6 +5,7 @@
 #pragma once
 
 #include "src/game/TableViewFixture.h"
+#include "support/GameViewProbe.h"
 
 #include "cache/Config.h"
 #include "common/Util.h"
@@ -43,7 +44,7 @@ protected:
             }
         });
     }
-    std::shared_ptr<HouseHolderController> owner() { return game->gameView()->_HouseHolderControl; }
+    std::shared_ptr<HouseHolderController> owner() { return GameViewProbe{*game->gameView()}._HouseHolderControl(); }
     void settings(nlohmann::json body) {
         push(ET::SETTING_DESK_NOTIFY, CMD::CMD_SETTING_DESK_NOTIFY, "EvtSettingDeskNotify", body);
     }

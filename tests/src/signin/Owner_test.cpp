@@ -6,7 +6,7 @@
 // is refused while the guest sits, and once he stood up both leave with the disband reason.
 #include "ClientRun.h"
 #include "Protocol.h"
-#include "ServerProcess.h"
+#include "support/ServerProcess.h"
 #include "WireClient.h"
 
 #include "cache/Cache.h"
@@ -20,6 +20,7 @@
 #include "modules/dialog/DialogNames.h"
 #include "modules/game/GameController.h"
 #include "modules/game/GameView.h"
+#include "support/GameViewProbe.h"
 #include "modules/global/GlobalController.h"
 #include "modules/global/GlobalView.h"
 #include "modules/global/GuideView.h"
@@ -52,7 +53,8 @@ bool atTheDesk() {
 
 std::shared_ptr<HouseHolderView> openLayer(const char* name) {
     const auto v = tableView();
-    return v && v->_HouseHolderControl ? v->_HouseHolderControl->openLayer(name) : nullptr;
+    const auto owner = v ? GameViewProbe{*v}._HouseHolderControl() : nullptr;
+    return owner ? owner->openLayer(name) : nullptr;
 }
 
 bool tapOn(const std::shared_ptr<eng::Node>& n) {
