@@ -38,6 +38,7 @@ const char* kUsage =
     "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S] [--refuse-time-bank]\n"
     // --- flags of the later concerns, one line each, in the order of the blocks below ---
     "       [--owner OPENID]\n"
+    "       [--bot-chat N]\n"
     "       [--allin-delay S]\n"
     // --- end of the flags of the later concerns ---
     "       [LIMIT VALUE]...\n";
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
                 // --- the player card and invitations: flags with a value ---
                 // --- end of the player card and invitations ---
                 // --- chat and voice: flags with a value ---
+            } else if (a == "--bot-chat") {
+                opts.botChat = std::stoi(v);
                 // --- end of chat and voice ---
                 // --- the statistics and records: flags with a value ---
                 // --- end of the statistics and records ---
@@ -273,6 +276,10 @@ int main(int argc, char** argv) {
     // --- the player card and invitations: settings taken from the command line ---
     // --- end of the player card and invitations ---
     // --- chat and voice: settings taken from the command line ---
+    if (opts.botChat < 0) {
+        return usage("--bot-chat must not be negative");
+    }
+    settings.botChat = opts.botChat;
     // --- end of chat and voice ---
     // --- the statistics and records: settings taken from the command line ---
     // --- end of the statistics and records ---
@@ -313,6 +320,8 @@ int main(int argc, char** argv) {
         web.setCutUpdateFiles(settings.cutUpdate);
         web.setConnectionLimits(settings.limits.webConnections, settings.limits.webReadDeadline,
                                 settings.limits.webKeepAlive);
+        srv::VoiceInbox voices;
+        web.setVoiceUpload(&voices, settings.limits.voiceUploadLimit);
         int boundWeb = web.start(settings.webPort);
         if (boundWeb < 0) {
             std::cerr << "texas-server: cannot bind the web host to 127.0.0.1:" << settings.webPort << "\n";
@@ -321,6 +330,7 @@ int main(int argc, char** argv) {
         // The bots' portraits and the sign-in reply's update addresses point at it.
         settings.webPort = boundWeb;
         srv::GameServer game(settings, schema, tcp, std::move(scenario));
+        game.setVoiceInbox(&voices);
         tcp.attach(game);
         game.openStartupDesk();
         std::printf("listening on 127.0.0.1:%d\nweb host on 127.0.0.1:%d\n", tcp.port(), boundWeb);

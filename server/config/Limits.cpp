@@ -62,6 +62,12 @@ const std::vector<Flag>& flags() {
         // --- the player card and invitations: limit flags ---
         // --- end of the player card and invitations ---
         // --- chat and voice: limit flags ---
+        {"--voice-upload-limit", "BYTES", "bytes one uploaded voice clip may hold",
+         [](Limits& l, double v) {
+             return v >= 1 && v <= 64.0 * 1024 * 1024 && v == std::floor(v) &&
+                    (l.voiceUploadLimit = static_cast<std::size_t>(v), true);
+         },
+         [](const Limits& l) { return shown(l.voiceUploadLimit); }},
         // --- end of chat and voice ---
         // --- the statistics and records: limit flags ---
         // --- end of the statistics and records ---

@@ -27,6 +27,7 @@ struct Limits {
     // --- the player card and invitations: limits ---
     // --- end of the player card and invitations ---
     // --- chat and voice: limits ---
+    std::size_t voiceUploadLimit = 256 * 1024; // bytes of one uploaded voice clip
     // --- end of chat and voice ---
     // --- the statistics and records: limits ---
     // --- end of the statistics and records ---

@@ -63,6 +63,10 @@ struct Settings {
     // --- the player card and invitations: settings and test flags ---
     // --- end of the player card and invitations ---
     // --- chat and voice: settings and test flags ---
+    int botChat = 0; // after every this many hands a bot sends a text, an emoji and a clip (0: never)
+    // The bots' clip below the web root, and its length in whole seconds.
+    static constexpr const char* kBotClip = "voice/bot_hello.amr";
+    static constexpr int kBotClipSeconds = 2;
     // --- end of chat and voice ---
     // --- the statistics and records: settings and test flags ---
     // --- end of the statistics and records ---

@@ -148,6 +148,14 @@ public:
     // --- end of the player card ---
 
     // --- chat and voice (DeskTable.cpp) ---
+    // Text and voice come from a seated member or the room owner; emoji from any member.
+    bool mayChat(std::int64_t uin) const;
+    // A voice clip that `uin` uploaded to the web host, at `url` (its address followed by
+    // "?voice_time=" and its seconds), pushed as a voice chat to the desk when `uin` may chat.
+    int voiceChat(std::int64_t uin, const std::string& url);
+    // After every `everyHands`-th hand (0: never) a bot sends a text, an emoji and the voice clip at
+    // `clipUrl`. Set once, before the first hand.
+    void setBotChat(int everyHands, std::string clipUrl);
     // --- end of chat and voice ---
 
     // --- the desk statistics and hand records (DeskRecords.*) ---
@@ -305,6 +313,9 @@ private:
     // --- end of the player card, private ---
 
     // --- chat and voice, private ---
+    void pushChat(const Member& from, int contentType, const std::string& content);
+    // The bots' chat after a hand (finishHand).
+    void chatAfterHand();
     // --- end of chat and voice, private ---
 
     // --- the desk statistics and hand records, private ---
@@ -433,6 +444,9 @@ private:
     // --- state of the player card and invitations ---
     // --- end of the player card's state ---
     // --- state of chat and voice ---
+    int botChatEvery_ = 0;
+    std::string botClipUrl_;
+    int botChats_ = 0; // bot chats sent: picks the next bot and emoji in turn
     // --- end of chat and voice's state ---
     // --- state of the statistics and records ---
     // --- end of the statistics and records' state ---

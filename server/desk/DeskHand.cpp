@@ -463,6 +463,7 @@ void Desk::finishHand() {
     settleStatus_ = 0;
     resultAt_ = now_;
     recordHand(outcome);
+    chatAfterHand();
     // Players who show their hand at every hand's end: those not shown at the showdown.
     const auto& players = hand_->players();
     for (std::size_t i = 0; i < players.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "server/desk/ErrorCode.h"
 #include "src/res/config/CMD.h"
+#include "src/res/config/ChatContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,22 +16,89 @@ using nlohmann::json;
 
 namespace {
 constexpr std::size_t kMaxChatBytes = 1000;
+constexpr const char* kBotText = "Nice hand!";
 } // namespace
+
+bool Desk::mayChat(std::int64_t uin) const {
+    const Member* m = member(uin);
+    return m && (m->seat >= 0 || (options_.masterUin > 0 && uin == options_.masterUin));
+}
 
 int Desk::chat(std::int64_t uin, int contentType, const std::string& content) {
     const Member* m = member(uin);
     if (!m) {
         return kErrNotAtDesk;
     }
-    // 0 an emoji's name, 1 a voice clip's address, 2 text.
-    if (contentType < 0 || contentType > 2 || content.empty() || content.size() > kMaxChatBytes) {
+    if (content.empty() || content.size() > kMaxChatBytes) {
         return kErrBadBody;
     }
-    const json body = {
-        {"op_uin", uin},           {"content_type", contentType},     {"content", content},
-        {"nick", m->profile.nick}, {"portrait", m->profile.portrait}, {"gender", m->profile.sex}};
-    pushAll(CMD::CHAT_NOTICE_EVT, "EvtChatNotice", [&](std::int64_t) { return body; });
+    switch (static_cast<ChatContentType>(contentType)) {
+    case ChatContentType::Emoji:
+        if (ChatEmoji::number(content) == 0) {
+            return kErrBadBody;
+        }
+        break;
+    case ChatContentType::Text:
+        if (!mayChat(uin)) {
+            return kErrChatNotAllowed;
+        }
+        break;
+    case ChatContentType::Voice:
+        // A clip reaches the desk only through the web host's upload, which names the file: an
+        // address sent here would make every client fetch whatever it points at.
+        return kErrChatNotAllowed;
+    default:
+        return kErrBadBody;
+    }
+    pushChat(*m, contentType, content);
     return kOk;
+}
+
+int Desk::voiceChat(std::int64_t uin, const std::string& url) {
+    const Member* m = member(uin);
+    if (!m) {
+        return kErrNotAtDesk;
+    }
+    if (!mayChat(uin)) {
+        return kErrChatNotAllowed;
+    }
+    pushChat(*m, static_cast<int>(ChatContentType::Voice), url);
+    return kOk;
+}
+
+void Desk::setBotChat(int everyHands, std::string clipUrl) {
+    botChatEvery_ = std::max(everyHands, 0);
+    botClipUrl_ = std::move(clipUrl);
+}
+
+void Desk::pushChat(const Member& from, int contentType, const std::string& content) {
+    const json body = {
+        {"op_uin", from.profile.uin}, {"content_type", contentType},       {"content", content},
+        {"nick", from.profile.nick},  {"portrait", from.profile.portrait}, {"gender", from.profile.sex}};
+    pushAll(CMD::CHAT_NOTICE_EVT, "EvtChatNotice", [&](std::int64_t) { return body; });
+}
+
+void Desk::chatAfterHand() {
+    if (botChatEvery_ <= 0 || handsPlayed_ % botChatEvery_ != 0) {
+        return;
+    }
+    std::vector<const Member*> bots;
+    for (const Member* m : seatedMembers()) {
+        if (m->profile.bot) {
+            bots.push_back(m);
+        }
+    }
+    if (bots.empty()) {
+        return;
+    }
+    const Member& bot = *bots[static_cast<std::size_t>(botChats_) % bots.size()];
+    pushChat(bot, static_cast<int>(ChatContentType::Text), kBotText);
+    pushChat(bot, static_cast<int>(ChatContentType::Emoji),
+             ChatEmoji::name(botChats_ % ChatEmoji::kEmojiCount + 1));
+    if (!botClipUrl_.empty()) {
+        pushChat(bot, static_cast<int>(ChatContentType::Voice), botClipUrl_);
+    }
+    ++botChats_;
 }
 
 int Desk::showCards(std::int64_t uin, std::optional<int> card1, std::optional<int> card2) {

@@ -44,6 +44,9 @@ enum ErrorCode : int {
     // --- end of the player card ---
 
     // --- chat and voice ---
+    // A text from a watcher who is not the room owner, a voice clip sent through CHAT instead of the
+    // web host's upload, or an upload from a player who may not chat.
+    kErrChatNotAllowed = 1080,
     // --- end of chat and voice ---
 
     // --- the desk statistics and hand records ---

@@ -128,6 +128,7 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     t.allInDelay = settings_.allInDelay;
     auto desk = std::make_unique<Desk>(o, t, *this, settings_.seed + static_cast<std::uint64_t>(o.deskid),
                                        scenario_ ? &*scenario_ : nullptr);
+    desk->setBotChat(settings_.botChat, botClipUrl());
     std::vector<std::int64_t> bots;
     for (int i = 0; i < settings_.bots; ++i) {
         Player& bot = accounts_.addBot("Bot " + std::to_string(++botCount_));

@@ -15,6 +15,7 @@
 #include "server/game/Accounts.h"
 #include "server/game/DeskRegistry.h"
 #include "server/game/Transport.h"
+#include "server/web/VoiceInbox.h"
 
 #include <map>
 #include <memory>
@@ -103,7 +104,19 @@ private:
     Answer userInfo(std::int64_t uin, const native::pb::MessageReader& req);
     // --- end of the player card ---
 
-    // --- chat and voice ---
+    // --- chat and voice (GameServerChat.cpp) ---
+public:
+    // The inbox of the web host's voice uploads (null: none). Set before the first sign-in.
+    void setVoiceInbox(VoiceInbox* inbox) { voiceInbox_ = inbox; }
+
+private:
+    // The player's upload key, told to the inbox at each sign-in.
+    void keepUploadKey(std::int64_t uin, const std::string& key);
+    // Pushes each clip the web host accepted to its sender's desk, when the sender may chat there.
+    void takeVoiceUploads();
+    // The address of the bots' clip (--bot-chat), on the web host.
+    std::string botClipUrl() const;
+    VoiceInbox* voiceInbox_ = nullptr;
     // --- end of chat and voice ---
 
     // --- the desk statistics and hand records ---

@@ -103,6 +103,7 @@ const std::vector<GameServer::RequestRow>& requestRows() {
 } // namespace
 
 void GameServer::advance(double dt) {
+    takeVoiceUploads();
     desks_.advance(dt);
     if (!desks_.byInvite(settings_.inviteCode)) {
         openStartupDesk(); // its time was over: the desktop client finds a new one under the same code
@@ -296,6 +297,7 @@ GameServer::Answer GameServer::signIn(ConnId conn, const MessageReader& req) {
     for (int i = 0; i < 16; ++i) {
         key += "0123456789abcdef"[Deck::uniform(rng_, 16)];
     }
+    keepUploadKey(player->uin, key);
     json body = {{"uin", player->uin},
                  {"key", key},
                  {"nick", player->nick},

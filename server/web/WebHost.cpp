@@ -1,6 +1,7 @@
 #include "server/web/WebHost.h"
 
 #include "server/net/ServerLog.h"
+#include "server/web/VoiceInbox.h"
 #include "server/web/WebWorkers.h"
 
 #include <httplib.h>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 
 namespace srv {
@@ -66,7 +69,94 @@ bool safePath(const std::string& rel) {
     return rel.back() != '/';
 }
 
+// The value of a form field, sent as a part of a multipart form or as a plain parameter.
+std::string formField(const httplib::Request& req, const std::string& name) {
+    if (req.has_file(name)) {
+        return req.get_file_value(name).content;
+    }
+    return req.get_param_value(name);
+}
+
+// A whole number of seconds a clip may last: 1 to 60, digits only.
+int clipSeconds(const std::string& text) {
+    if (text.empty() || text.size() > 2 || text.front() == '0') {
+        return 0;
+    }
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return 0;
+        }
+        n = n * 10 + (c - '0');
+    }
+    return n <= 60 ? n : 0;
+}
+
+std::optional<std::int64_t> positiveUin(const std::string& text) {
+    if (text.empty() || text.size() > 18 || text.front() == '0') {
+        return std::nullopt;
+    }
+    std::int64_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 } // namespace
+
+void WebHost::setVoiceUpload(VoiceInbox* inbox, std::size_t maxBytes) {
+    voiceInbox_ = inbox;
+    voiceMaxBytes_ = maxBytes;
+    std::random_device random;
+    std::ostringstream nonce;
+    nonce << std::hex << random() << random();
+    voiceNonce_ = nonce.str();
+}
+
+int WebHost::acceptVoice(const httplib::Request& req) {
+    const auto uin = positiveUin(formField(req, "uin"));
+    if (!uin || !voiceInbox_->keyMatches(*uin, formField(req, "key"))) {
+        return 403;
+    }
+    const int seconds = clipSeconds(formField(req, "duration"));
+    if (seconds == 0 || !req.has_file("file") || req.get_file_value("file").content.empty()) {
+        return 400;
+    }
+    const std::string& clip = req.get_file_value("file").content;
+    if (clip.size() > voiceMaxBytes_) {
+        return 413;
+    }
+    if (root_.empty()) {
+        return 503;
+    }
+    const std::string name = std::to_string(*uin) + "_" + voiceNonce_ + "_" + std::to_string(++voiceCount_);
+    const std::filesystem::path dir = std::filesystem::path(root_) / "voice";
+    const std::filesystem::path part = dir / (name + ".part");
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    {
+        std::ofstream out(part, std::ios::binary);
+        out.write(clip.data(), static_cast<std::streamsize>(clip.size()));
+        if (!out.flush()) {
+            ServerLog::error(TAG, "cannot store a voice clip in " + dir.string());
+            std::filesystem::remove(part, error);
+            return 503;
+        }
+    }
+    // Served only once whole: a fetch never sees half a clip.
+    std::filesystem::rename(part, dir / (name + ".amr"), error);
+    if (error) {
+        std::filesystem::remove(part, error);
+        return 503;
+    }
+    voiceInbox_->post({*uin, "http://127.0.0.1:" + std::to_string(req.local_port) + "/voice/" + name +
+                                 ".amr?voice_time=" + std::to_string(seconds)});
+    return 200;
+}
 
 std::string WebHost::portraitPng(const std::string& seed) {
     constexpr int kSize = 64;
@@ -127,6 +217,13 @@ int WebHost::start(int port) {
         res.set_content(portraitPng(name), "image/png");
     });
     // --- chat and voice: routes (the voice clip upload) ---
+    if (voiceInbox_) {
+        // The whole form may hold the clip and its few fields; anything longer is cut off unread.
+        server_->set_payload_max_length(voiceMaxBytes_ + kVoiceFormSlack);
+        server_->Post("/upload/chat_voice", [this](const httplib::Request& req, httplib::Response& res) {
+            res.status = acceptVoice(req);
+        });
+    }
     // --- end of chat and voice ---
     // --- table faults: routes and limits ---
     // --- end of table faults ---

@@ -39,12 +39,90 @@ TEST(DeskTable, ChatReachesEverybodyAndBadChatIsRefused) {
     } refused[] = {{kMe, 3, "x", kErrBadBody},
                    {kMe, -1, "x", kErrBadBody},
                    {kMe, 2, "", kErrBadBody},
-                   {kMe, 1, std::string(1001, 'a'), kErrBadBody},
+                   {kMe, 2, std::string(1001, 'a'), kErrBadBody},
+                   {kMe, 0, "smile", kErrBadBody},
+                   {kMe, 0, "emoji_15", kErrBadBody},
+                   {kMe, 0, "emoji_01", kErrBadBody},
+                   {kMe, 0, "emoji_0", kErrBadBody},
+                   {kMe, 1, "http://127.0.0.1:1/voice/a.amr?voice_time=3", kErrChatNotAllowed},
                    {42, 2, "x", kErrNotAtDesk}};
     for (const auto& c : refused) {
-        EXPECT_EQ(t.desk.chat(c.uin, c.type, c.content), c.code) << c.type << " " << c.content.size();
+        EXPECT_EQ(t.desk.chat(c.uin, c.type, c.content), c.code) << c.type << " " << c.content.substr(0, 20);
     }
     EXPECT_TRUE(t.host.sent.empty());
+}
+
+// Text and voice come from seated members and the room owner; emoji from anybody at the desk.
+TEST(DeskTable, WhoMayChat) {
+    constexpr std::int64_t kOwner = kMe + 6, kWatcher = kMe + 7;
+    DeskOptions o = options();
+    o.masterUin = kOwner;
+    Table t(R"({"hands": []})", 0, {1}, timing(), o);
+    t.desk.enter({kOwner, "Owner", 0, "", "owner", false});
+    t.desk.enter({kWatcher, "Watcher", 0, "", "watcher", false});
+    t.host.sent.clear();
+    const std::string clip = "http://127.0.0.1:1/voice/x.amr?voice_time=4";
+    struct Case {
+        std::int64_t uin;
+        bool text;
+    } cases[] = {{kMe, true}, {kOwner, true}, {kWatcher, false}};
+    for (const auto& c : cases) {
+        t.host.sent.clear();
+        EXPECT_EQ(t.desk.mayChat(c.uin), c.text) << c.uin;
+        EXPECT_EQ(t.desk.chat(c.uin, 2, "hi"), c.text ? kOk : kErrChatNotAllowed) << c.uin;
+        EXPECT_EQ(t.desk.voiceChat(c.uin, clip), c.text ? kOk : kErrChatNotAllowed) << c.uin;
+        EXPECT_EQ(t.desk.chat(c.uin, 0, "emoji_14"), kOk) << c.uin;
+        // Three members hear each message that went out.
+        const auto notes = t.host.of(CMD::CHAT_NOTICE_EVT);
+        ASSERT_EQ(notes.size(), c.text ? 9u : 3u) << c.uin;
+        EXPECT_EQ(notes.back().body["content"], "emoji_14");
+        if (c.text) {
+            EXPECT_EQ(notes[3].body["content_type"], 1);
+            EXPECT_EQ(notes[3].body["content"], clip);
+        }
+    }
+    EXPECT_EQ(t.desk.voiceChat(42, clip), kErrNotAtDesk);
+}
+
+// With the bots' chat on, every second hand's result is followed by a seated bot's text, emoji and
+// clip, the emoji going round the fourteen.
+TEST(DeskTable, BotsChatEveryNHands) {
+    DeskTiming fast = timing();
+    fast.thinkTime = 0;
+    fast.streetPause = 0;
+    fast.handPause = 0;
+    fast.turnTime = 0.5; // the player's turns run out
+    Table t(R"({"hands": []})", 1, {1}, fast);
+    const std::string clip = "http://127.0.0.1:1/voice/bot_hello.amr?voice_time=2";
+    t.desk.setBotChat(2, clip);
+    std::vector<json> notes;
+    std::vector<std::size_t> chatsAtResult;
+    for (int i = 0; i < 4000 && chatsAtResult.size() < 4; ++i) {
+        t.desk.advance(0.1);
+        for (const auto& s : t.host.sent) {
+            if (s.uin != kMe) {
+                continue;
+            }
+            if (s.cmd == CMD::CHAT_NOTICE_EVT) {
+                notes.push_back(s.body);
+            } else if (s.cmd == CMD::RESULT_EVT) {
+                chatsAtResult.push_back(notes.size());
+                EXPECT_EQ(t.desk.notifyReady(kMe), kOk);
+            }
+        }
+        t.host.sent.clear();
+    }
+    // The chat follows the result push of hands 2 and 4.
+    EXPECT_EQ(chatsAtResult, (std::vector<std::size_t>{0, 0, 3, 3}));
+    ASSERT_EQ(notes.size(), 6u);
+    for (const auto& n : notes) {
+        EXPECT_EQ(n["op_uin"], kBot);
+    }
+    EXPECT_EQ(notes[0]["content_type"], 2);
+    EXPECT_EQ(notes[1]["content"], "emoji_1");
+    EXPECT_EQ(notes[2]["content_type"], 1);
+    EXPECT_EQ(notes[2]["content"], clip);
+    EXPECT_EQ(notes[4]["content"], "emoji_2");
 }
 
 // After a hand the player shows its own cards and pays for the rest of the board; neither works

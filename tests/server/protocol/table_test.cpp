@@ -5,11 +5,15 @@
 #include "DeskMirror.h"
 #include "Protocol.h"
 #include "WireClient.h"
+#include "native/konative/KoNative.h"
 #include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -89,7 +93,8 @@ TEST(ServerTable, RequestsAnswerAgainstTheSchema) {
     EXPECT_EQ(c.call(CMD::SET_SHOW_CARDS_REQ, {{"show", 1}}).ret, 0);
     EXPECT_EQ(c.call(CMD::CMD_SET_STRUDDLE, {{"straddle", 0}}).ret, 0);
     EXPECT_EQ(c.call(CMD::CMD_NOTIFY_SERVER_START).ret, 0);
-    ASSERT_EQ(c.call(CMD::CHAT, {{"content_type", 2}, {"content", "hello"}}).ret, 0);
+    ASSERT_EQ(c.call(CMD::CHAT, {{"content_type", 0}, {"content", "emoji_1"}}).ret,
+              0); // a watcher sends emoji only
 
     struct Refusal {
         int cmd;
@@ -131,7 +136,7 @@ TEST(ServerTable, RequestsAnswerAgainstTheSchema) {
     EXPECT_TRUE(readable);
     EXPECT_EQ(countOf(pushes, CMD::CHAT_NOTICE_EVT,
                       [&](const MessageReader& m) {
-                          return m.getInt("op_uin") == me && m.getString("content") == "hello";
+                          return m.getInt("op_uin") == me && m.getString("content") == "emoji_1";
                       }),
               1);
     EXPECT_GE(countOf(pushes, CMD::GAME_STAR_REALY_EVT), 3);
@@ -186,7 +191,7 @@ TEST(ServerTable, TwoPlayersAtOneDeskSeeEachOther) {
     ASSERT_EQ(enterStartupDesk(b).ret, 0);
     ASSERT_EQ(a.call(CMD::EXCAHNGE_CHIPS, {{"exchange_chips", 20000}, {"action", 1}, {"seat_id", 1}}).ret, 0);
     ASSERT_EQ(b.call(CMD::EXCAHNGE_CHIPS, {{"exchange_chips", 20000}, {"action", 1}, {"seat_id", 4}}).ret, 0);
-    ASSERT_EQ(b.call(CMD::CHAT, {{"content_type", 0}, {"content", "smile"}}).ret, 0);
+    ASSERT_EQ(b.call(CMD::CHAT, {{"content_type", 0}, {"content", "emoji_1"}}).ret, 0);
 
     struct Side {
         WireClient* c;
@@ -302,4 +307,84 @@ TEST(ServerTable, BuyInApprovalRoad) {
         countOf(og, CMD::EVENT_USER_CHIPS_CHANGE,
                 [&](const MessageReader& m) { return m.getInt("uin") == ug && m.getInt("chips") == 10000; }),
         1);
+}
+
+// Who may chat, over the wire: a seated player's text reaches both, a watcher's text is refused and
+// its emoji relayed, a clip address through CHAT is refused; the voice upload with a wrong key is
+// refused, with the digest of the sign-in key it reaches both as a voice chat whose clip the web host
+// serves.
+TEST(ServerTable, ChatRulesAndTheVoiceUpload) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / ("texas_chat_root_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    ServerProcess server(args({"--bots", "0", "--web-root", root.string()}));
+    ASSERT_TRUE(server.ok());
+    WireClient a(schema()), b(schema());
+    ASSERT_TRUE(a.connect(server.port()));
+    ASSERT_TRUE(b.connect(server.port()));
+    Reply la = signIn(a), lb = signIn(b, "", "", "1002");
+    ASSERT_EQ(la.ret, 0);
+    ASSERT_EQ(lb.ret, 0);
+    const std::int64_t ua = la.model.getInt("uin").value_or(0);
+    ASSERT_EQ(enterStartupDesk(a).ret, 0);
+    ASSERT_EQ(enterStartupDesk(b).ret, 0);
+    ASSERT_EQ(a.call(CMD::EXCAHNGE_CHIPS, {{"exchange_chips", 20000}, {"action", 1}, {"seat_id", 1}}).ret, 0);
+
+    constexpr int kNotAllowed = 1080;
+    EXPECT_EQ(a.call(CMD::CHAT, {{"content_type", 2}, {"content", "hello"}}).ret, 0);
+    EXPECT_EQ(b.call(CMD::CHAT, {{"content_type", 2}, {"content", "from the rail"}}).ret, kNotAllowed);
+    EXPECT_EQ(b.call(CMD::CHAT, {{"content_type", 0}, {"content", "emoji_3"}}).ret, 0);
+    EXPECT_EQ(
+        a.call(CMD::CHAT, {{"content_type", 1}, {"content", "http://example.com/x.amr?voice_time=3"}}).ret,
+        kNotAllowed);
+
+    httplib::Client web("127.0.0.1", server.webPort());
+    web.set_connection_timeout(2);
+    auto upload = [&](const std::string& key) {
+        httplib::MultipartFormDataItems form = {
+            {"uin", std::to_string(ua), "", ""},
+            {"key", key, "", ""},
+            {"duration", "5", "", ""},
+            {"fileName", "voice1.amr", "", ""},
+            {"file", "#!AMR\n|||", "voice1.amr", "application/octet-stream"}};
+        auto r = web.Post("/upload/chat_voice", form);
+        return r ? r->status : -1;
+    };
+    EXPECT_EQ(upload(native::KoNative::md5("not the key")), 403);
+    EXPECT_EQ(upload(native::KoNative::md5(la.model.getString("key").value_or(""))), 200);
+
+    auto chats = [](WireClient& c, std::size_t want) {
+        std::vector<Push> seen;
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             countOf(seen, CMD::CHAT_NOTICE_EVT) < static_cast<int>(want) &&
+             std::chrono::steady_clock::now() < end;) {
+            c.waitPush(20);
+            takePushes(c, seen);
+        }
+        std::vector<std::pair<int, std::string>> out;
+        for (const auto& p : seen) {
+            if (p.cmd == CMD::CHAT_NOTICE_EVT) {
+                out.emplace_back(p.model.getInt("content_type").value_or(-1),
+                                 p.model.getString("content").value_or(""));
+            }
+        }
+        return out;
+    };
+    for (WireClient* c : {&a, &b}) {
+        const auto got = chats(*c, 3);
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[0], (std::pair<int, std::string>{2, "hello"}));
+        EXPECT_EQ(got[1], (std::pair<int, std::string>{0, "emoji_3"}));
+        EXPECT_EQ(got[2].first, 1);
+        const std::string prefix = "http://127.0.0.1:" + std::to_string(server.webPort()) + "/voice/";
+        ASSERT_EQ(got[2].second.substr(0, prefix.size()), prefix);
+        EXPECT_EQ(got[2].second.substr(got[2].second.size() - 17), ".amr?voice_time=5");
+        const std::string path = got[2].second.substr(prefix.size() - 7);
+        auto clip = web.Get(path.substr(0, path.find('?')));
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->body, "#!AMR\n|||");
+    }
+    EXPECT_TRUE(server.running());
+    fs::remove_all(root);
 }

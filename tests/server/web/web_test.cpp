@@ -1,11 +1,15 @@
 #include "server/web/WebHost.h"
 
+#include "server/net/Digest.h"
+#include "server/web/VoiceInbox.h"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -137,5 +141,94 @@ TEST(WebHost, AKeptAliveConnectionServesABoundedNumberOfRequests) {
         connections.push_back(r->get_header_value("Connection"));
     }
     EXPECT_EQ(connections, (std::vector<std::string>{"", "", "close", "", "", "close"}));
+    web.stop();
+}
+
+// The voice upload: the uin's key digest, a whole duration of 1 to 60 s, a clip within the cap; the
+// server names the stored file (the client's fileName is ignored) and hands its address to the inbox.
+TEST(WebHost, VoiceUploadChecksAndStoresUnderItsOwnName) {
+    fs::path root = fs::path(testing::TempDir()) / ("texas_voice_root_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    srv::VoiceInbox inbox;
+    inbox.setKey(10001, "sign-in-key");
+    const std::string digest = srv::Digest::md5Hex("sign-in-key");
+    srv::WebHost web(root.string());
+    web.setVoiceUpload(&inbox, 100);
+    const int port = web.start(0);
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(2);
+
+    auto post = [&](const std::string& uin, const std::string& key, const std::string& duration,
+                    const std::string& clip) {
+        httplib::MultipartFormDataItems form = {
+            {"uin", uin, "", ""},           {"key", key, "", ""},
+            {"duration", duration, "", ""}, {"fileName", "../../escape.amr", "", ""},
+            {"ext", "amr", "", ""},         {"file", clip, "../../escape.amr", "application/octet-stream"}};
+        auto r = client.Post("/upload/chat_voice", form);
+        return r ? r->status : -1;
+    };
+    struct Case {
+        std::string uin, key, duration, clip;
+        int status;
+    } refused[] = {
+        {"10001", srv::Digest::md5Hex("other"), "5", "clip", 403},
+        {"10002", digest, "5", "clip", 403},
+        {"abc", digest, "5", "clip", 403},
+        {"10001", "", "5", "clip", 403},
+        {"10001", digest, "0", "clip", 400},
+        {"10001", digest, "61", "clip", 400},
+        {"10001", digest, "5abc", "clip", 400},
+        {"10001", digest, "1e9", "clip", 400},
+        {"10001", digest, "05", "clip", 400},
+        {"10001", digest, "", "clip", 400},
+        {"10001", digest, "5", "", 400},
+        {"10001", digest, "5", std::string(101, 'x'), 413},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(post(c.uin, c.key, c.duration, c.clip), c.status) << c.uin << " " << c.duration;
+    }
+    EXPECT_TRUE(inbox.take().empty());
+    EXPECT_FALSE(fs::exists(root.parent_path() / "escape.amr"));
+
+    std::string upper = digest;
+    for (char& ch : upper) {
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    EXPECT_EQ(post("10001", digest, "60", std::string(100, 'a')), 200);
+    EXPECT_EQ(post("10001", upper, "1", "second clip"), 200);
+    const auto uploads = inbox.take();
+    ASSERT_EQ(uploads.size(), 2u);
+    const std::string prefix = "http://127.0.0.1:" + std::to_string(port) + "/voice/10001_";
+    EXPECT_EQ(uploads[0].uin, 10001);
+    EXPECT_EQ(uploads[0].url.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(uploads[0].url.substr(uploads[0].url.size() - 18), ".amr?voice_time=60");
+    EXPECT_NE(uploads[0].url, uploads[1].url);
+    const std::string path =
+        uploads[1].url.substr(std::string("http://127.0.0.1:").size() + std::to_string(port).size());
+    auto fetched = client.Get(path.substr(0, path.find('?')));
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->status, 200);
+    EXPECT_EQ(fetched->body, "second clip");
+    // Nothing but the two clips was written.
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        files += e.is_regular_file();
+    }
+    EXPECT_EQ(files, 2);
+    web.stop();
+    fs::remove_all(root);
+}
+
+// Without the upload set up, the route does not exist.
+TEST(WebHost, NoVoiceUploadUnlessSetUp) {
+    srv::WebHost web("");
+    const int port = web.start(0);
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    auto r = client.Post("/upload/chat_voice", httplib::MultipartFormDataItems{{"uin", "1", "", ""}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 404);
     web.stop();
 }

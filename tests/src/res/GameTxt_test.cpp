@@ -1,5 +1,6 @@
 #include "res/GameRes.h"
 #include "res/GameTxt.h"
+#include "res/config/ChatContent.h"
 #include "src/res/TestRes.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,18 @@ TEST(GameTxt, HandNamesListsAndFormats) {
     EXPECT_EQ(GameTxt::item("string008", 4), "Three of\na kind");
     EXPECT_EQ(GameTxt::item("string008", 11), "");
     EXPECT_EQ(GameTxt::entry("game_chat_0", "chatInfo_12").empty(), false);
+}
+
+// The emoji names of the chat are the ones the server accepts, in emoji order, in both languages.
+TEST(GameTxt, EmojiNamesAreTheChatsEmoji) {
+    std::vector<std::string> names;
+    for (int n = 1; n <= ChatEmoji::kEmojiCount; ++n) {
+        names.push_back(ChatEmoji::name(n));
+    }
+    for (const char* language : {"cn", "en"}) {
+        ASSERT_TRUE(GameTxt::load(language, readSourceRes));
+        EXPECT_EQ(GameTxt::list("string633"), names) << language;
+    }
 }
 
 TEST(GameTxt, OtherLanguageFallsBackToTheEnglishTable) {
