@@ -55,12 +55,20 @@ std::optional<VoiceClip> VoiceClip::parse(std::string_view content) {
     if (mark == std::string_view::npos || mark <= hostStart) {
         return std::nullopt;
     }
-    const auto seconds = plainNumber(content.substr(mark + std::string_view(kTimeMark).size()));
-    if (!seconds) {
+    const auto length = seconds(content.substr(mark + std::string_view(kTimeMark).size()));
+    if (!length) {
         return std::nullopt;
     }
     VoiceClip clip;
     clip.url = std::string(content);
-    clip.duration = std::clamp(*seconds, kShortest, kLongest);
+    clip.duration = *length;
     return clip;
+}
+
+std::optional<double> VoiceClip::seconds(std::string_view text) {
+    const auto value = plainNumber(text);
+    if (!value) {
+        return std::nullopt;
+    }
+    return std::clamp(*value, kShortest, kLongest);
 }

@@ -21,4 +21,7 @@ struct VoiceClip {
 
     // The clip of a chat content, or nothing when the content is not a well-formed clip.
     static std::optional<VoiceClip> parse(std::string_view content);
+    // A clip's length from its text: a plain number clamped to 1..60 s; nothing for any other text
+    // ("5abc", "1e9", "-3", "").
+    static std::optional<double> seconds(std::string_view text);
 };

@@ -312,7 +312,9 @@ void GlobalController::returnToForeground() {
         platform->cancelRecordVoice();
     }
     voice.setIsRecordingVoice(false);
-    voice.isPlayingVoice = false;
+    // The slot that ran when the app went away (or, on a resync, still runs) ends here with its timers
+    // and sound: clearing its flag alone let the next clip start over it, and its end timer fire later.
+    voice.stopPlaying();
 
     ko::event().dispatchEvent(ET::BACKGROUND_TO_GAME);
     queryDeskNum = 0;

@@ -243,6 +243,30 @@ TEST_F(OverlayTest, AForcedResyncCancelsTheRecordingBeforeClearingItsFlag) {
     EXPECT_FALSE(MusicPlayer::get().effect_mute);
 }
 
+// A resync in the middle of a clip ends its slot: the next clip waits for the next add, and the
+// stopped slot's end timer never fires (it would start the next clip over a running one later).
+TEST_F(OverlayTest, AResyncMidClipEndsTheSlot) {
+    ScriptedServer server;
+    connectTo(server);
+    VoiceManager::reset();
+    auto& voices = VoiceManager::get();
+    voices.addVoice({{"uin", 1}, {"duration", 3}});
+    voices.addVoice({{"uin", 2}, {"duration", 3}});
+    run(1.0);
+    ASSERT_TRUE(voices.isPlayingVoice);
+    raise(ET::APPLICATION_ACTIONS_EVENT, {{"type", "show"}});
+    EXPECT_FALSE(voices.isPlayingVoice);
+    EXPECT_FALSE(voices.handlerPlaying);
+    EXPECT_FALSE(voices.handlerTiming);
+    EXPECT_EQ(voices.waiting(), 1u);
+    run(5.0);
+    EXPECT_FALSE(voices.isPlayingVoice) << "nothing starts until a clip is added";
+    EXPECT_EQ(voices.waiting(), 1u);
+    voices.addVoice({{"uin", 3}, {"duration", 3}});
+    EXPECT_TRUE(voices.isPlayingVoice);
+    EXPECT_EQ(voices.waiting(), 1u) << "the older clip plays first";
+}
+
 TEST_F(OverlayTest, ReturnWithAnotherAccountSignsInAgainWithoutAReQuery) {
     ScriptedServer server;
     connectTo(server);
