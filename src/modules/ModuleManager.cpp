@@ -6,6 +6,8 @@
 #include "modules/dialog/DialogController.h"
 #include "modules/game/GameController.h"
 #include "modules/game/oxacomponents/CardTypeInDesk.h"
+#include "modules/game/oxacomponents/ChatInDesk.h"
+#include "modules/game/oxacomponents/FaceInDesk.h"
 #include "modules/game/oxacomponents/ProfitInDesk.h"
 #include "modules/game/oxacomponents/RecordInDesk.h"
 #include "modules/game/oxacomponents/RightInDesk.h"
@@ -32,6 +34,8 @@ void ModuleManager::init() {
     RecordInDesk::install();
     CardTypeInDesk::install();
     RightInDesk::install();
+    FaceInDesk::install();
+    ChatInDesk::install();
     auto flag = [this](bool shown) {
         return [this, shown](const std::any& p) {
             if (const auto name = payload::text(p)) {
