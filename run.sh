@@ -2,13 +2,15 @@
 # The project's one entry point.
 #   ./run.sh test                  install what is missing, Debug build with ASan+UBSan, run every test
 #   ./run.sh play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR]
-#                 [--allin]
+#                 [--allin] [--bot-chat N]
 #                                  Release build, the client against the local server: it watches for
 #                                  S seconds, or takes a seat and plays N hands through its own buttons,
 #                                  taking the visits of LIST (comma separated, or all) after its first
 #                                  result; the server plays res/scenarios/NAME.json, whose "play" block
 #                                  goes to the visits; --allin plays each res/scenarios/allin_*.json in
-#                                  turn against one bot with the allin visit (3 hands unless --hands)
+#                                  turn against one bot with the allin visit (3 hands unless --hands);
+#                                  with --bot-chat N a bot sends a text, an emoji and a voice clip
+#                                  after every N-th hand
 #   ./run.sh bench                 Release build, run the benchmarks
 #   ./run.sh fuzz [SECONDS]        build and run every fuzz target (frame decoder, box unpacking,
 #                                  push handling) for SECONDS each
@@ -118,7 +120,7 @@ start_server() { # start_server DIR [ARGS...]
 
 cmd_play() {
     install_packages
-    local seconds=20 bots=5 out="$ROOT/build/play" hands="" driver=() scenario=() allin=()
+    local seconds=20 bots=5 out="$ROOT/build/play" hands="" driver=() scenario=() allin=() chat=()
     # The room owner of the startup desk: the desktop account unless another is named.
     local owner
     owner=$(sed -n 's/^ *"account_id": *"\([^"]*\)".*/\1/p' res/dev-settings.json)
@@ -133,6 +135,7 @@ cmd_play() {
             --scenario) value "$@"; scenario=(--scenario "$ROOT/res/scenarios/$2.json"); shift ;;
             --allin) allin=("$ROOT"/res/scenarios/allin_*.json) ;;
             --owner) value "$@"; owner=$2; shift ;;
+            --bot-chat) value "$@"; chat=(--bot-chat "$2"); shift ;;
             *) log "unknown option $1"; exit 2 ;;
         esac
         shift
@@ -164,7 +167,12 @@ cmd_play() {
     # that a hand run out after an all-in shows each street.
     local pacing=()
     [[ -n "$hands" ]] && pacing=(--street-pause 4)
-    start_server "$out" --bots "$bots" --update "$out/update" --owner "$owner" "${pacing[@]}" "${scenario[@]}"
+    # The web root: the bots' voice clip, and the clips the players upload.
+    rm -rf "$out/web"
+    mkdir -p "$out/web/voice"
+    cp build/release/res/voice/bot_hello.amr "$out/web/voice/"
+    start_server "$out" --bots "$bots" --update "$out/update" --owner "$owner" --web-root "$out/web" "${pacing[@]}" "${scenario[@]}" \
+        "${chat[@]}"
     local server=$SERVER_PID
     log "texas-server with $bots bots on 127.0.0.1:$SERVER_PORT (web host :$WEB_PORT)"
     local headless=()
@@ -262,5 +270,5 @@ case "$verb" in
     bench) cmd_bench "$@" ;;
     fuzz) cmd_fuzz "$@" ;;
     soak) cmd_soak "$@" ;;
-    *) echo "usage: ./run.sh test | play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR] [--allin] | bench | fuzz [SECONDS] | soak [HANDS]"; exit 2 ;;
+    *) echo "usage: ./run.sh test | play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR] [--allin] [--bot-chat N] | bench | fuzz [SECONDS] | soak [HANDS]"; exit 2 ;;
 esac

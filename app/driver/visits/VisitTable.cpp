@@ -1,6 +1,8 @@
 #include "app/driver/visits/VisitTable.h"
 
 #include "app/driver/visits/AllInVisit.h"
+#include "app/driver/visits/ChatVisit.h"
+#include "app/driver/visits/EmojiVisit.h"
 #include "app/driver/visits/MenuVisit.h"
 #include "app/driver/visits/OwnerVisit.h"
 #include "app/driver/visits/PanelsVisit.h"
@@ -34,6 +36,10 @@ const std::vector<VisitTable::Row>& VisitTable::rows() {
          "from the quick menu: the records (records.png), the previous page (records_page1.png), back, the "
          "chart (hand_chart.png)",
          [] { return std::unique_ptr<Visit>(std::make_unique<PanelsVisit>(PanelsVisit::kRecords)); }},
+        {ChatVisit::kName, false,
+         "opens the chat (chat.png), sends an emoji row again (chat_sent.png), closes it", make<ChatVisit>},
+        {EmojiVisit::kName, false, "opens the emoji panel (emoji_panel.png), sends emoji 3 (emoji_sent.png)",
+         make<EmojiVisit>},
     };
     return table;
 }
