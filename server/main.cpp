@@ -38,6 +38,7 @@ const char* kUsage =
     "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S] [--refuse-time-bank]\n"
     // --- flags of the later concerns, one line each, in the order of the blocks below ---
     "       [--owner OPENID]\n"
+    "       [--phiz-prices P1,P2,P3,P4,P5]\n"
     "       [--bot-chat N]\n"
     "       [--allin-delay S]\n"
     // --- end of the flags of the later concerns ---
@@ -182,6 +183,20 @@ int main(int argc, char** argv) {
                 opts.ownerOpenid = v;
                 // --- end of the room owner's controls ---
                 // --- the player card and invitations: flags with a value ---
+            } else if (a == "--phiz-prices") {
+                std::stringstream in(v);
+                std::string item;
+                std::size_t n = 0;
+                while (std::getline(in, item, ',')) {
+                    const std::int64_t price = n < opts.phizPrices.size() ? std::stoll(item) : -1;
+                    if (price < 0) {
+                        return usage("--phiz-prices takes five prices of 0 or more");
+                    }
+                    opts.phizPrices[n++] = price;
+                }
+                if (n != opts.phizPrices.size()) {
+                    return usage("--phiz-prices takes five prices of 0 or more");
+                }
                 // --- end of the player card and invitations ---
                 // --- chat and voice: flags with a value ---
             } else if (a == "--bot-chat") {
@@ -274,6 +289,7 @@ int main(int argc, char** argv) {
     }
     // --- end of the room owner's controls ---
     // --- the player card and invitations: settings taken from the command line ---
+    settings.phizPrices = opts.phizPrices;
     // --- end of the player card and invitations ---
     // --- chat and voice: settings taken from the command line ---
     if (opts.botChat < 0) {

@@ -6,6 +6,8 @@
 
 #include "server/config/Limits.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -61,6 +63,13 @@ struct Settings {
     std::string ownerOpenid; // the account that owns the startup desk (empty: nobody)
     // --- end of the room owner's controls ---
     // --- the player card and invitations: settings and test flags ---
+    // The gold price of each thrown emoticon, ids 1 to 5 in order (--phiz-prices a,b,c,d,e).
+    std::array<std::int64_t, 5> phizPrices{10, 20, 30, 40, 50};
+    // Bots with a voice introduction on their card (the bots' clip), by the bot's number.
+    static constexpr int kVoiceIntroBots[] = {1, 3};
+    static constexpr int kVoiceIntroSeconds = 4;
+    // At most this many friends in one invitation.
+    static constexpr std::size_t kMaxInvites = 50;
     // --- end of the player card and invitations ---
     // --- chat and voice: settings and test flags ---
     int botChat = 0; // after every this many hands a bot sends a text, an emoji and a clip (0: never)

@@ -145,6 +145,11 @@ public:
     // --- end of the room owner's controls ---
 
     // --- the player card, thrown emoticons and invitations (DeskSocial.cpp, PlayerTally.*) ---
+    // `from` throws emoticon `id` (checked by the caller) at `to` for `price` gold of the thrower's
+    // account: both must be seated here (kErrPhizNotSeated; kErrNotAtDesk for a thrower who is not a
+    // member), not at themselves (kErrBadBody), and the thrower must hold the price
+    // (kErrNotEnoughGold); a refusal takes nothing. Every member hears CMD_INTERACT_PHIZ_NTF.
+    int throwPhiz(std::int64_t from, std::int64_t to, int id, std::int64_t price);
     // --- end of the player card ---
 
     // --- chat and voice (DeskTable.cpp) ---

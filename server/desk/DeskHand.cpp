@@ -536,6 +536,7 @@ void Desk::recordHand(const HandOutcome& outcome) {
         record.pot += p.contributed;
         record.rows.push_back(std::move(row));
     }
+    host_.handRecorded(record);
     records_.addHand(std::move(record));
 }
 

@@ -1,7 +1,10 @@
-// What a desk needs of the server around it: sending a push to a player, and the players' gold
-// (the account balance that buy-ins come from and chips go back to). Implemented by GameServer;
-// tests implement it to record pushes. Called on the server's one thread.
+// What a desk needs of the server around it: sending a push to a player, the players' gold (the
+// account balance that buy-ins and thrown emoticons come from and chips go back to), and where its
+// finished hands are counted for the players' statistics. Implemented by GameServer; tests implement
+// it to record pushes. Called on the server's one thread.
 #pragma once
+
+#include "server/desk/DeskRecords.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +21,8 @@ public:
     // Takes gold for a buy-in; false (nothing taken) when the player has less.
     virtual bool takeGold(std::int64_t uin, std::int64_t amount) = 0;
     virtual void giveGold(std::int64_t uin, std::int64_t amount) = 0;
+    // A hand of the desk is over, as its record keeps it; once per hand, after the result push.
+    virtual void handRecorded(const DeskRecords::HandRecord& /*hand*/) {}
 };
 
 } // namespace srv

@@ -41,6 +41,9 @@ enum ErrorCode : int {
     // --- end of the room owner's controls ---
 
     // --- the player card, thrown emoticons and invitations ---
+    kErrPhizNotSeated = 1090, // an emoticon is thrown only between two players seated at one desk
+    kErrBadPhiz = 1091,       // no such emoticon
+    kErrBadInviteList = 1092, // invitations: empty, too many, or a friend who is not online
     // --- end of the player card ---
 
     // --- chat and voice ---

@@ -19,6 +19,7 @@ struct Player {
     int sex = 0;
     std::int64_t gold = 0;
     bool bot = false;
+    bool voiceIntro = false; // the card offers the bots' clip as a voice introduction
 };
 
 class Accounts {

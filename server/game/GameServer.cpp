@@ -10,7 +10,9 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace srv {
 
@@ -132,6 +134,8 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     std::vector<std::int64_t> bots;
     for (int i = 0; i < settings_.bots; ++i) {
         Player& bot = accounts_.addBot("Bot " + std::to_string(++botCount_));
+        bot.voiceIntro = std::find(std::begin(Settings::kVoiceIntroBots), std::end(Settings::kVoiceIntroBots),
+                                   botCount_) != std::end(Settings::kVoiceIntroBots);
         desk->addBot(profileOf(bot.uin));
         bots.push_back(bot.uin);
     }

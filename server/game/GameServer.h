@@ -11,6 +11,7 @@
 #include "server/config/Settings.h"
 #include "server/desk/Desk.h"
 #include "server/desk/DeskHost.h"
+#include "server/desk/PlayerTally.h"
 #include "server/desk/Scenario.h"
 #include "server/game/Accounts.h"
 #include "server/game/DeskRegistry.h"
@@ -66,6 +67,7 @@ public:
     std::int64_t gold(std::int64_t uin) const override;
     bool takeGold(std::int64_t uin, std::int64_t amount) override;
     void giveGold(std::int64_t uin, std::int64_t amount) override;
+    void handRecorded(const DeskRecords::HandRecord& hand) override { tally_.add(hand); }
 
 private:
     struct Session {
@@ -102,6 +104,11 @@ private:
     // The social requests of a signed-in player, at a desk or not.
     Answer social(std::int64_t uin, int cmd, const native::pb::MessageReader& req);
     Answer userInfo(std::int64_t uin, const native::pb::MessageReader& req);
+    Answer interactPhiz(std::int64_t uin, const native::pb::MessageReader& req);
+    Answer openIdOf(std::int64_t uin, const native::pb::MessageReader& req);
+    Answer inviteFriends(std::int64_t uin, const native::pb::MessageReader& req);
+    // Every player's hands across the desks, for the card's statistics.
+    PlayerTally tally_;
     // --- end of the player card ---
 
     // --- chat and voice (GameServerChat.cpp) ---

@@ -39,6 +39,7 @@ public:
         return true;
     }
     void giveGold(std::int64_t uin, std::int64_t amount) override { golds[uin] += amount; }
+    void handRecorded(const DeskRecords::HandRecord& hand) override { hands.push_back(hand); }
 
     std::vector<Sent> of(int cmd) const {
         std::vector<Sent> out;
@@ -61,6 +62,7 @@ public:
     }
     std::vector<Sent> sent;
     std::map<std::int64_t, std::int64_t> golds;
+    std::vector<DeskRecords::HandRecord> hands; // every finished hand, as the desk recorded it
 };
 
 constexpr std::int64_t kMe = 10001, kBot = 900001;
