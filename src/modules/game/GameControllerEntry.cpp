@@ -176,6 +176,10 @@ void GameController::onOwnEntry(bool blackBack) {
         v->initAuthority(static_cast<int>(d.need_buyin_authority.value_or(0)));
         v->initRiskControl();
         v->initHouseHolder();
+        // The owner's controller is new: it takes the running desk clock now, not at the next tick.
+        if (remainTime_) {
+            ko::event().dispatchEvent(ET::HOUSEHOLDER_SET_GAME_LEFTTIME, clockText(*remainTime_));
+        }
     }
     ko::event().dispatchEvent(ET::HIDE_AUTHORITY_REQUEST_DIALOG, nlohmann::json::object());
     if (const auto v = gameView()) {

@@ -95,6 +95,7 @@ void HouseHolderController::initGlobalEvent() {
         if (!text) {
             return;
         }
+        leftTime_ = *text;
         for (const char* name : {HouseHolderLayer::houseHolderMain, HouseHolderLayer::houseHolderSet}) {
             if (const auto layer = openLayer(name)) {
                 layer->updateGameLeftTime(*text);
@@ -131,6 +132,10 @@ void HouseHolderController::showLayer(const nlohmann::json& args) {
         return;
     }
     const auto layer = makeLayer(name, args);
+    // A layer opened between two ticks shows the time left at once.
+    if (leftTime_) {
+        layer->updateGameLeftTime(*leftTime_);
+    }
     view->addChild(layer, RISKORDER);
     open_[name] = layer;
 }

@@ -10,7 +10,9 @@
 //       payloads without a name are ignored.
 //   REMOVE_HOUSEHOLDER_LAYER {name} or {}: closes that layer, or every open one.
 //   HOUSEHOLDER_PAUSE_GAME: the open desk information layer redraws its pause button.
-//   HOUSEHOLDER_SET_GAME_LEFTTIME "HH:MM:SS": handed to every open layer.
+//   HOUSEHOLDER_SET_GAME_LEFTTIME "HH:MM:SS": handed to every open layer, and kept: a layer opened
+//       later gets the last one before it goes on screen (the table controller sends the clock as it
+//       stands when it makes the view's new controller, then at every tick).
 //   HOUSEHOLDER_SETTINE_DESK_INFO (the settings push's NetResponse): compares the push with the desk
 //       model as it stands and notes the changes in order (range, time bought, entry approval, buy-in
 //       approval); each change with something to tell gets the next toast slot, 0.1 s after the push
@@ -36,6 +38,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct NetResponse;
@@ -70,4 +73,5 @@ private:
 
     ViewHandle<eng::Node> parent_;
     std::map<std::string, std::weak_ptr<HouseHolderView>> open_;
+    std::optional<std::string> leftTime_; // the last desk-clock text
 };

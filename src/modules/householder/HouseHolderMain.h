@@ -1,9 +1,9 @@
 // HouseHolderMain: the desk information layer "houseHolderMain", which any player opens from the
 // in-game menu (after the menu's desk query updated the desk model). It shows the owner's name
-// (`label_nick`), the desk clock (`label_counttime`, the layout's own text until the first tick) and
-// twelve lines `lbl_text1`..`lbl_text12`: the start, the length in hours, the ante, the blinds, the
-// buy-in range in chips and six options (run several times, split the pot, insurance, straddle,
-// entry approval, buy-in approval) as on or off.
+// (`label_nick`), the desk clock (`label_counttime`, handed over by the controller at opening and at
+// every tick) and twelve lines `lbl_text1`..`lbl_text12`: the start, the length in hours, the ante,
+// the blinds, the buy-in range in chips and six options (run several times, split the pot,
+// insurance, straddle, entry approval, buy-in approval) as on or off.
 //
 // Whether the player is the room owner is decided once, when it is made: the owner gets the layout
 // HouseHolder_MainJson with three controls, everybody else HouseHolder_TempMainJson without them.

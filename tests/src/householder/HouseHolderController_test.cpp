@@ -177,3 +177,32 @@ TEST_F(HouseHolderControllerTest, ANewControllerTakesThePredecessorsLayersOff) {
     show({{"name", HouseHolderLayer::houseHolderMain}});
     EXPECT_TRUE(owner()->openLayer(HouseHolderLayer::houseHolderMain));
 }
+
+// The desk clock runs from the own entry; a layer opened later shows the time left at once, without
+// waiting for the next tick, and counts on with the table's clock.
+TEST_F(HouseHolderControllerTest, ALayerOpensOnTheDesksClockAndCountsOn) {
+    const auto clockOf = [this](const char* name) {
+        const auto layer = owner()->openLayer(name);
+        const auto clock = layer ? layer->widget<eng::ui::Text>("label_counttime") : nullptr;
+        return clock ? clock->getString() : std::string("no clock");
+    };
+    const auto tableClock = [this] {
+        return eng::ui::Widget::seekAs<eng::ui::Text>(game->gameView()->gui, "lbl_desk_time")->getString();
+    };
+    // Straight after the entry, before any tick: the controller made at the entry has the clock.
+    show({{"name", HouseHolderLayer::houseHolderMain}});
+    EXPECT_EQ(clockOf(HouseHolderLayer::houseHolderMain), "01:00:00");
+    ko::event().dispatchEvent(ET::REMOVE_HOUSEHOLDER_LAYER, json::object());
+    step(2.0); // two ticks
+    ASSERT_EQ(tableClock(), "00:59:58");
+    show({{"name", HouseHolderLayer::houseHolderMain}});
+    EXPECT_EQ(clockOf(HouseHolderLayer::houseHolderMain), "00:59:58");
+    step(0.5);
+    show({{"name", HouseHolderLayer::houseHolderSet}});
+    EXPECT_EQ(clockOf(HouseHolderLayer::houseHolderSet), "00:59:58");
+    step(1.0);
+    for (const char* name : {HouseHolderLayer::houseHolderMain, HouseHolderLayer::houseHolderSet}) {
+        EXPECT_EQ(clockOf(name), tableClock()) << name;
+        EXPECT_EQ(clockOf(name), "00:59:57") << name;
+    }
+}

@@ -62,7 +62,7 @@ TEST_F(HouseHolderSetTest, OpensAtTheDesksRangeAndADraggedThumbChangesIt) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->state().lower(), 2);
     EXPECT_EQ(s->state().upper(), 6);
-    EXPECT_EQ(text(s, "label_counttime"), "00:30:00");
+    EXPECT_EQ(text(s, "label_counttime"), "01:00:00") << "the desk's clock, over the text it was opened with";
     EXPECT_EQ(text(s, "label_coindichi"), "Owner");
     EXPECT_EQ(text(s, "lbl_textcoin"), Util::rightSizeByNumbers(123'456, 100, 24).text);
     for (int v = 1; v <= 8; ++v) {
@@ -169,7 +169,7 @@ TEST_F(HouseHolderSetTest, CancelAndTheBackdropCloseOnlyTheSettings) {
     EXPECT_TRUE(owner()->openLayer(HouseHolderLayer::houseHolderMain));
     show({{"name", HouseHolderLayer::houseHolderSet}});
     ASSERT_TRUE(layer<HouseHolderSet>(HouseHolderLayer::houseHolderSet));
-    EXPECT_EQ(text(layer<HouseHolderSet>(HouseHolderLayer::houseHolderSet), "label_counttime"), "00:00:00");
+    EXPECT_EQ(text(layer<HouseHolderSet>(HouseHolderLayer::houseHolderSet), "label_counttime"), "01:00:00");
     ASSERT_TRUE(tap(eng::Vec2{20, 20}));
     EXPECT_FALSE(owner()->openLayer(HouseHolderLayer::houseHolderSet));
     EXPECT_TRUE(owner()->openLayer(HouseHolderLayer::houseHolderMain));
