@@ -26,6 +26,11 @@ endif()
 if(TEXAS_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # Every test program links the whole client statically. Linked position-dependent (so without a
+    # table of dynamic relocations) and with compressed debug sections, each is about half the size
+    # and a test build tree takes about 5 GB instead of 10; stack traces read the same.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>
+        -Wl,--compress-debug-sections=zlib)
 endif()
 
 # The folder where generated and shipped resources are gathered for running from the build tree.
