@@ -74,12 +74,6 @@ void RiskBuyInsurance::build() {
     if (const auto knob = widget<eng::ui::Widget>("btn_slider")) {
         knob->setTouchEnabled(!isWatchCopy() && amounts_.carryOff() > 0);
     }
-    if (const auto start = widget<eng::ui::Widget>("point_slider_start")) {
-        trackStart_ = start->getPositionX();
-    }
-    if (const auto end = widget<eng::ui::Widget>("point_slider_end")) {
-        trackEnd_ = end->getPositionX();
-    }
     if (const auto stake = widget<eng::ui::Text>("lbl_touru1")) {
         stake->setString(std::to_string(std::max<int64_t>(0, o ? o->bet_chips.value_or(0) : 0)));
     }
@@ -154,29 +148,7 @@ void RiskBuyInsurance::wireButtons() {
         const auto* o = order();
         send(CMD::CMD_USER_INSURANCE_MAIN_REQ, {{"order_id", o ? o->order_id.value_or("") : std::string()}});
     });
-    if (const auto knob = widget<eng::ui::Widget>("btn_slider")) {
-        knob->addTouchEventListener([this](eng::ui::Widget* sender, eng::ui::TouchEventType type) {
-            const auto parent = sender->getParent();
-            const auto local = [&](const eng::Vec2& world) {
-                return parent ? parent->convertToNodeSpace(world).x : world.x;
-            };
-            switch (type) {
-            case eng::ui::TouchEventType::BEGAN:
-                dragKnob_ = sender->getPositionX();
-                dragStart_ = local(sender->getTouchBeganPosition());
-                break;
-            case eng::ui::TouchEventType::MOVED:
-                slide(local(sender->getTouchMovePosition()), false);
-                break;
-            case eng::ui::TouchEventType::ENDED:
-                slide(local(sender->getTouchEndPosition()), true);
-                break;
-            case eng::ui::TouchEventType::CANCELED:
-                slide(local(sender->getTouchMovePosition()), true);
-                break;
-            }
-        });
-    }
+    wireKnob([this](double fraction, bool released) { slide(fraction, released); });
 }
 
 void RiskBuyInsurance::lockForBuyAllOuts() {
@@ -251,10 +223,8 @@ float RiskBuyInsurance::knobX() const {
     return knob ? knob->getPositionX() : 0;
 }
 
-void RiskBuyInsurance::slide(float x, bool released) {
-    const float track = trackEnd_ - trackStart_;
-    const double f = track > 0 ? (x - dragStart_ + dragKnob_ - trackStart_) / track : 0;
-    amounts_.setFraction(InsuranceMath::fractionUnits(f));
+void RiskBuyInsurance::slide(double fraction, bool released) {
+    amounts_.setFraction(InsuranceMath::fractionUnits(fraction));
     if (released) {
         amounts_.release();
     }
@@ -290,13 +260,7 @@ void RiskBuyInsurance::drawAmounts() {
             "risk_leftcardshowtxt", {std::to_string(u), InsuranceAmounts::oddsText(amounts_.unchosenOdds()),
                                      std::to_string(amounts_.autoBuy())}));
     }
-    const double percent = amounts_.percent();
-    if (const auto bar = widget<eng::ui::LoadingBar>("bar_select")) {
-        bar->setPercent(static_cast<float>(percent));
-    }
-    if (const auto knob = widget<eng::ui::Widget>("btn_slider")) {
-        knob->setPositionX(trackStart_ + static_cast<float>(percent / 100) * (trackEnd_ - trackStart_));
-    }
+    placeKnob(amounts_.percent() / 100);
 }
 
 // ---------------------------------------------------------------------------------------------

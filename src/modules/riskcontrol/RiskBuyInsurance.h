@@ -58,7 +58,7 @@ private:
     void toggle(std::size_t index);
     void chooseAll(bool all);
     void afterChoice(bool sendChoice);
-    void slide(float x, bool released);
+    void slide(double fraction, bool released);
     void drawAmounts();
     void sendLiveChoice() const;
     void buy(bool bought);
@@ -67,6 +67,4 @@ private:
     std::vector<std::shared_ptr<table::Card>> cards_;
     std::vector<bool> chosen_;
     bool buyAllOuts_ = false;
-    float trackStart_ = 0, trackEnd_ = 0;
-    float dragKnob_ = 0, dragStart_ = 0;
 };

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DeskRiskNormalInfo;
@@ -71,6 +72,13 @@ protected:
     std::vector<std::shared_ptr<table::Card>> fillOuts();
     // The watch copy's look: time bank hidden, countdown in its place, `waitLabel` showing `text`.
     void watchCopyLook(const std::string& waitLabel, const std::string& text);
+    // The slider: the knob "btn_slider" dragged along the track from "point_slider_start" to
+    // "point_slider_end" (their x, read here). Each move calls onSlide(fraction, false), the release and
+    // a cancel onSlide(fraction, true), with fraction = (knob x at the touch's start + the touch's
+    // travel - track start) / track length, unclamped (0 for a track without length).
+    void wireKnob(std::function<void(double fraction, bool released)> onSlide);
+    // Places the knob at a fraction of the track and fills the bar "bar_select" to it.
+    void placeKnob(double fraction);
     // The background "bg" (else the layout root) takes touches; a tap runs onWatchTap on a watch copy,
     // and on the leader's panel makes the background stop taking touches.
     void wireBackground(std::function<void()> onWatchTap);
@@ -83,6 +91,10 @@ private:
     void applyTimeBankLook(const risk::TimeBankLook& look);
 
     risk::Alarm alarm_;
+    // The x of the track's two ends.
+    std::pair<float, float> track() const;
+
+    float dragKnob_ = 0, dragStart_ = 0;
     bool outsRead_ = false;
     int seconds_ = risk::Countdown::kDefaultSeconds;
 };

@@ -34,6 +34,10 @@ void RiskPanel::closeSelf() const {
 }
 
 void RiskPanel::send(int cmd, nlohmann::json body) {
+    send(cmd, std::move(body), nullptr);
+}
+
+void RiskPanel::send(int cmd, nlohmann::json body, std::function<void(int ret)> onAnswer) {
     const auto net = GameNetPtr();
     if (!net) {
         return;
@@ -41,9 +45,12 @@ void RiskPanel::send(int cmd, nlohmann::json body) {
     NetRequest request;
     request.cmd = cmd;
     request.body = std::move(body);
-    request.callback = [cmd](const NetResponse& rsp) {
+    request.callback = [cmd, onAnswer = std::move(onAnswer)](const NetResponse& rsp) {
         if (rsp.ret != 0) {
             logd("all-in request " + std::to_string(cmd) + " answered " + std::to_string(rsp.ret), TAG);
+        }
+        if (onAnswer) {
+            onAnswer(rsp.ret);
         }
     };
     net->send(std::move(request));

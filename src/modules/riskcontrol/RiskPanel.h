@@ -23,7 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -67,6 +67,9 @@ protected:
     // Sends a request whose answer the panels do not read (the outcome comes as pushes); nothing
     // without a network client.
     static void send(int cmd, nlohmann::json body);
+    // The same, with the answer's code (-200 on a time-out) handed to `onAnswer` exactly once; the
+    // callback may run after the panel is gone, so it must not hold the panel.
+    static void send(int cmd, nlohmann::json body, std::function<void(int ret)> onAnswer);
 
 private:
     std::string name_;

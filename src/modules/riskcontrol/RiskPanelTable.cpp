@@ -3,6 +3,10 @@
 #include "modules/riskcontrol/RiskBuyInsurance.h"
 #include "modules/riskcontrol/RiskEvents.h"
 #include "modules/riskcontrol/RiskMain.h"
+#include "modules/riskcontrol/RiskMultipleCard.h"
+#include "modules/riskcontrol/RiskMultipleSure.h"
+#include "modules/riskcontrol/RiskPoolSure.h"
+#include "modules/riskcontrol/RiskProtocolPool.h"
 #include "modules/riskcontrol/RiskRules.h"
 #include "modules/riskcontrol/RiskTips.h"
 
@@ -17,11 +21,11 @@ const std::array<RiskPanelTable::Row, RiskPanelTable::kSize>& RiskPanelTable::ro
         {RiskPanelName::riskRules, kOrder, &RiskRules::create},
         {RiskPanelName::riskMain, kOrder, &RiskMain::create},
         {RiskPanelName::riskBuyInsurance, kOrder, &RiskBuyInsurance::create},
-        {RiskPanelName::riskPotocolPool, kOrder, nullptr},
-        {RiskPanelName::riskMultipleCard, kOrder, nullptr},
+        {RiskPanelName::riskPotocolPool, kOrder, &RiskProtocolPool::create},
+        {RiskPanelName::riskMultipleCard, kOrder, &RiskMultipleCard::create},
         {RiskPanelName::riskTips, kOrder, &RiskTips::create},
-        {RiskPanelName::riskPoolSure, kOrder + 1, nullptr},
-        {RiskPanelName::riskMultipleSure, kOrder, nullptr},
+        {RiskPanelName::riskPoolSure, kOrder + 1, &RiskPoolSure::create},
+        {RiskPanelName::riskMultipleSure, kOrder, &RiskMultipleSure::create},
     }};
     return table;
 }

@@ -45,8 +45,8 @@ TEST_F(RiskControllerTest, OpensOnePanelPerNameAtItsZOrderAndClosesByNameOrAll) 
     ko::event().dispatchEvent(ET::SHOW_RISKCONTROLE_LAYER, std::any());
     ko::event().dispatchEvent(ET::SHOW_RISKCONTROLE_LAYER, nlohmann::json{{"type", 1}});
     RiskEvents::showLayer(RiskPanelName::riskPoolSure);
-    EXPECT_EQ(panel(RiskPanelName::riskPoolSure), nullptr) << "not in this client: nothing";
-    EXPECT_EQ(loggedWith("riskPoolSure is not in this client"), 1);
+    ASSERT_TRUE(panel(RiskPanelName::riskPoolSure));
+    EXPECT_EQ(panel(RiskPanelName::riskPoolSure)->getLocalZOrder(), 5001) << "the consent above the rest";
 
     RiskEvents::showLayer(kMain);
     RiskEvents::removeLayer(RiskPanelName::riskBuyInsurance);

@@ -5,6 +5,8 @@
 
 #include "support/GoldenImage.h"
 
+#include "res/GameTxt.h"
+
 class RiskPicture : public RiskFixture {
 protected:
     void SetUp() override {
@@ -83,4 +85,55 @@ TEST_F(RiskPicture, NoticesOfEachKind) {
 TEST_F(RiskPicture, RulesWithTheOddsTable) {
     RiskEvents::showLayer(RiskPanelName::riskRules);
     expect("rules");
+}
+
+TEST_F(RiskPicture, SplitOfTheLeaderWaitingAndWatched) {
+    desk().riskNormalInfo->outs_probability = 80;
+    desk().riskNormalInfo->divide_count = 80;
+    RiskEvents::beginCountdown(18);
+    RiskEvents::showLayer(RiskPanelName::riskPotocolPool, {{"isClick", true}});
+    expect("protocol_pool");
+    const auto propose =
+        risk->openPanel(RiskPanelName::riskPotocolPool)->widget<eng::ui::Widget>("btn_goumaibaoxian");
+    const auto s = propose->getContentSize();
+    eng::Director::getInstance()->injectTap(propose->convertToWorldSpace({s.width / 2, s.height / 2}));
+    expect("protocol_pool_waiting");
+
+    RiskEvents::removeLayer();
+    order(kBot).outs_probability = 70;
+    DeskInsuranceActionInfo choice;
+    choice.uin = kBot;
+    choice.divide_count = 65;
+    choice.pot_gold = {650, 350};
+    desk().insuranceActionInfo = choice;
+    RiskEvents::showLayer(RiskPanelName::riskPotocolPool,
+                          {{"isClick", true},
+                           {"isInVisible", true},
+                           {"tipscontent", GameTxt::text("risk_waitingprotocolpool2")}});
+    expect("protocol_pool_watch");
+}
+
+TEST_F(RiskPicture, RunsOfTheLeader) {
+    desk().need_multiplecard = 1;
+    desk().riskNormalInfo->outs_probability = 75;
+    RiskEvents::beginCountdown(15);
+    RiskEvents::showLayer(RiskPanelName::riskMultipleCard, {{"isClick", true}});
+    expect("multiple_card");
+}
+
+TEST_F(RiskPicture, ConsentToASplitAndToRuns) {
+    order(kBot).outs_probability = 80;
+    DeskProtocolPollInfo poll;
+    poll.type = 1;
+    poll.ahead_uin = kBot;
+    poll.divide_count = 70;
+    poll.multicard_count = 3;
+    poll.timer = 10;
+    poll.pot_gold = {700, 300};
+    desk().protocolPollInfo = poll;
+    RiskEvents::showLayer(RiskPanelName::riskPoolSure);
+    expect("pool_sure");
+    RiskEvents::removeLayer();
+    RiskEvents::showLayer(RiskPanelName::riskMultipleSure);
+    expect("multiple_sure");
 }
