@@ -4,7 +4,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+// MD5's own interface is deprecated in favour of EVP, but EVP's provider dispatch costs more than
+// digesting a desk's check text of two blocks: about 350 ns a digest against 240 ns here.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/evp.h>
+#include <openssl/md5.h>
 
 #include <array>
 #include <filesystem>
@@ -17,20 +21,7 @@ using Digest = std::array<unsigned char, 16>;
 
 Digest md5Digest(std::string_view bytes) {
     Digest out{};
-    unsigned int len = 0;
-    // The digest fetched once and a context kept per thread: fetching and making them on every
-    // digest costs more than the digest of a desk's check text.
-    static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-    struct CtxFree {
-        void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-    };
-    thread_local const std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
-    const EVP_MD* type = md5 ? md5 : EVP_md5();
-    if (!ctx || EVP_DigestInit_ex2(ctx.get(), type, nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), out.data(), &len) != 1) {
-        EVP_Digest(bytes.data(), bytes.size(), out.data(), &len, type, nullptr);
-    }
+    MD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out.data());
     return out;
 }
 
@@ -61,14 +52,20 @@ KoNative& KoNative::getInstance() {
     return instance;
 }
 
-std::string KoNative::md5(std::string_view bytes) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
+std::array<char, 32> KoNative::md5Digits(std::string_view bytes) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::array<char, 32> out{};
+    size_t i = 0;
     for (unsigned char b : md5Digest(bytes)) {
-        out.push_back(hex[b >> 4]);
-        out.push_back(hex[b & 15]);
+        out[i++] = hex[b >> 4];
+        out[i++] = hex[b & 15];
     }
     return out;
+}
+
+std::string KoNative::md5(std::string_view bytes) {
+    const auto digits = md5Digits(bytes);
+    return std::string(digits.data(), digits.size());
 }
 
 std::string KoNative::md5WithBase64(std::string_view bytes) {

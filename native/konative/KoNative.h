@@ -5,6 +5,7 @@
 // Thread: frame loop only. One instance for the system (getInstance); tests may make their own.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ public:
 
     // MD5 of the bytes as 32 lower-case hex digits.
     static std::string md5(std::string_view bytes);
+    // The same digits in place, for a digest compared at once (the desk fingerprint of every push).
+    static std::array<char, 32> md5Digits(std::string_view bytes);
     // MD5 of the bytes, the 16-byte digest as Base64 text (24 characters).
     static std::string md5WithBase64(std::string_view bytes);
 

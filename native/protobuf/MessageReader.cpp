@@ -190,13 +190,29 @@ nlohmann::json valueOf(const gp::Message& m, const gp::FieldDescriptor* f, int i
 
 } // namespace
 
+// A set field of proto2 reads its value and an absent one its default, so a value other than the
+// default is a set field without asking for presence: one reflection call for most numbers instead
+// of two (every push reads dozens).
 std::optional<int64_t> MessageReader::getInt(std::string_view name) const {
-    // The most frequent read of all (every push's numbers): the steps of read() without its detours.
     const gp::FieldDescriptor* f = field(name, false);
     if (f == nullptr) {
         return std::nullopt;
     }
     const gp::Reflection* r = message_->GetReflection();
+    switch (f->cpp_type()) {
+    case Cpp::CPPTYPE_INT64:
+        if (const int64_t v = r->GetInt64(*message_, f); v != f->default_value_int64()) {
+            return v;
+        }
+        break;
+    case Cpp::CPPTYPE_INT32:
+        if (const int32_t v = r->GetInt32(*message_, f); v != f->default_value_int32()) {
+            return v;
+        }
+        break;
+    default:
+        break;
+    }
     if (!r->HasField(*message_, f)) {
         return std::nullopt;
     }
@@ -218,7 +234,9 @@ MessageReader::Slot MessageReader::slot(std::string_view name) const {
     }
     switch (f->cpp_type()) {
     case Cpp::CPPTYPE_INT32:
+        return {f, Slot::Kind::Int, f->cpp_type(), f->default_value_int32()};
     case Cpp::CPPTYPE_INT64:
+        return {f, Slot::Kind::Int, f->cpp_type(), f->default_value_int64()};
     case Cpp::CPPTYPE_UINT32:
     case Cpp::CPPTYPE_UINT64:
     case Cpp::CPPTYPE_ENUM:
@@ -231,24 +249,35 @@ MessageReader::Slot MessageReader::slot(std::string_view name) const {
 }
 
 std::optional<int64_t> MessageReader::getInt(const Slot& slot) const {
+    std::optional<int64_t> value;
+    readInt(slot, value);
+    return value;
+}
+
+void MessageReader::readInt(const Slot& slot, std::optional<int64_t>& to) const {
     const gp::Reflection* r = message_->GetReflection();
     const gp::FieldDescriptor* f = slot.field;
-    if (!r->HasField(*message_, f)) {
-        return std::nullopt;
-    }
+    int64_t v = 0;
     switch (slot.cppType) {
     case Cpp::CPPTYPE_INT64:
-        return r->GetInt64(*message_, f);
-    case Cpp::CPPTYPE_INT32:
-        return r->GetInt32(*message_, f);
-    default:
+        v = r->GetInt64(*message_, f);
         break;
+    case Cpp::CPPTYPE_INT32:
+        v = r->GetInt32(*message_, f);
+        break;
+    default:
+        if (!r->HasField(*message_, f)) {
+            to.reset();
+        } else if (!(to = intOf(*message_, *r, f, -1))) {
+            kindMismatch(f);
+        }
+        return;
     }
-    const auto value = intOf(*message_, *r, f, -1);
-    if (!value) {
-        kindMismatch(f);
+    if (v != slot.defaultValue || r->HasField(*message_, f)) {
+        to = v;
+    } else {
+        to.reset();
     }
-    return value;
 }
 
 std::optional<std::string> MessageReader::getString(const Slot& slot) const {
@@ -259,11 +288,32 @@ std::optional<std::string> MessageReader::getString(const Slot& slot) const {
     return r->GetString(*message_, slot.field);
 }
 
+void MessageReader::readString(const Slot& slot, std::optional<std::string>& to) const {
+    const gp::Reflection* r = message_->GetReflection();
+    if (!r->HasField(*message_, slot.field)) {
+        to.reset();
+        return;
+    }
+    std::string scratch;
+    const std::string& text = r->GetStringReference(*message_, slot.field, &scratch);
+    if (to) {
+        to->assign(text);
+    } else {
+        to.emplace(text);
+    }
+}
+
 std::vector<int64_t> MessageReader::getInts(std::string_view name) const {
     std::vector<int64_t> out;
+    getInts(name, out);
+    return out;
+}
+
+void MessageReader::getInts(std::string_view name, std::vector<int64_t>& out) const {
+    out.clear();
     const gp::FieldDescriptor* f = field(name, true);
     if (f == nullptr) {
-        return out;
+        return;
     }
     const gp::Reflection& r = *message_->GetReflection();
     const int n = r.FieldSize(*message_, f);
@@ -272,12 +322,13 @@ std::vector<int64_t> MessageReader::getInts(std::string_view name) const {
         const auto v = intOf(*message_, r, f, i);
         if (!v) {
             kindMismatch(f);
-            return {};
+            out.clear();
+            return;
         }
         out.push_back(*v);
     }
-    return out;
 }
+
 std::optional<int64_t> MessageReader::getInt(std::string_view name, Index index) const {
     return read<int64_t>(name, &index, [this](auto& r, auto* f, int i) { return intOf(*message_, r, f, i); });
 }
@@ -330,6 +381,30 @@ std::optional<std::string> MessageReader::getString(std::string_view name) const
 std::optional<std::string> MessageReader::getString(std::string_view name, Index index) const {
     return message_ ? read<std::string>(name, &index, stringReader(*message_)) : std::nullopt;
 }
+std::optional<std::string_view> MessageReader::getStringView(std::string_view name) const {
+    const gp::FieldDescriptor* f = message_ ? field(name, false) : nullptr;
+    if (f == nullptr) {
+        return std::nullopt;
+    }
+    const gp::Reflection* r = message_->GetReflection();
+    if (!r->HasField(*message_, f)) {
+        return std::nullopt;
+    }
+    if (f->cpp_type() != Cpp::CPPTYPE_STRING) {
+        kindMismatch(f);
+        return std::nullopt;
+    }
+    // The scratch string is filled only for a field not held as a plain string (a cord), which a
+    // dynamic message never has: the reference is the message's own text.
+    std::string scratch;
+    const std::string& text = r->GetStringReference(*message_, f, &scratch);
+    if (&text == &scratch) {
+        kindMismatch(f);
+        return std::nullopt;
+    }
+    return std::string_view(text);
+}
+
 std::optional<std::string> MessageReader::getEnumName(std::string_view name) const {
     return message_ ? read<std::string>(name, nullptr, enumNameReader(*message_)) : std::nullopt;
 }

@@ -55,6 +55,8 @@ public:
     // Every element of a repeated whole-number field, in order; empty for an unknown field or one of
     // another kind.
     std::vector<int64_t> getInts(std::string_view name) const;
+    // The same into a list kept by the caller (its storage reused), replacing what it held.
+    void getInts(std::string_view name, std::vector<int64_t>& out) const;
     std::optional<double> getNumber(std::string_view name) const;
     std::optional<double> getNumber(std::string_view name, Index index) const;
     std::optional<bool> getBool(std::string_view name) const;
@@ -62,6 +64,9 @@ public:
     // Text and bytes fields.
     std::optional<std::string> getString(std::string_view name) const;
     std::optional<std::string> getString(std::string_view name, Index index) const;
+    // A text field read in place, without a copy: valid while this reader (or another sharing its
+    // message) lives.
+    std::optional<std::string_view> getStringView(std::string_view name) const;
     std::optional<std::string> getEnumName(std::string_view name) const;
     std::optional<std::string> getEnumName(std::string_view name, Index index) const;
     // A sub-message; an invalid reader when it is absent.
@@ -75,7 +80,8 @@ public:
         enum class Kind { None, Int, Text };
         const google::protobuf::FieldDescriptor* field = nullptr;
         Kind kind = Kind::None;
-        int cppType = 0; // the field's C++ type, kept so that a read need not ask for it
+        int cppType = 0;          // the field's C++ type, kept so that a read need not ask for it
+        int64_t defaultValue = 0; // a whole number's default: any other value read is a set field
     };
     // The message's type; nothing for an invalid reader.
     const google::protobuf::Descriptor* type() const;
@@ -84,6 +90,11 @@ public:
     // Reads through a slot of this reader's type and kind: the result of getInt or getString by name.
     std::optional<int64_t> getInt(const Slot& slot) const;
     std::optional<std::string> getString(const Slot& slot) const;
+    // Sets `to` to the number through a slot, or empties it when the field is absent (getInt's
+    // result, written in place: the copies of every push read dozens).
+    void readInt(const Slot& slot, std::optional<int64_t>& to) const;
+    // Sets `to` to the text through a slot (its storage reused), or empties it when the field is absent.
+    void readString(const Slot& slot, std::optional<std::string>& to) const;
 
     // The set fields as a plain table with the schema's field names (enums as numbers, repeated
     // fields as lists). Bytes fields are copied as they are: not necessarily valid UTF-8.

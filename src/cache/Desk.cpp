@@ -195,7 +195,7 @@ void Desk::updatePlayInfo(const Reader& msg) {
     if (!info.valid()) {
         return;
     }
-    play_info.cards = deskprops::ints(info, "cards");
+    deskprops::ints(info, "cards", play_info.cards);
     deskprops::copy(play_info, info, deskfields::playInfo(),
                     {"max_cards_formation", "min_bet", "max_bet", "dft_improve_bet", "round_bet_chips",
                      "show_cards", "chips", "round_chips", "status", "occupy_time", "occupy_status",

@@ -122,7 +122,7 @@ public:
     };
     // True when the push counts as matching (no fingerprint, a settlement on screen, a text that
     // cannot be built, or equal digests); false on a mismatch, which is logged.
-    bool judgeMD5Checksum(int cmd, const std::optional<std::string>& fingerprint,
+    bool judgeMD5Checksum(int cmd, std::optional<std::string_view> fingerprint,
                           std::optional<int64_t> leaveOut = std::nullopt) const;
     CheckContent getMD5CheckContent(int cmd, std::optional<int64_t> leaveOut = std::nullopt) const;
     // The check text; nothing when a seated record lacks uin, status or chips.
@@ -209,6 +209,11 @@ public:
     std::optional<int> recordChipSelected;
 
 private:
+    // getMD5CheckContent and getMD5CheckString into buffers kept by the caller (the judge of every
+    // push reuses its own); false when the text cannot be built.
+    void fillMD5CheckContent(int cmd, std::optional<int64_t> leaveOut, CheckContent& content) const;
+    bool writeMD5CheckString(const CheckContent& content, std::string& text) const;
+
     bool isOwn(const OptInt& uin) const;
     // Copies the named desk fields of the message.
     void copyDesk(const Reader& msg, std::initializer_list<std::string_view> names);

@@ -11,6 +11,13 @@ using native::pb::MessageReader;
 
 Desk::CheckContent Desk::getMD5CheckContent(int cmd, std::optional<int64_t> leaveOut) const {
     CheckContent content;
+    fillMD5CheckContent(cmd, leaveOut, content);
+    return content;
+}
+
+void Desk::fillMD5CheckContent(int cmd, std::optional<int64_t> leaveOut, CheckContent& content) const {
+    content.users.clear();
+    content.withUsers = content.withCards = content.withTotal = false;
     switch (cmd) {
     case CMD::INPUT_GAME_EVT:
     case CMD::SIT_DOWN_EVT:
@@ -51,51 +58,59 @@ Desk::CheckContent Desk::getMD5CheckContent(int cmd, std::optional<int64_t> leav
         }
         users[j] = u;
     }
-    return content;
 }
 
 std::optional<std::string> Desk::getMD5CheckString(const CheckContent& content) const {
     std::string text;
-    text.reserve(32 * content.users.size() + 48);
-    const auto number = [&text](int64_t v) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        text.append(digits, end);
-    };
-    if (content.withUsers) {
-        bool first = true;
-        for (const auto& u : content.users) {
-            if (!u.uin || !u.status || !u.chips) {
-                return std::nullopt;
-            }
-            if (!first) {
-                text += ',';
-            }
-            number(*u.uin);
-            text += '&';
-            number(*u.status);
-            text += '&';
-            number(*u.chips);
-            first = false;
-        }
-    }
-    text += '|';
-    if (content.withCards) {
-        for (size_t i = 0; i < _share_cards.size(); ++i) {
-            if (i) {
-                text += '&';
-            }
-            number(_share_cards[i]);
-        }
-    }
-    text += '|';
-    if (content.withTotal && total_chips) {
-        number(*total_chips);
+    if (!writeMD5CheckString(content, text)) {
+        return std::nullopt;
     }
     return text;
 }
 
-bool Desk::judgeMD5Checksum(int cmd, const std::optional<std::string>& fingerprint,
+bool Desk::writeMD5CheckString(const CheckContent& content, std::string& text) const {
+    // Written in place into room for the longest text (each number at most 20 characters and one
+    // separator), then cut to its length: no append of its own per number.
+    constexpr size_t kNumber = 21;
+    text.resize(3 * kNumber * content.users.size() + kNumber * _share_cards.size() + kNumber + 2);
+    char* out = text.data();
+    const auto number = [&out](int64_t v) { out = std::to_chars(out, out + 20, v).ptr; };
+    if (content.withUsers) {
+        bool first = true;
+        for (const auto& u : content.users) {
+            if (!u.uin || !u.status || !u.chips) {
+                text.clear();
+                return false;
+            }
+            if (!first) {
+                *out++ = ',';
+            }
+            number(*u.uin);
+            *out++ = '&';
+            number(*u.status);
+            *out++ = '&';
+            number(*u.chips);
+            first = false;
+        }
+    }
+    *out++ = '|';
+    if (content.withCards) {
+        for (size_t i = 0; i < _share_cards.size(); ++i) {
+            if (i) {
+                *out++ = '&';
+            }
+            number(_share_cards[i]);
+        }
+    }
+    *out++ = '|';
+    if (content.withTotal && total_chips) {
+        number(*total_chips);
+    }
+    text.resize(static_cast<size_t>(out - text.data()));
+    return true;
+}
+
+bool Desk::judgeMD5Checksum(int cmd, std::optional<std::string_view> fingerprint,
                             std::optional<int64_t> leaveOut) const {
     if (!fingerprint || fingerprint->empty()) {
         loge("push " + std::to_string(cmd) + " carries no fingerprint", TAG);
@@ -107,20 +122,24 @@ bool Desk::judgeMD5Checksum(int cmd, const std::optional<std::string>& fingerpri
     const std::string_view whole = *fingerprint;
     const size_t hash = whole.find('#');
     const std::string_view serverDigest = whole.substr(0, hash);
-    const auto text = getMD5CheckString(getMD5CheckContent(cmd, leaveOut));
-    if (!text) {
+    // Every push is judged: the content and the text are built into buffers kept for the next one.
+    thread_local CheckContent content;
+    thread_local std::string text;
+    fillMD5CheckContent(cmd, leaveOut, content);
+    if (!writeMD5CheckString(content, text)) {
         loge("the check text of push " + std::to_string(cmd) + " cannot be built: counted as matching", TAG);
         return true;
     }
-    const std::string digest = native::KoNative::md5(*text);
+    const auto digits = native::KoNative::md5Digits(text);
+    const std::string_view digest(digits.data(), digits.size());
     if (digest == serverDigest) {
         return true;
     }
     const std::string_view serverText =
         hash == std::string_view::npos ? std::string_view() : whole.substr(hash + 1);
     loge("fingerprint mismatch on push " + std::to_string(cmd) + ": server " + std::string(serverDigest) +
-             ", client " + digest + ", client text " + *text + ", server text " + std::string(serverText) +
-             "\n" + Log::stackTrace(),
+             ", client " + std::string(digest) + ", client text " + text + ", server text " +
+             std::string(serverText) + "\n" + Log::stackTrace(),
          TAG);
     return false;
 }

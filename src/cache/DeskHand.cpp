@@ -27,11 +27,11 @@ void Desk::updateCacheByStart(const Reader& msg) {
     copyDesk(msg, {"dealer", "next_uin", "total_chips", "status", "dealer_seatid", "must_spend",
                    "previous_bet", "straddle_delay_time", "sb_seatid", "bb_seatid", "call_time"});
     _currentList.clear();
-    for (int i = 0; i < msg.count("users"); ++i) {
+    for (int i = 0, n = msg.count("users"); i < n; ++i) {
         const Reader entry = msg.getMessage("users", MessageReader::at(i));
         if (DeskUser* rec = takeRecord(entry)) {
             deskprops::copy(*rec, entry, deskfields::user(), deskfields::kStartUserFields);
-            rec->cards = deskprops::ints(entry, "cards");
+            deskprops::ints(entry, "cards", rec->cards);
             rec->multi_cards.clear();
             appendSeated(*rec->uin);
         }
@@ -46,11 +46,11 @@ void Desk::updateCacheByStart(const Reader& msg) {
 void Desk::updateCacheByStartWithRealy(const Reader& msg) {
     copyDesk(msg, {"dealer", "next_uin", "total_chips", "status", "dealer_seatid"});
     _currentList.clear();
-    for (int i = 0; i < msg.count("users"); ++i) {
+    for (int i = 0, n = msg.count("users"); i < n; ++i) {
         const Reader entry = msg.getMessage("users", MessageReader::at(i));
         if (DeskUser* rec = takeRecord(entry)) {
             deskprops::copy(*rec, entry, deskfields::user(), deskfields::kStartUserFields);
-            rec->cards = deskprops::ints(entry, "cards");
+            deskprops::ints(entry, "cards", rec->cards);
             appendSeated(*rec->uin);
         }
     }

@@ -91,9 +91,17 @@ template <class T, class Names>
 void copyNames(T& to, const native::pb::MessageReader& from, const Table<T>& table, const Names& names) {
     for (const detail::Step<T>& step : detail::planFor(from, table, names).steps) {
         if (const auto* i = std::get_if<OptInt T::*>(&step.member)) {
-            to.** i = step.bySlot ? from.getInt(step.slot) : from.getInt(step.name);
+            if (step.bySlot) {
+                from.readInt(step.slot, to.**i);
+            } else {
+                to.** i = from.getInt(step.name);
+            }
         } else if (const auto* t = std::get_if<OptText T::*>(&step.member)) {
-            to.** t = step.bySlot ? from.getString(step.slot) : text(from, step.name);
+            if (step.bySlot) {
+                from.readString(step.slot, to.**t);
+            } else {
+                to.** t = text(from, step.name);
+            }
         }
     }
 }
@@ -113,6 +121,10 @@ void copy(T& to, const native::pb::MessageReader& from, const Table<T>& table,
 // A repeated whole-number field as a list, in message order.
 inline std::vector<int64_t> ints(const native::pb::MessageReader& from, std::string_view name) {
     return from.getInts(name);
+}
+// The same into a list the record keeps (the hot pushes: its storage reused).
+inline void ints(const native::pb::MessageReader& from, std::string_view name, std::vector<int64_t>& to) {
+    from.getInts(name, to);
 }
 
 } // namespace deskprops

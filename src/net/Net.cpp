@@ -344,7 +344,8 @@ ferry::BoxPtr Net::packBox(std::string_view method, int cmd, const std::optional
     }
     const auto message = schema_ ? schema_->newMessage(*name) : nullptr;
     if (!message) {
-        loge("no message " + *name + " in the schema; cmd " + std::to_string(cmd) + " sent without body",
+        loge("no message " + std::string(*name) + " in the schema; cmd " + std::to_string(cmd) +
+                 " sent without body",
              TAG);
         return box;
     }
@@ -360,7 +361,7 @@ std::optional<NetResponse> Net::decode(int cmd, int ret, const std::string& payl
     }
     auto message = schema_ ? schema_->parse(*name, payload) : nullptr;
     if (!message) {
-        loge("body of cmd " + std::to_string(cmd) + " does not parse as " + *name, TAG);
+        loge("body of cmd " + std::to_string(cmd) + " does not parse as " + std::string(*name), TAG);
         return std::nullopt;
     }
     NetResponse record;

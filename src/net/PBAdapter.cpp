@@ -252,19 +252,21 @@ const Rows& responseRows() {
 PBAdapter::PBAdapter() {
     for (const auto& [cmd, name] : requestRows()) {
         _reqtable[cmd] = name;
+        _reqFull[cmd] = std::string(kPackagePrefix) + name;
     }
     for (const auto& [cmd, name] : responseRows()) {
         _rsptable[cmd] = name;
+        _rspFull[cmd] = std::string(kPackagePrefix) + name;
     }
 }
 
-std::optional<std::string> PBAdapter::findPBNameByCmd(std::string_view method, int cmd) const {
-    const auto& table = method == "req" ? _reqtable : _rsptable;
+std::optional<std::string_view> PBAdapter::findPBNameByCmd(std::string_view method, int cmd) const {
+    const auto& table = method == "req" ? _reqFull : _rspFull;
     const auto it = table.find(cmd);
     if (it == table.end()) {
         loge(" -- cannot find pname by cmd =" + std::to_string(cmd) + " on table = " + std::string(method),
              TAG);
         return std::nullopt;
     }
-    return std::string(kPackagePrefix) + it->second;
+    return it->second;
 }

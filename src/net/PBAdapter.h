@@ -16,8 +16,9 @@ public:
 
     PBAdapter();
 
-    // The full message name of a command for method "req" or "rsp"; nothing (logged) without a row.
-    std::optional<std::string> findPBNameByCmd(std::string_view method, int cmd) const;
+    // The full message name of a command for method "req" or "rsp" (kept by the adapter, so that no
+    // push makes it again); nothing (logged) without a row.
+    std::optional<std::string_view> findPBNameByCmd(std::string_view method, int cmd) const;
     std::string getSignPBName() const { return std::string(kPackagePrefix) + "SignedBody"; }
 
     const std::map<int, std::string>& requestTable() const { return _reqtable; }
@@ -26,4 +27,7 @@ public:
 private:
     std::map<int, std::string> _reqtable;
     std::map<int, std::string> _rsptable;
+    // The same rows with the package prefix.
+    std::map<int, std::string> _reqFull;
+    std::map<int, std::string> _rspFull;
 };

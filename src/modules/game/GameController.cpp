@@ -344,7 +344,8 @@ std::optional<int64_t> GameController::me() {
 }
 
 bool GameController::judge(int cmd, const NetResponse& rsp, std::optional<int64_t> leaveOut) {
-    const auto fingerprint = rsp.model.getString("fingerprint");
+    // Read in place: the record outlives the judgement.
+    const auto fingerprint = rsp.model.getStringView("fingerprint");
     const Desk& d = desk();
     if (fingerprint && !fingerprint->empty() && !d.isGameSettling) {
         ++stats_.checks;

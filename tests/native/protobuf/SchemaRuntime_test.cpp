@@ -220,6 +220,49 @@ TEST(MessageReader, PresenceScalarsListsAndSubMessages) {
     EXPECT_EQ(card.getInt("point"), 3);
 }
 
+// The fast reads (by name, through a slot, in place) tell a set field holding its default from an
+// absent one, for a zero default and a declared one, in 32 and 64 bits.
+TEST(MessageReader, FastReadsKeepPresence) {
+    struct Case {
+        const char* name;
+        json set; // the field's value, or null for absent
+        std::optional<int64_t> read;
+    };
+    const Case cases[] = {
+        {"seat_id", 0, 0},     {"seat_id", 7, 7},       {"seat_id", nullptr, std::nullopt},
+        {"carry_chips", 0, 0}, {"carry_chips", -3, -3}, {"carry_chips", nullptr, std::nullopt},
+        {"wait", 20, 20},      {"wait", 0, 0},          {"wait", nullptr, std::nullopt},
+        {"level", 0, 0},       {"level", 5, 5},         {"level", nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto msg = runtime()->newMessage("fixture.net.Seat");
+        json body = {{"nick", "a long nick of more than fifteen characters"}};
+        if (!c.set.is_null()) {
+            body[c.name] = c.set;
+        }
+        ASSERT_TRUE(TableFill::fill(*msg, body));
+        const MessageReader r(runtime()->parse("fixture.net.Seat", SchemaRuntime::serialize(*msg)));
+        const std::string label = std::string(c.name) + " = " + c.set.dump();
+        EXPECT_EQ(r.getInt(c.name), c.read) << label;
+        const auto slot = r.slot(c.name);
+        ASSERT_EQ(slot.kind, MessageReader::Slot::Kind::Int) << label;
+        EXPECT_EQ(r.getInt(slot), c.read) << label;
+        std::optional<int64_t> into = 99;
+        r.readInt(slot, into);
+        EXPECT_EQ(into, c.read) << label;
+
+        // Texts in place: the message's own characters, an absent one nothing.
+        EXPECT_EQ(r.getStringView("nick"), "a long nick of more than fifteen characters");
+        EXPECT_EQ(r.getStringView("access_token"), std::nullopt);
+        EXPECT_EQ(r.getStringView("seat_id"), std::nullopt) << "a number is not a text";
+        std::optional<std::string> text = "kept";
+        r.readString(r.slot("nick"), text);
+        EXPECT_EQ(text, "a long nick of more than fifteen characters");
+        r.readString(r.slot("access_token"), text);
+        EXPECT_EQ(text, std::nullopt);
+    }
+}
+
 TEST(TextDump, OneLineUtf8WithSecretsLeftOut) {
     auto msg = runtime()->newMessage("fixture.net.Seat");
     ASSERT_TRUE(TableFill::fill(
