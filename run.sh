@@ -5,8 +5,8 @@
 #                 [--allin] [--bot-chat N]
 #                                  Release build, the client against the local server: it watches for
 #                                  S seconds, or takes a seat and plays N hands through its own buttons,
-#                                  taking the visits of LIST (comma separated, or all) after its first
-#                                  result; the server plays res/scenarios/NAME.json, whose "play" block
+#                                  taking the visits of LIST (comma separated, or all) from its first
+#                                  result on (records after the second); the server plays res/scenarios/NAME.json, whose "play" block
 #                                  goes to the visits; --allin plays each res/scenarios/allin_*.json in
 #                                  turn against one bot with the allin visit (3 hands unless --hands);
 #                                  with --bot-chat N a bot sends a text, an emoji and a voice clip

@@ -16,7 +16,7 @@
 //                         the screenshot folder; exits once N hands are settled (0) or when the road is
 //                         blocked (1). --run-seconds is then an upper limit (default 90 s a hand + 60 s)
 //   --play-seed S         the seed of the seat and action choices (default 1)
-//   --visit LIST          after the first own result, take these visits of the table in order (comma
+//   --visit LIST          from the first own result on, take these visits of the table in order (comma
 //                         separated, or "all": every known visit that needs no scenario), each
 //                         writing its named screenshots (app/driver/visits/VisitTable); needs
 //                         --play-hands

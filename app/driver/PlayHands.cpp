@@ -119,7 +119,6 @@ void PlayHands::update(float dt) {
         visitsDue_ = false;
         resume_ = stage_;
         stage_ = Stage::Visiting;
-        visitAt_ = 0;
         startVisit();
     }
     if (stage_ == Stage::Visiting) {
@@ -324,7 +323,7 @@ void PlayHands::shoot(Street street) {
     if (street == Street::Result) {
         ++handsPlayed_;
         std::printf("texas: hand %d settled (%d of %d)\n", hand_->number, handsPlayed_, options_.hands);
-        if (handsPlayed_ == 1 && !visits_.empty()) {
+        if (stage_ != Stage::Visiting && nextVisitReady()) {
             visitsDue_ = true;
         }
         finishIfDone();
@@ -332,7 +331,7 @@ void PlayHands::shoot(Street street) {
 }
 
 void PlayHands::finishIfDone() {
-    if (handsPlayed_ >= options_.hands && !visitsDue_ && stage_ != Stage::Visiting &&
+    if (handsPlayed_ >= options_.hands && visitAt_ >= visits_.size() && stage_ != Stage::Visiting &&
         stage_ != Stage::Failed) {
         std::printf("texas: %s\n", summary().c_str());
         stage_ = Stage::Done;
@@ -341,6 +340,10 @@ void PlayHands::finishIfDone() {
 
 // ---------------------------------------------------------------------------------------------
 // Visits
+
+bool PlayHands::nextVisitReady() const {
+    return visitAt_ < visits_.size() && handsPlayed_ >= visits_[visitAt_]->handsBefore();
+}
 
 void PlayHands::startVisit() {
     visits_[visitAt_]->start({&finger_, options_.screenshot, options_.play});
@@ -356,10 +359,11 @@ void PlayHands::visit(float dt) {
     if (!v.done()) {
         return;
     }
-    if (++visitAt_ < visits_.size()) {
+    if (++visitAt_ < visits_.size() && nextVisitReady()) {
         startVisit();
         return;
     }
+    // Over, or the next one waits for a later result while the hands go on.
     stage_ = resume_;
     stageAt_ = lastHandAt_ = now_;
     finishIfDone();

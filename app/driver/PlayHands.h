@@ -15,11 +15,13 @@
 // would wait: no seat to press, a popup whose OK stays disabled, a press that changes nothing, no
 // hand dealt. Each step is printed as a line starting "texas:".
 //
-// After the first own result (its screenshot taken and no gesture of its own under way) it takes the
-// visits named in its options, in order, one at a time, each with the same finger (app/driver/visits/,
-// VisitTable): meanwhile it follows the hands and takes their screenshots but presses nothing of its
-// own. A visit that gives up stops the play (failed()). Done once the visits are over and N hands of
-// its own are settled.
+// After an own result (its screenshot taken and no gesture of its own under way) it takes the visits
+// named in its options, in order, one at a time, each with the same finger (app/driver/visits/,
+// VisitTable), as far as their number of results before them (Visit::handsBefore, 1 for most) has been
+// settled; a visit that needs more waits, with those after it, while the hands go on. During a visit
+// it follows the hands and takes their screenshots but presses nothing of its own. A visit that gives
+// up stops the play (failed()). Done once the visits are over and N hands of its own are settled (it
+// plays on past N until the last visit is taken).
 // Frame-loop thread only: update() once per frame, after the engine's tick.
 #pragma once
 
@@ -67,7 +69,7 @@ public:
         uint32_t seed = 1;
         // Saves the screen under that file name; may be empty.
         std::function<void(const std::string& name)> screenshot;
-        // Names of VisitTable rows, taken in this order after the first own result.
+        // Names of VisitTable rows, taken in this order from the first own result on.
         std::vector<std::string> visits;
         // The scenario's "play" block handed to each visit; null without a scenario.
         nlohmann::json play;
@@ -123,6 +125,8 @@ private:
     eng::Vec2 press(const std::shared_ptr<eng::Node>& button);
     void lifted();
     // --- visits ---
+    // The next visit is left and its results before it are settled.
+    bool nextVisitReady() const;
     void startVisit();
     void visit(float dt);
     // Done once N hands are settled and no visit is left.

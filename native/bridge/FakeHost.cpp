@@ -127,7 +127,7 @@ BridgeResult FakeHost::finish(Call call, const std::vector<int>& handles,
             handle = handles[static_cast<size_t>(later.callbackIndex)];
         }
         if (handle != 0) {
-            due_.push_back(Due{handle, later.argument, clock_ + std::max(0.0f, later.delay)});
+            due_.push_back(Due{handle, later.argument, clock_ + std::max(0.0f, later.delay), later.keep});
         }
     }
     return {true, it->second.result};
@@ -151,17 +151,19 @@ void FakeHost::update(float dt) {
     std::move(due_.begin(), split, std::back_inserter(ready));
     due_.erase(due_.begin(), split);
     for (const Due& d : ready) {
-        invokeCallback(d.handle, d.argument);
+        invokeCallback(d.handle, d.argument, d.keep);
     }
 }
 
-bool FakeHost::invokeCallback(int handle, const nlohmann::json& argument) {
+bool FakeHost::invokeCallback(int handle, const nlohmann::json& argument, bool keep) {
     auto it = held_.find(handle);
     if (it == held_.end()) {
         return false;
     }
-    BridgeCallback cb = std::move(it->second);
-    held_.erase(it);
+    BridgeCallback cb = keep ? it->second : std::move(it->second);
+    if (!keep) {
+        held_.erase(it);
+    }
     if (cb) {
         cb(argument);
     }

@@ -30,7 +30,8 @@ public:
         int callbackIndex = 0; // Android: which callback argument, counted from 0 in list order
         std::string field;     // iOS: the record's field that holds the callback
         nlohmann::json argument;
-        float delay = 0; // seconds of update time; 0 = the next update
+        float delay = 0;   // seconds of update time; 0 = the next update
+        bool keep = false; // a listener: the host keeps the callback for further calls
     };
 
     struct Reply {
@@ -54,8 +55,9 @@ public:
 
     // Runs the scripted callbacks that are due, in the order they were scheduled.
     void update(float dt);
-    // Calls a held callback once; false when the handle is unknown or was already called.
-    bool invokeCallback(int handle, const nlohmann::json& argument);
+    // Calls a held callback; false when the handle is unknown or was already let go. It is let go
+    // after the call unless `keep` (a listener's).
+    bool invokeCallback(int handle, const nlohmann::json& argument, bool keep = false);
     // Callbacks handed over and not called yet.
     size_t heldCallbacks() const { return held_.size(); }
 
@@ -64,6 +66,7 @@ private:
         int handle;
         nlohmann::json argument;
         double at;
+        bool keep;
     };
 
     int hold(BridgeCallback callback);

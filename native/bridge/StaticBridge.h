@@ -2,7 +2,8 @@
 // method and passes either an Android-style argument list with its signature, or (iOS style) one
 // record of named values whose callbacks travel as named fields. The result says whether the call
 // could be made and carries the method's return value. A callback is called by the native side
-// later, at most once, with one argument, on the frame loop.
+// later with one argument, on the frame loop: at most once for an answer; a listener (the keyboard's,
+// the speech recognition's) once per event, for as long as the host keeps it.
 // One bridge is installed for the process (the phone's, or a FakeHost on the desktop and in tests).
 // Thread: frame loop only.
 #pragma once

@@ -97,7 +97,10 @@ std::vector<TexasConfig::Module> TexasConfig::modules() {
          [] {
              PlatformLoader::load();
              SpeechToText::setRecognition(
-                 {[] { return ko::get().platform ? ko::get().platform->startVoiceRecognition() : 0; },
+                 {[](SpeechToText::Report report) {
+                      return ko::get().platform ? ko::get().platform->startVoiceRecognition(std::move(report))
+                                                : 0;
+                  },
                   [] { return ko::get().platform ? ko::get().platform->getVoiceRecognitionVolume() : 0; },
                   [] {
                       if (ko::get().platform) {

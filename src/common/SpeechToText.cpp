@@ -59,7 +59,10 @@ bool SpeechToText::start() {
         return false;
     }
     const auto& p = recognition();
-    if (!p.start || p.start() != 1) {
+    const Report toRecognizer = [](int status, int errcode, const std::string& text) {
+        get().onPlatform(status, errcode, text);
+    };
+    if (!p.start || p.start(toRecognizer) != 1) {
         return false;
     }
     working_status = STATUS_PREPARE;

@@ -9,8 +9,8 @@
 // each phase: past its 5 s limit, at the sixth tick, it stops and reports the phase's time-out while
 // the recognizer is still in that phase, leaving the status as it is; while recording it also reports
 // the seconds counted, on every tick). Sound effects are muted from start to the end of recording.
-// The platform's recognition comes as a Recognition (installed when the platform bridge loads); its
-// callback is onPlatform, on the frame loop. Frame-loop thread only.
+// The platform's recognition comes as a Recognition (installed when the platform bridge loads); the
+// callback start hands it leads to onPlatform, on the frame loop. Frame-loop thread only.
 #pragma once
 
 #include "res/config/GameStatus.h"
@@ -33,9 +33,13 @@ public:
     static constexpr int VOLUME_TIMER_TAG = 7000;
     static constexpr int TIMEOUT_TIMER_TAG = 7001;
 
-    // The platform's side: start answers 1 when a recognition starts; volume is the input volume.
+    // A report of the platform: (status, error code, text) with the codes of SpeechToTextStatus.
+    using Report = std::function<void(int status, int errcode, const std::string& text)>;
+    // The platform's side: start answers 1 when a recognition starts, whose reports then come through
+    // the callback it was given; volume is the input volume.
     struct Recognition {
-        std::function<int()> start, volume;
+        std::function<int(Report)> start;
+        std::function<int()> volume;
         std::function<void()> finish, cancel;
     };
 

@@ -20,6 +20,9 @@ public:
     using Json = nlohmann::json;
     using IntCallback = std::function<void(int)>;
     using JsonCallback = std::function<void(const Json&)>;
+    // The host's reports of a speech recognition: (status, error code, text), with the codes of
+    // SpeechToTextStatus; called on the frame loop, once per report, for as long as it runs.
+    using RecognitionCallback = std::function<void(int status, int errcode, const std::string& text)>;
 
     virtual ~Platform() = default;
 
@@ -86,7 +89,8 @@ public:
     virtual void uploadFile(const Json& upload) = 0;
     virtual void removeWebView() = 0;
     virtual void sendUinToBugly(const std::string& uin) = 0;
-    virtual int startVoiceRecognition() = 0;
+    // 1 when the host started a recognition, whose reports then come through `cb`; 0 otherwise.
+    virtual int startVoiceRecognition(RecognitionCallback cb) = 0;
     virtual int getVoiceRecognitionVolume() = 0;
 
     // The rest of the device set, which nothing in the client reaches; a variant without the native

@@ -17,6 +17,8 @@ public:
     static bool load(const DataTable::Reader& reader) { return table().load(PATH, reader); }
 
     static std::string path(const std::string& key) { return table().text(key); }
+    // The path of a numbered pattern ("ui/x_%d.png"): its first "%d" written as n.
+    static std::string path(const std::string& key, int n);
     static std::vector<std::string> list(const std::string& key) { return table().list(key); }
     // The sound file of an effect name of `all_music`; "" when absent.
     static std::string music(const std::string& name) { return table().entry("all_music", name); }

@@ -41,6 +41,8 @@ void drawDigitSheets(const std::filesystem::path& root) {
     sheet(root, "game/font/fail_font.png", 17, 25, "-", hex(0xb9c6d8), hex(0x1b2230, 0.8));
     sheet(root, "game/font/win_font_big.png", 43, 63, "+", hex(0xffffff), hex(0x5a3b00, 0.8));
     sheet(root, "game/font/number_font.png", 27, 42, ".", hex(0xffffff), hex(0x000000, 0.6));
+    // The speech popup's seconds counter.
+    sheet(root, "ui/stt/numbers.png", 28, 47, ".", hex(0xffffff), hex(0x10161f, 0.6));
 }
 
 } // namespace artgen

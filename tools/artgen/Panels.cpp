@@ -194,6 +194,61 @@ void drawQuickMenu(const std::filesystem::path& root) {
     }
 }
 
+// The speech recognizer's popup (below ui/stt/): its dark backing, the microphone, the volume level
+// pictures 0..5 (bars lit from the bottom), the tip icon and the default tip (the longest speech). The
+// seconds counter's digits are a digit sheet (Digits.cpp).
+void drawSpeechPopup(const std::filesystem::path& root) {
+    const std::string dir = "ui/stt/";
+    {
+        Canvas c(300, 280);
+        c.set(hex(0x10161f, 0.82));
+        c.roundRect(0, 0, 300, 280, 24);
+        cairo_fill(c.cr());
+        c.save(root, dir + "tip_bg.png");
+    }
+    {
+        Canvas c(80, 120);
+        cairo_t* cr = c.cr();
+        c.set(hex(0xe6e6e6));
+        c.roundRect(20, 4, 40, 72, 20);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 6);
+        cairo_arc(cr, 40, 52, 30, 0, 3.1416);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 40, 82);
+        cairo_line_to(cr, 40, 106);
+        cairo_move_to(cr, 22, 110);
+        cairo_line_to(cr, 58, 110);
+        cairo_stroke(cr);
+        c.save(root, dir + "icon_microphone.png");
+    }
+    for (int level = 0; level <= 5; ++level) {
+        Canvas c(60, 120);
+        for (int bar = 0; bar < 5; ++bar) {
+            c.set(bar < level ? hex(0x9be37a) : hex(0x3a4454));
+            const double w = 24 + 8 * bar;
+            c.roundRect(0, 100 - 24 * bar, w > 60 ? 60 : w, 16, 4);
+            cairo_fill(c.cr());
+        }
+        c.save(root, dir + "volume_" + std::to_string(level) + ".png");
+    }
+    {
+        Canvas c(96, 96);
+        c.set(hex(0xf0bf4b));
+        c.disc(48, 48, 44);
+        cairo_fill(c.cr());
+        c.set(hex(0x10161f));
+        c.text("!", 48, 50, 64);
+        c.save(root, dir + "icon_tip.png");
+    }
+    {
+        Canvas c(260, 40);
+        c.set(hex(0xffffff));
+        c.text("Speak for at most 5 s", 130, 20, 24);
+        c.save(root, dir + "lbl_max_time.png");
+    }
+}
+
 // The straddle toggle's check box, off and on (below ui/straddle/).
 void drawStraddleToggle(const std::filesystem::path& root) {
     for (const bool on : {false, true}) {
@@ -221,6 +276,7 @@ void drawPanels(const std::filesystem::path& root) {
     drawProfit(root);
     drawRecord(root);
     drawCardType(root);
+    drawSpeechPopup(root);
 }
 
 } // namespace artgen

@@ -5,7 +5,6 @@
 #include "engine/ui/Text.h"
 
 #include <memory>
-
 #include <string>
 
 namespace {
@@ -50,6 +49,7 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
         closeBeside(kProfit, kRightOfLeftPanel);
         return;
     }
+    records_ = which == kRecords;
     openQuickMenu();
     if (which == kQuick) {
         step(
@@ -72,8 +72,8 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
             tap(SceneProbe::find("btn_record2"));
         });
     step(
-        "previous page drawn (a desk of one hand has none)",
-        [before] { return inPlace(kRecord) && (pageLabel() != *before || *before == "1/1"); },
+        "previous page drawn",
+        [before] { return inPlace(kRecord) && !pageLabel().empty() && pageLabel() != *before; },
         [this] { screenshot("records_page1.png"); });
     step(
         "return button", [] { return SceneProbe::pressable(SceneProbe::find("btn_return")); },
@@ -86,6 +86,10 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
         "chart drawn", [] { return inPlace(kChart) && !SceneProbe::find(kRight); },
         [this] { screenshot("hand_chart.png"); });
     closeBeside(kChart, kLeftOfRightPanel);
+}
+
+int PanelsVisit::handsBefore() const {
+    return records_ ? kRecordsHandsBefore : Visit::handsBefore();
 }
 
 void PanelsVisit::openQuickMenu() {

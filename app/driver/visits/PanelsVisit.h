@@ -1,8 +1,9 @@
 // PanelsVisit: the side panels of the table, as a person opens them. `--visit statistics`: the
 // statistics button "bnt_rt_record", the desk statistics once they stand still (statistics.png),
 // closed with a touch on the table beside them. `--visit quick`: the side tab "btn_showrightpanel",
-// the quick menu (quick_menu.png), closed beside it. `--visit records`: the side tab, the quick menu's
-// records button, the records once drawn (records.png), the previous page (records_page1.png), the
+// the quick menu (quick_menu.png), closed beside it. `--visit records`, once two own results are
+// settled (so that there are pages to turn): the side tab, the quick menu's records button, the
+// records once drawn (records.png, the latest hand), the previous page (records_page1.png), the
 // return button back to the quick menu, its chart button, the chart with the own hand's row marked
 // (hand_chart.png), closed with a touch on it. Each visit ends with the table bare again. Needs no
 // scenario.
@@ -17,9 +18,14 @@ public:
     static constexpr const char* kQuick = "quick";
     static constexpr const char* kRecords = "records";
 
+    static constexpr int kRecordsHandsBefore = 2;
+
     explicit PanelsVisit(const char* name);
+    int handsBefore() const override;
 
 private:
     void openQuickMenu();
     void closeBeside(const char* panel, const eng::Vec2& at);
+
+    bool records_ = false;
 };

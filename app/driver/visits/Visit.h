@@ -1,12 +1,12 @@
-// Visit: one look at a part of the table that the play driver takes after its first own result
-// (`texas --visit LIST`), as a person would: a row of steps, each waiting for something to be drawn
-// (a widget found by name, SceneProbe) and then doing one thing (a touch through the shared finger,
-// TouchPlayer, or a named screenshot). A step waits while the finger is busy and gives up after
-// kGiveUp seconds without its wait being met; the visit then fails with a line saying which step
-// was blocked. A visit raises no event and sends no request: the table's own widgets answer its
-// touches. A subclass adds its steps in its constructor, in order. The visit's "play" block (from
-// the scenario file, null without one) is handed in before the first update.
-// Frame-loop thread only: update() once per frame while the driver runs this visit.
+// Visit: one look at a part of the table that the play driver takes after an own result (the first,
+// unless handsBefore asks for more) (`texas --visit LIST`), as a person would: a row of steps, each waiting
+// for something to be drawn (a widget found by name, SceneProbe) and then doing one thing (a touch through
+// the shared finger, TouchPlayer, or a named screenshot). A step waits while the finger is busy and gives up
+// after kGiveUp seconds without its wait being met; the visit then fails with a line saying which step was
+// blocked. A visit raises no event and sends no request: the table's own widgets answer its touches. A
+// subclass adds its steps in its constructor, in order. The visit's "play" block (from the scenario file,
+// null without one) is handed in before the first update. Frame-loop thread only: update() once per frame
+// while the driver runs this visit.
 #pragma once
 
 #include "app/driver/TouchPlayer.h"
@@ -43,6 +43,8 @@ public:
     Visit& operator=(const Visit&) = delete;
 
     const std::string& name() const { return name_; }
+    // The own results the play settles before this visit starts.
+    virtual int handsBefore() const { return 1; }
     void start(Context context);
     void update(float dt);
     bool done() const { return next_ >= steps_.size() && !failed_; }

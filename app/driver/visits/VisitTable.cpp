@@ -33,8 +33,8 @@ const std::vector<VisitTable::Row>& VisitTable::rows() {
         {PanelsVisit::kQuick, false, "opens the quick menu, saves quick_menu.png, closes it",
          [] { return std::unique_ptr<Visit>(std::make_unique<PanelsVisit>(PanelsVisit::kQuick)); }},
         {PanelsVisit::kRecords, false,
-         "from the quick menu: the records (records.png), the previous page (records_page1.png), back, the "
-         "chart (hand_chart.png)",
+         "after the second result, from the quick menu: the records (records.png), the previous page "
+         "(records_page1.png), back, the chart (hand_chart.png)",
          [] { return std::unique_ptr<Visit>(std::make_unique<PanelsVisit>(PanelsVisit::kRecords)); }},
         {ChatVisit::kName, false,
          "opens the chat (chat.png), sends an emoji row again (chat_sent.png), closes it", make<ChatVisit>},

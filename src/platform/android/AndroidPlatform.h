@@ -70,7 +70,7 @@ public:
     void uploadFile(const Json& upload) override;
     void removeWebView() override;
     void sendUinToBugly(const std::string&) override {}
-    int startVoiceRecognition() override { return 0; }
+    int startVoiceRecognition(RecognitionCallback) override { return 0; }
     int getVoiceRecognitionVolume() override { return 0; }
     int getNetworkType() override;
     int getMusicSet() override;

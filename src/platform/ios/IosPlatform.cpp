@@ -317,8 +317,24 @@ void IosPlatform::sendUinToBugly(const std::string& uin) {
     callUtil("sendUinToBugly", {{"uin", uin}});
 }
 
-int IosPlatform::startVoiceRecognition() {
-    return BridgeAnswer::number(callUtil("startVoiceRecognition"), 0);
+int IosPlatform::startVoiceRecognition(RecognitionCallback cb) {
+    // The host keeps the callback while the recognition runs and calls it with each report, the
+    // array [status, error code, text]; a report of another shape is dropped.
+    const native::BridgeCallback report = [cb](const nlohmann::json& argument) {
+        if (!cb) {
+            return;
+        }
+        if (!argument.is_array() || argument.empty() || !argument[0].is_number_integer()) {
+            logw("a speech recognition report of an unknown shape was dropped", TAG);
+            return;
+        }
+        const auto field = [&](std::size_t i) {
+            return i < argument.size() ? argument[i] : nlohmann::json();
+        };
+        const nlohmann::json text = field(2);
+        cb(numberOf(argument[0], 0), numberOf(field(1), 0), text.is_string() ? text.get<std::string>() : "");
+    };
+    return BridgeAnswer::number(callUtil("startVoiceRecognition", Json::object(), {{"cb", report}}), 0);
 }
 
 int IosPlatform::getVoiceRecognitionVolume() {

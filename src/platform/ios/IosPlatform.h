@@ -73,7 +73,7 @@ public:
     void uploadFile(const Json& upload) override;
     void removeWebView() override;
     void sendUinToBugly(const std::string& uin) override;
-    int startVoiceRecognition() override;
+    int startVoiceRecognition(RecognitionCallback cb) override;
     int getVoiceRecognitionVolume() override;
     void finishVoiceRecognition() override;
     void cancelVoiceRecognition() override;

@@ -401,7 +401,7 @@ TEST_F(AndroidPlatformTest, RestOfTheDeviceSetCallsItsNativeMethods) {
     host->clearCalls();
     platform->finishVoiceRecognition();
     platform->cancelVoiceRecognition();
-    EXPECT_EQ(platform->startVoiceRecognition(), 0);
+    EXPECT_EQ(platform->startVoiceRecognition([](int, int, const std::string&) { ADD_FAILURE(); }), 0);
     EXPECT_EQ(platform->getVoiceRecognitionVolume(), 0);
     EXPECT_TRUE(host->calls().empty());
 }

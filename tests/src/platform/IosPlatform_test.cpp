@@ -141,6 +141,10 @@ TEST_F(IosPlatformTest, EachOperationSendsOneRecordToItsClassAndMethod) {
         {NATIVE, "takePhoto", json::object(), [](IosPlatform& p) { p.takePhoto(); }},
         {NATIVE, "finishVoiceRecognition", json::object(),
          [](IosPlatform& p) { p.finishVoiceRecognition(); }},
+        {NATIVE,
+         "startVoiceRecognition",
+         {{"cb", cb(0)}},
+         [](IosPlatform& p) { p.startVoiceRecognition({}); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.method);
@@ -221,6 +225,30 @@ TEST_F(IosPlatformTest, HostRecordsAndCallsThatCannotBeMade) {
     platform->getIosVersion([&](int v) { version = v; });
     host->update(0.1f);
     EXPECT_EQ(version, 9);
+}
+
+TEST_F(IosPlatformTest, SpeechRecognitionReportsComeThroughOneCallbackAsLongAsTheHostKeepsIt) {
+    using Report = std::tuple<int, int, std::string>;
+    std::vector<Report> got;
+    const auto keep = [](json argument, float at) {
+        return native::FakeHost::Later{0, "cb", argument, at, true};
+    };
+    host->answer(NATIVE, "startVoiceRecognition",
+                 {true,
+                  1,
+                  {keep(json::array({0, 0, ""}), 0.1f), keep(json::array({2, 0, "hel"}), 0.2f),
+                   keep(json{{"status", 3}}, 0.3f), keep(json::array({3, 0, "hello"}), 0.4f),
+                   keep(json::array({5, 1200}), 0.5f)}});
+    EXPECT_EQ(platform->startVoiceRecognition([&](int status, int errcode, const std::string& text) {
+        got.emplace_back(status, errcode, text);
+    }),
+              1);
+    host->update(1);
+    EXPECT_EQ(got, (std::vector<Report>{{0, 0, ""}, {2, 0, "hel"}, {3, 0, "hello"}, {5, 1200, ""}}))
+        << "each report in order; one of another shape dropped";
+
+    host->answer(NATIVE, "startVoiceRecognition", {false, nullptr, {}});
+    EXPECT_EQ(platform->startVoiceRecognition({}), 0) << "a call that cannot be made starts nothing";
 }
 
 TEST_F(IosPlatformTest, FailureNoticeIsTheRecordWithItsTypeSentOnceASecondLater) {

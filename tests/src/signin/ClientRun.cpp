@@ -14,6 +14,9 @@
 #include "framework/Ko.h"
 #include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
+#include "modules/global/GlobalController.h"
+#include "modules/global/GlobalView.h"
+#include "modules/global/GuideView.h"
 #include "native/ferry/ScriptFerry.h"
 #include "native/konative/KoNative.h"
 #include "net/Net.h"
@@ -164,6 +167,31 @@ bool ClientRun::atTheDesk() {
     const auto& game = ModuleManager::get().game;
     return game && game->desk_init_success && game->hasView() && Cache::instance().desk &&
            Cache::instance().desk->deskid;
+}
+
+bool ClientRun::pumpForReal(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        pumpUntil(done, 1.0);
+    }
+    return true;
+}
+
+bool ClientRun::passGuide() {
+    const auto guide = [] {
+        const auto& global = ModuleManager::get().global;
+        const auto overlay = global ? global->view() : nullptr;
+        return overlay ? overlay->getChildByTag(GlobalView::TAG_GUIDE) : nullptr;
+    };
+    pumpUntil([&] { return guide() != nullptr; }, 5);
+    for (int tap = 0; tap < GuideView::TOTAL_STEP && guide(); ++tap) {
+        eng::Director::getInstance()->injectTap({375, 667});
+        pump(0.1);
+    }
+    return guide() == nullptr;
 }
 
 std::shared_ptr<GameView> ClientRun::tableView() {

@@ -44,6 +44,9 @@ public:
     void pump(double engineSeconds) {
         pumpUntil([] { return false; }, engineSeconds);
     }
+    // Pumps until done() or `limit` of real time, for waits on the server's real-time clock (its
+    // turn time-outs, whole hands); true when done.
+    bool pumpForReal(const std::function<bool()>& done, std::chrono::seconds limit);
 
     // The development settings (res/dev-settings.json).
     static nlohmann::json devSettings();
@@ -52,6 +55,9 @@ public:
     static bool atTheDesk();
     // The table view while the table module shows one.
     static std::shared_ptr<GameView> tableView();
+    // The new player's guide, which takes every touch while it shows, tapped through once it is up
+    // (it comes up within a few seconds of the entry); true when none shows afterwards.
+    bool passGuide();
     // Sits the player down in the first free seat with the room's least buy-in; the server's answer
     // code, or nothing when none came within 10 s of the engine clock.
     std::optional<int> sitDown();

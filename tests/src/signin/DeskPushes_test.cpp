@@ -40,18 +40,6 @@ std::vector<std::string> deskArgs(std::vector<std::string> extra = {}) {
     return args;
 }
 
-// Pumps the client until done or the real-time limit.
-bool pumpFor(ClientRun& run, const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        run.pumpUntil(done, 1.0);
-    }
-    return true;
-}
-
 GameController::Stats stats() {
     const auto& game = ModuleManager::get().game;
     return game ? game->stats() : GameController::Stats{};
@@ -64,15 +52,14 @@ TEST(DeskPushes, FiftyHandsThroughTheTableControllerKeepTheFingerprint) {
     ASSERT_TRUE(server.ok());
     ClientRun run({server.port()});
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(pumpFor(
-        run, [] { return ModuleManager::get().game && ModuleManager::get().game->desk_init_success; },
+    ASSERT_TRUE(run.pumpForReal(
+        [] { return ModuleManager::get().game && ModuleManager::get().game->desk_init_success; },
         std::chrono::seconds(30)));
     EXPECT_FALSE(Cache::instance().desk->getSitDownByUin(Desk::myUin())) << "the player watches";
 
     // Seen at every step of the clock: a bot that leaves empties a seat until it comes back.
     int fewest = 6, backToSix = 0;
-    EXPECT_TRUE(pumpFor(
-        run,
+    EXPECT_TRUE(run.pumpForReal(
         [&] {
             const int seated = Cache::instance().desk->getUserNumber();
             backToSix += seated == 6 && fewest < 6 && backToSix == 0;
@@ -98,8 +85,7 @@ TEST(DeskPushes, ACorruptFingerprintIsCaughtAtTheFirstComparedPush) {
     ASSERT_TRUE(server.ok());
     ClientRun run({server.port()});
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(pumpFor(
-        run, [] { return stats().checks > 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(run.pumpForReal([] { return stats().checks > 0; }, std::chrono::seconds(60)));
     EXPECT_EQ(stats().checks, 1);
     EXPECT_EQ(stats().mismatches, 1);
 }

@@ -6,8 +6,8 @@
 // is refused while the guest sits, and once he stood up both leave with the disband reason.
 #include "ClientRun.h"
 #include "Protocol.h"
-#include "support/ServerProcess.h"
 #include "WireClient.h"
+#include "support/ServerProcess.h"
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -20,16 +20,13 @@
 #include "modules/dialog/DialogNames.h"
 #include "modules/game/GameController.h"
 #include "modules/game/GameView.h"
-#include "support/GameViewProbe.h"
-#include "modules/global/GlobalController.h"
-#include "modules/global/GlobalView.h"
-#include "modules/global/GuideView.h"
 #include "modules/householder/HouseHolderController.h"
 #include "modules/householder/HouseHolderMain.h"
 #include "modules/householder/HouseHolderSet.h"
 #include "net/Net.h"
 #include "res/GameTxt.h"
 #include "res/config/GameStatus.h"
+#include "support/GameViewProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -107,16 +104,7 @@ TEST(OwnerControls, PauseSettingsRefusalsAndDisbandWithASecondAccount) {
     ASSERT_TRUE(desk.getIsMasterByUin(me)) << "--owner made the desktop account the owner";
     const int64_t lastTime = desk.getCustomizeInfo().last_time.value_or(0);
     // A new player first taps through the guide, which takes every touch while it shows.
-    const auto guide = [] {
-        const auto overlay = ModuleManager::get().global->view();
-        return overlay ? overlay->getChildByTag(GlobalView::TAG_GUIDE) : nullptr;
-    };
-    ASSERT_TRUE(run.pumpUntil([&] { return guide() != nullptr; }, 5));
-    for (int tap = 0; tap < GuideView::TOTAL_STEP && guide(); ++tap) {
-        eng::Director::getInstance()->injectTap({375, 667});
-        run.pump(0.1);
-    }
-    ASSERT_EQ(guide(), nullptr);
+    ASSERT_TRUE(run.passGuide());
 
     // The guest enters and sits; the owner buys in and sits too.
     Guest guest(server.port());

@@ -36,16 +36,6 @@ std::shared_ptr<eng::ui::Widget> child(const std::shared_ptr<eng::ui::Widget>& i
     return eng::ui::Widget::seekByName(item, name, false);
 }
 
-// The key's image name with %d replaced by n ("game/chat/voice_right_%d.png", 2).
-std::string frameOf(const char* key, int n) {
-    std::string path = GameRes::path(key);
-    const auto at = path.find("%d");
-    if (at != std::string::npos) {
-        path.replace(at, 2, std::to_string(n));
-    }
-    return path;
-}
-
 bool isVoiceEntry(const nlohmann::json& content) {
     return content.is_object();
 }
@@ -287,7 +277,7 @@ void ChatInDesk::playVoiceRow(const Row& row, const nlohmann::json& entry) {
     eng::FiniteActionList frames;
     const std::weak_ptr<eng::ui::ImageView> weakIcon = icon;
     for (int n = 1; n <= kVoiceFrames; ++n) {
-        frames.push_back(eng::CallFunc::create([weakIcon, image = frameOf(key, n)] {
+        frames.push_back(eng::CallFunc::create([weakIcon, image = GameRes::path(key, n)] {
             if (const auto i = weakIcon.lock()) {
                 i->loadTexture(image);
             }

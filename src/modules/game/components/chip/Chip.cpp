@@ -38,12 +38,7 @@ constexpr float kPillLabelInset = 18; // a stretched pill's label starts here
 } // namespace
 
 std::string Chip::chipImage(int index) {
-    std::string pattern = GameRes::path("img_oxa_chip_icon");
-    const auto at = pattern.find("%d");
-    if (at != std::string::npos) {
-        pattern.replace(at, 2, std::to_string(11 - index));
-    }
-    return pattern;
+    return GameRes::path("img_oxa_chip_icon", 11 - index);
 }
 
 float Chip::CHIP_WIDTH() {
