@@ -2,6 +2,7 @@
 
 #include "cache/Cache.h"
 #include "cache/Desk.h"
+#include "common/KnobTrack.h"
 #include "common/Util.h"
 #include "core/ET.h"
 #include "engine/render/Label.h"
@@ -277,54 +278,17 @@ void RiskDecisionPanel::watchCopyLook(const std::string& waitLabel, const std::s
     }
 }
 
+KnobTrack RiskDecisionPanel::knobTrack() const {
+    return KnobTrack(widget<eng::ui::Widget>("btn_slider"), widget<eng::ui::Widget>("point_slider_start"),
+                     widget<eng::ui::Widget>("point_slider_end"), widget<eng::ui::LoadingBar>("bar_select"));
+}
+
 void RiskDecisionPanel::wireKnob(std::function<void(double fraction, bool released)> onSlide) {
-    const auto knob = widget<eng::ui::Widget>("btn_slider");
-    if (!knob) {
-        return;
-    }
-    knob->addTouchEventListener(
-        [this, onSlide = std::move(onSlide)](eng::ui::Widget* sender, eng::ui::TouchEventType type) {
-            const auto parent = sender->getParent();
-            const auto local = [&](const eng::Vec2& world) {
-                return parent ? parent->convertToNodeSpace(world).x : world.x;
-            };
-            const auto fraction = [&](float x) {
-                const auto [start, end] = track();
-                return end > start ? static_cast<double>(x - dragStart_ + dragKnob_ - start) / (end - start)
-                                   : 0.0;
-            };
-            switch (type) {
-            case eng::ui::TouchEventType::BEGAN:
-                dragKnob_ = sender->getPositionX();
-                dragStart_ = local(sender->getTouchBeganPosition());
-                break;
-            case eng::ui::TouchEventType::MOVED:
-                onSlide(fraction(local(sender->getTouchMovePosition())), false);
-                break;
-            case eng::ui::TouchEventType::ENDED:
-                onSlide(fraction(local(sender->getTouchEndPosition())), true);
-                break;
-            case eng::ui::TouchEventType::CANCELED:
-                onSlide(fraction(local(sender->getTouchMovePosition())), true);
-                break;
-            }
-        });
+    knobTrack().wire(std::move(onSlide));
 }
 
 void RiskDecisionPanel::placeKnob(double fraction) {
-    if (const auto bar = widget<eng::ui::LoadingBar>("bar_select")) {
-        bar->setPercent(static_cast<float>(fraction * 100));
-    }
-    if (const auto knob = widget<eng::ui::Widget>("btn_slider")) {
-        const auto [start, end] = track();
-        knob->setPositionX(start + static_cast<float>(fraction) * (end - start));
-    }
-}
-
-std::pair<float, float> RiskDecisionPanel::track() const {
-    const auto start = widget<eng::ui::Widget>("point_slider_start");
-    const auto end = widget<eng::ui::Widget>("point_slider_end");
-    return {start ? start->getPositionX() : 0.f, end ? end->getPositionX() : 0.f};
+    knobTrack().place(fraction);
 }
 
 void RiskDecisionPanel::wireBackground(std::function<void()> onWatchTap) {

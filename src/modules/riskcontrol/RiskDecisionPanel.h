@@ -18,6 +18,7 @@
 // model write and send only what their Part says. Frame-loop thread only.
 #pragma once
 
+#include "common/KnobTrack.h"
 #include "modules/riskcontrol/RiskPanel.h"
 #include "modules/riskcontrol/RiskPieces.h"
 
@@ -77,6 +78,8 @@ protected:
     // a cancel onSlide(fraction, true), with fraction = (knob x at the touch's start + the touch's
     // travel - track start) / track length, unclamped (0 for a track without length).
     void wireKnob(std::function<void(double fraction, bool released)> onSlide);
+    // That slider as a KnobTrack.
+    KnobTrack knobTrack() const;
     // Places the knob at a fraction of the track and fills the bar "bar_select" to it.
     void placeKnob(double fraction);
     // The background "bg" (else the layout root) takes touches; a tap runs onWatchTap on a watch copy,
@@ -91,10 +94,6 @@ private:
     void applyTimeBankLook(const risk::TimeBankLook& look);
 
     risk::Alarm alarm_;
-    // The x of the track's two ends.
-    std::pair<float, float> track() const;
-
-    float dragKnob_ = 0, dragStart_ = 0;
     bool outsRead_ = false;
     int seconds_ = risk::Countdown::kDefaultSeconds;
 };
