@@ -68,8 +68,25 @@ std::shared_ptr<Texture> Texture::adoptSurface(SDL_Surface* surface) {
     return std::shared_ptr<Texture>(new Texture(surface));
 }
 
-std::shared_ptr<Texture> Texture::createFromFile(const std::string& path) {
+void Texture::initDecoders() {
+    static const bool once = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)once;
+}
+
+SDL_Surface* Texture::decodeFile(const std::string& path) {
     SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32)
+        return s;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return converted;
+}
+
+std::shared_ptr<Texture> Texture::createFromFile(const std::string& path) {
+    SDL_Surface* s = decodeFile(path);
     if (!s) {
         renderLog(TAG, "cannot read image " + path + ": " + IMG_GetError());
         return nullptr;

@@ -21,6 +21,11 @@ public:
 
     // Loads a PNG/JPEG file; nullptr when it cannot be read.
     static std::shared_ptr<Texture> createFromFile(const std::string& path);
+    // The decoding half of createFromFile: the file's pixels as an RGBA surface (the caller owns
+    // it), or null. Touches nothing shared, so any thread may call it (after initDecoders()).
+    static SDL_Surface* decodeFile(const std::string& path);
+    // Readies the image decoders; once, on the frame-loop thread, before decodeFile runs elsewhere.
+    static void initDecoders();
     // Copies w*h RGBA pixels, rows top to bottom.
     static std::shared_ptr<Texture> createFromPixels(int w, int h, const std::uint8_t* rgba);
     // Takes ownership of the surface (converted to RGBA when it is not already).

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/RenderPaths.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -498,6 +500,77 @@ void readLayoutParameter(Fields& f, Widget& w, const std::string& source, const 
 constexpr int kMaxIncludeDepth = 8;
 int includeDepth = 0;
 
+// The fields that name an image, of every widget type (see the readers above).
+constexpr const char* kImageFields[] = {"backgroundImage", "image",
+                                        "normal",          "pressed",
+                                        "disabled",        "charMap",
+                                        "background",      "backgroundSelected",
+                                        "cross",           "backgroundDisabled",
+                                        "crossDisabled",   "bar",
+                                        "progressBar",     "ball",
+                                        "ballPressed",     "ballDisabled"};
+
+// A layout's text parsed; false when it does not parse (logged with `report`).
+bool parseDocument(const std::string& text, const std::string& source, json& doc, bool report) {
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        // The parser's message names the byte and line of the fault.
+        if (report)
+            uiLog(TAG, "layout '" + source + "': " + e.what() + "; nothing built");
+        return false;
+    }
+    return true;
+}
+
+// A layout file's text parsed; false when it cannot be found, read or parsed (logged with `report`).
+bool readDocument(const std::string& file, json& doc, bool report) {
+    std::string path = RenderPaths::resolve(file);
+    if (path.empty()) {
+        if (report)
+            uiLog(TAG, "layout '" + file + "': file not found; nothing built");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (report)
+            uiLog(TAG, "layout '" + file + "': cannot read " + path + "; nothing built");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseDocument(text.str(), file, doc, report);
+}
+
+void collectImages(const json& widget, bool includes, int depth, std::set<std::string>& seen,
+                   std::vector<std::string>& out) {
+    if (!widget.is_object()) {
+        return;
+    }
+    for (const char* key : kImageFields) {
+        const auto it = widget.find(key);
+        if (it != widget.end() && it->is_string() && !it->get_ref<const std::string&>().empty() &&
+            seen.insert(it->get<std::string>()).second) {
+            out.push_back(it->get<std::string>());
+        }
+    }
+    const auto include = widget.find("include");
+    if (includes && include != widget.end() && include->is_string() && depth < kMaxIncludeDepth) {
+        // A file that cannot be read is reported when it is built.
+        json doc;
+        if (readDocument(include->get<std::string>(), doc, false) && doc.is_object() &&
+            doc.contains("root")) {
+            collectImages(doc["root"], includes, depth + 1, seen, out);
+        }
+    }
+    const auto kids = widget.find("children");
+    if (kids != widget.end() && kids->is_array()) {
+        for (const json& kid : *kids) {
+            collectImages(kid, includes, depth, seen, out);
+        }
+    }
+}
+
 // {"include": file, ...common fields}: the root of that file, with the include's own common fields
 // applied over it.
 std::shared_ptr<Widget> buildInclude(Fields& f, const std::string& source, const std::string& where) {
@@ -592,32 +665,36 @@ std::shared_ptr<Widget> LayoutLoader::build(const json& document, const std::str
     return buildWidget(document["root"], source, "", 0);
 }
 
-std::shared_ptr<Widget> LayoutLoader::loadFromString(const std::string& text, const std::string& source) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        // The parser's message names the byte and line of the fault.
-        uiLog(TAG, "layout '" + source + "': " + e.what() + "; nothing built");
-        return nullptr;
+std::vector<std::string> LayoutLoader::imageNames(const json& document, bool includes) {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    if (document.is_object() && document.contains("root")) {
+        collectImages(document["root"], includes, 0, seen, names);
     }
-    return build(doc, source);
+    return names;
 }
 
-std::shared_ptr<Widget> LayoutLoader::load(const std::string& file) {
-    std::string path = RenderPaths::resolve(file);
-    if (path.empty()) {
-        uiLog(TAG, "layout '" + file + "': file not found; nothing built");
+std::shared_ptr<Widget> LayoutLoader::loadFromString(const std::string& text, const std::string& source) {
+    json doc;
+    return parseDocument(text, source, doc, true) ? build(doc, source) : nullptr;
+}
+
+std::shared_ptr<Widget> LayoutLoader::load(const std::string& file, Images images) {
+    json doc;
+    if (!readDocument(file, doc, true)) {
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        uiLog(TAG, "layout '" + file + "': cannot read " + path + "; nothing built");
-        return nullptr;
+    if (images == Images::Preloaded) {
+        // Sheet frames are not files: they come with their sheet.
+        std::vector<std::string> files;
+        for (std::string& name : imageNames(doc)) {
+            if (!SpriteFrameCache::getInstance().getSpriteFrameByName(name)) {
+                files.push_back(std::move(name));
+            }
+        }
+        TextureCache::getInstance().preload(files);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadFromString(text.str(), file);
+    return build(doc, file);
 }
 
 } // namespace eng::ui

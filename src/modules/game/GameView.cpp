@@ -97,7 +97,9 @@ void GameView::initPublicModule() {
     hand.isOperatedCurrentRound = false;
 
     _userLayer = eng::Node::create();
-    gui = eng::ui::LayoutLoader::load(GameRes::path("gameViewJson"));
+    // The table is the screen a player waits for: its images are decoded together, in parallel.
+    gui =
+        eng::ui::LayoutLoader::load(GameRes::path("gameViewJson"), eng::ui::LayoutLoader::Images::Preloaded);
     if (!gui) {
         loge("the table layout could not be loaded: the table is empty", TAG);
     }

@@ -2,11 +2,16 @@
 
 #include "UiTestScene.h"
 #include "engine/render/RenderPaths.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -230,4 +235,72 @@ TEST_F(LayoutLoaderTest, IncludeBuildsAnotherFilesTreeInPlaceWithItsOwnCommonFie
     std::filesystem::remove_all(dir);
     EXPECT_TRUE(loop);
     EXPECT_TRUE(logged("nested more than 8 deep"));
+}
+
+// A waited-for screen's layout names its images up front (its includes' too, each once) and has
+// them decoded in parallel before its widgets are built; the widgets then draw those same textures.
+TEST_F(LayoutLoaderTest, PreloadedImagesAreDecodedTogetherBeforeTheWidgets) {
+    const std::string dir = ::testing::TempDir() + "layout_preload_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir + "/ui");
+    const auto write = [&](const std::string& rel, const std::string& text) {
+        std::ofstream(dir + "/" + rel) << text;
+    };
+    // Pictures of different sizes and colours, so that a mix-up shows.
+    for (int i = 0; i < 6; ++i) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4 + i, 3 + i, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 40 * i, 255 - 40 * i, 7 * i, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (dir + "/ui/p" + std::to_string(i) + ".png").c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    write("ui/part.json", R"({"version": 1, "root": {"type": "Panel", "backgroundImage": "ui/p4.png",
+        "children": [{"type": "ImageView", "image": "ui/p0.png"}]}})");
+    write("ui/screen.json", R"({"version": 1, "root": {"type": "Panel", "backgroundImage": "ui/p0.png",
+        "children": [
+          {"type": "Button", "name": "btn", "normal": "ui/p1.png", "pressed": "ui/p2.png", "disabled": ""},
+          {"type": "CheckBox", "background": "ui/p3.png", "cross": "ui/missing.png"},
+          {"type": "Slider", "bar": "ui/p5.png", "ball": 7},
+          {"include": "ui/part.json"}]}})");
+    RenderPaths::addRoot(dir);
+
+    std::ifstream in(dir + "/ui/screen.json");
+    const auto doc = nlohmann::json::parse(in);
+    EXPECT_EQ(LayoutLoader::imageNames(doc),
+              (std::vector<std::string>{"ui/p0.png", "ui/p1.png", "ui/p2.png", "ui/p3.png", "ui/missing.png",
+                                        "ui/p5.png", "ui/p4.png"}));
+    EXPECT_EQ(LayoutLoader::imageNames(doc, false).size(), 6u) << "without the include's own";
+
+    auto& cache = TextureCache::getInstance();
+    cache.removeAll();
+    cache.addTexture("ui/p5.png", Texture::createFromFile(dir + "/ui/p5.png"));
+    const auto kept = cache.addImage("ui/p5.png");
+    // Five to decode: p5 is cached already, the missing one is left for addImage to report.
+    EXPECT_EQ(cache.preload({"ui/p0.png", "ui/p1.png", "ui/p0.png", "ui/missing.png", "ui/p2.png",
+                             "ui/p3.png", "ui/p4.png", "ui/p5.png"},
+                            3),
+              5);
+    EXPECT_EQ(cache.addImage("ui/p5.png"), kept);
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "ui/p" + std::to_string(i) + ".png";
+        const auto loaded = cache.addImage(name);
+        const auto direct = Texture::createFromFile(dir + "/" + name);
+        ASSERT_TRUE(direct);
+        EXPECT_FALSE(loaded->isPlaceholder()) << name;
+        EXPECT_EQ(loaded->width(), direct->width()) << name;
+        EXPECT_EQ(loaded->height(), direct->height()) << name;
+        EXPECT_EQ(loaded->pixel(1, 1), direct->pixel(1, 1)) << name;
+    }
+    EXPECT_EQ(cache.preload({"ui/p1.png", "ui/p2.png"}), 0) << "nothing twice";
+    EXPECT_TRUE(cache.addImage("ui/missing.png")->isPlaceholder());
+
+    // The preloaded screen builds as the plain one does, on the cached textures.
+    cache.removeAll();
+    const auto screen = LayoutLoader::load("ui/screen.json", LayoutLoader::Images::Preloaded);
+    ASSERT_TRUE(screen);
+    const auto btn = Widget::seekAs<Button>(screen, "btn");
+    ASSERT_TRUE(btn);
+    EXPECT_EQ(btn->getContentSize(), Size(5, 4)) << "the normal image's size";
+    EXPECT_EQ(cache.preload({"ui/p0.png", "ui/p1.png", "ui/p4.png"}, 2), 0) << "all cached by the load";
+    cache.removeAll();
+    RenderPaths::clearRoots();
+    std::filesystem::remove_all(dir);
 }
