@@ -40,7 +40,7 @@ const char* kUsage =
     "       [--owner OPENID]\n"
     "       [--phiz-prices P1,P2,P3,P4,P5]\n"
     "       [--bot-chat N]\n"
-    "       [--allin-delay S]\n"
+    "       [--allin-delay S] [--consent-time S] [--confirm-multicard 0|1]\n"
     // --- end of the flags of the later concerns ---
     "       [LIMIT VALUE]...\n";
 
@@ -210,6 +210,16 @@ int main(int argc, char** argv) {
                 if (opts.allInDelay < 1 || opts.allInDelay > 3600) {
                     return usage("--allin-delay must be 1 to 3600 seconds");
                 }
+            } else if (a == "--consent-time") {
+                opts.consentTime = std::stoi(v);
+                if (opts.consentTime < 0 || opts.consentTime > 3600) {
+                    return usage("--consent-time must be 0 to 3600 seconds");
+                }
+            } else if (a == "--confirm-multicard") {
+                if (v != "0" && v != "1") {
+                    return usage("--confirm-multicard takes 0 or 1");
+                }
+                opts.confirmRuns = v == "1";
                 // --- end of the all-in options ---
                 // --- table faults: flags with a value ---
                 // --- end of table faults ---
@@ -301,6 +311,8 @@ int main(int argc, char** argv) {
     // --- end of the statistics and records ---
     // --- the all-in options: settings taken from the command line ---
     settings.allInDelay = opts.allInDelay;
+    settings.consentTime = opts.consentTime;
+    settings.confirmRuns = opts.confirmRuns;
     // --- end of the all-in options ---
     // --- table faults: settings taken from the command line ---
     // --- end of table faults ---

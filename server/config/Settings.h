@@ -80,7 +80,9 @@ struct Settings {
     // --- the statistics and records: settings and test flags ---
     // --- end of the statistics and records ---
     // --- the all-in options: settings and test flags ---
-    int allInDelay = 25; // seconds of an all-in order's countdown (--allin-delay)
+    int allInDelay = 25;     // seconds of an all-in order's countdown (--allin-delay)
+    int consentTime = 10;    // seconds an opponent has to answer a split or runs (--consent-time)
+    bool confirmRuns = true; // several runs wait for the opponent's consent (--confirm-multicard 0|1)
     // --- end of the all-in options ---
     // --- table faults: settings and test flags ---
     // --- end of table faults ---

@@ -9,6 +9,7 @@
 #include "src/res/config/InsuranceMath.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace srv {
 // (and, as a request, dealing on), then the way in force.
 enum AllInWay : int { kWayChoose = 0, kWaySplit = 1, kWayRuns = 2, kWayInsurance = 3 };
 
+// divide_count: the share the order offers (the even split), and the one a runs proposal carries.
+inline constexpr int kEvenSplit = 50;
+inline constexpr int kRunsShare = 100;
+
 struct AllInUser {
     std::int64_t uin = 0;
     int seat = -1;
@@ -25,7 +30,22 @@ struct AllInUser {
     int outs = 0; // the outs that put this player ahead of the leader (0 for the leader)
 };
 
+// A split or several runs the leader proposed on the order, waiting for the opponent's answer (the
+// order's countdown stands still meanwhile).
+struct AllInProposal {
+    int type = 0;                      // kWaySplit or kWayRuns
+    int share = 0;                     // divide_count: the leader's per cent of a split; 100 for runs
+    int runs = 0;                      // multicard_count: 2 or 3 for runs, 0 for a split
+    std::int64_t opponent = 0;         // the one player who answers
+    std::vector<std::int64_t> potGold; // [the leader's part, the rest]
+    double lapse = 0;                  // when no answer counts as a refusal
+    double botDue = 0;                 // when a bot opponent answers; 0: the opponent is a person
+};
+
 struct AllInOrder {
+    // The seconds the clients are given past the countdown before the desk deals on by itself.
+    static constexpr double kGrace = 3.0;
+
     std::string id;
     std::int64_t leader = 0;
     std::vector<AllInUser> users; // the live hands, the leader among them, in hand order
@@ -50,6 +70,9 @@ struct AllInOrder {
     int botDelays = 0;        // time-bank uses a scripted bot still makes
     std::vector<int> botOuts; // the bot's live choice: the outs and the slider fraction
     std::int64_t botFraction = 0;
+    std::optional<AllInProposal> proposal; // waiting for the opponent's answer
+    double standLeft = 0;                  // seconds to the deadline when the proposal came
+    bool botProposed = false;              // a bot leader has made its proposal
 
     bool heldBy(std::int64_t uin, const std::string& orderId) const { return uin == leader && orderId == id; }
     // The price in gold of the next time-bank use: nothing for the first, 100 more for each used.

@@ -20,7 +20,8 @@
 //     DeskAllIn.cpp          opening an order (the leader, the outs, the pushes), its time, dealing on
 //     DeskAllInRequests.cpp  the leader's requests: way, live choice, back to choosing, time, purchase
 //     DeskAllInClaims.cpp    claims on the card that comes, premiums at the hand's end, the insurer
-//     DeskAllInBots.cpp      a bot leader's play and the scenario's "allin" block
+//     DeskAllInProposals.cpp the split and runs proposed, the opponent's consent, the agreed settlement
+//     DeskAllInBots.cpp      a bot leader's play, a bot opponent's answer, the scenario's "allin" block
 //   DeskReadiness.cpp  the players' readiness for the next hand
 #pragma once
 
@@ -171,10 +172,12 @@ public:
     // each with the order's id. Refused (nothing changes): kErrNotAtDesk, kErrNoAllInOrder (no order,
     // or another one's id), kErrNotAllInLeader, kErrAllInWayClosed (not in the way in force),
     // kErrBadInsurance, kErrAllInTimeUsedUp, kErrNotEnoughGold.
-    // type 0 deals on; 1 split, 2 several runs, 3 insurance become the way in force (while choosing).
+    // type 0 deals on (from any way, but not where every out must be insured); 1 split, 2 several
+    // runs, 3 insurance become the way in force (while choosing).
     int chooseAllInWay(std::int64_t uin, const std::string& orderId, int type);
     // The leader's live choice, echoed to the desk (insurance: outs among the order's, the slider's
-    // fraction in hundred-millionths).
+    // fraction in hundred-millionths; a split: a share of 1..99, a run count of 2 or 3, echoed with the
+    // way and the desk's parts of the pot as pot_gold; kErrBadProposal otherwise).
     int allInAction(std::int64_t uin, const AllInAction& action);
     // Back to choosing a way, when the order opened with two ways or more.
     int backToAllInChoice(std::int64_t uin, const std::string& orderId);
@@ -188,6 +191,18 @@ public:
     // --- end of the all-in order and insurance ---
 
     // --- the all-in options: the pot split and several runs (DeskAllIn*.cpp) ---
+    // The leader proposes, in the way in force: a split (type 1) taking `divideCount` per cent (1..99)
+    // of the pot at stake, or the rest of the board run `multicardCount` times (type 2, divide_count
+    // 100, 2 or 3 runs). Everybody hears the proposal; the order's countdown stands still until the
+    // opponent answers or the answer's time (consentTime + 2 s) lapses. Runs without consent are run
+    // at once. Refused besides the order's checks: kErrBadProposal (a share, count or type that does
+    // not fit, or no pot to share), kErrProposalPending (one waits for its answer already).
+    int proposeAllIn(std::int64_t uin, const std::string& orderId, int type, int divideCount,
+                     int multicardCount);
+    // The opponent's one answer to the proposal (type as proposed): agreed settles the hand as
+    // proposed, refused lets the order run on. Refused: kErrNotAtDesk, kErrNoAllInOrder,
+    // kErrNoProposal (none waits: never made, answered or lapsed), kErrNotOpponent, kErrBadProposal.
+    int answerAllInProposal(std::int64_t uin, const std::string& orderId, int type, bool agree);
     // --- end of the pot split and several runs ---
 
     // --- table faults ---
@@ -282,7 +297,8 @@ private:
     void missedTurn(std::int64_t uin);
     // The player's own action ended with `rc`: one that counted starts the missed turns again.
     int acted(std::int64_t uin, int rc);
-    void finishHand();
+    // The hand's result: its own showdown, or the outcome the players agreed on.
+    void finishHand(std::optional<HandOutcome> agreed = std::nullopt);
     void recordHand(const HandOutcome& outcome);
     void checkChips();
     double turnTime() const;
@@ -351,6 +367,19 @@ private:
     // --- end of the all-in order and insurance, private ---
 
     // --- the pot split and several runs, private (DeskAllIn*.cpp) ---
+    // DeskAllInProposals.cpp
+    // The leader's and the other's parts of the pot at stake for a split at `share` (the whole pot
+    // and 0 for runs); none when the share does not fit the pot.
+    std::optional<std::vector<std::int64_t>> proposalGold(int type, int share) const;
+    bool confirmsRuns() const;
+    void proposalTime(); // the proposal's answer is due: a bot opponent's, or its lapse
+    // The opponent refused (or let the time lapse): the order's countdown runs on from where it stood.
+    void refuseProposal();
+    // The hand ends as agreed: split or runs, then the result.
+    void settleByAgreement(const AllInProposal& p);
+    // DeskAllInBots.cpp
+    void botProposalStep(); // a bot leader proposes in the split or runs way
+    bool botAgrees();       // a bot opponent's answer
     // --- end of the pot split and several runs, private ---
 
     // --- table faults, private ---
@@ -470,6 +499,8 @@ private:
     InsurerLedger insurer_;
     // --- end of the all-in order and insurance's state ---
     // --- state of the pot split and several runs ---
+    int agreedWay_ = kWayChoose; // the way the running hand was settled by (while its result goes out)
+    double resultHold_ = 0;      // seconds the tables play the boards of the last result beyond a hand
     // --- end of the pot split and several runs' state ---
     // --- state of table faults ---
     // --- end of table faults' state ---

@@ -18,8 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-// The seconds the clients are given past the countdown before the desk deals on by itself.
-constexpr double kOrderGrace = 3.0;
+constexpr double kOrderGrace = AllInOrder::kGrace;
 
 } // namespace
 
@@ -103,7 +102,8 @@ void Desk::openAllInOrder() {
                                     : kWayChoose;
     std::int64_t pot = 0;
     for (const Pot& p : hand_->currentPots()) {
-        if (std::count(p.eligible.begin(), p.eligible.end(), leader)) {
+        // An uncalled bet, or dead money only one player may win, is not at stake.
+        if (p.eligible.size() >= 2 && std::count(p.eligible.begin(), p.eligible.end(), leader)) {
             pot += p.chips;
         }
     }
@@ -184,7 +184,7 @@ nlohmann::json Desk::orderBody() const {
                 {"ahead_uid", o.leader},
                 {"delay_money", o.delayPrice()},
                 {"delay_left_count", o.delayLeft},
-                {"divide_count", 0},
+                {"divide_count", kEvenSplit},
                 {"risk_type", o.way},
                 {"resume_timer", o.frozen ? 0 : 1},
                 {"pot_chips_list", json::array({t.pot})},
@@ -194,6 +194,9 @@ nlohmann::json Desk::orderBody() const {
 
 double Desk::orderDue() const {
     const AllInOrder& o = *order_;
+    if (o.proposal) {
+        return o.proposal->botDue > 0 ? std::min(o.proposal->botDue, o.proposal->lapse) : o.proposal->lapse;
+    }
     if (o.frozen) {
         return o.releaseAt;
     }
@@ -203,6 +206,13 @@ double Desk::orderDue() const {
 void Desk::allInOrderTime() {
     AllInOrder& o = *order_;
     wait_ = Wait::Order;
+    if (o.proposal) {
+        proposalTime();
+        if (order_ && wait_ == Wait::Order) {
+            due_ = orderDue();
+        }
+        return;
+    }
     if (o.frozen) {
         if (now_ < o.releaseAt) {
             due_ = orderDue();

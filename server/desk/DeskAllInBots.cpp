@@ -8,6 +8,8 @@
 #include "server/poker/Deck.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace srv {
 
@@ -31,7 +33,16 @@ void Desk::botLeaderStep() {
     if (o.way == kWayChoose) {
         int way = plan.way;
         if (way < 0) {
-            way = options_.insurance && Deck::uniform(rng_, 4) != 0 ? kWayInsurance : kWayChoose;
+            // One of the open ways three times in four, else dealing on.
+            std::vector<int> open;
+            for (auto [w, on] : {std::pair{kWayInsurance, options_.insurance != 0},
+                                 std::pair{kWaySplit, o.canDivide}, std::pair{kWayRuns, o.canRuns}}) {
+                if (on) {
+                    open.push_back(w);
+                }
+            }
+            way = !open.empty() && Deck::uniform(rng_, 4) != 0 ? open[Deck::uniform(rng_, open.size())]
+                                                               : kWayChoose;
         }
         if (chooseAllInWay(leader, id, way) != kOk) {
             chooseAllInWay(leader, id, kWayChoose);
@@ -39,7 +50,7 @@ void Desk::botLeaderStep() {
         return;
     }
     if (o.way != kWayInsurance) {
-        o.botDue = 0; // a split or several runs is left to its countdown
+        botProposalStep();
         return;
     }
     if (o.botSteps == 0) {
@@ -91,6 +102,34 @@ void Desk::botLeaderStep() {
     if (buyInsurance(leader, buy, answer) != kOk && order_) {
         o.botDue = 0; // nothing it may do: the countdown decides
     }
+}
+
+void Desk::botProposalStep() {
+    AllInOrder& o = *order_;
+    const ScenarioAllIn plan = script_ ? script_->allIn : ScenarioAllIn{};
+    const std::int64_t leader = o.leader;
+    const std::string id = o.id;
+    // One proposal: a split at its win rate (or the scenario's share), or 2 runs (or the
+    // scenario's); refused or not open, it deals on.
+    if (!o.botProposed) {
+        o.botProposed = true;
+        const int rc = o.way == kWaySplit
+                           ? proposeAllIn(leader, id, kWaySplit,
+                                          plan.divide > 0 ? plan.divide : std::clamp(o.percent, 1, 99), 0)
+                           : proposeAllIn(leader, id, kWayRuns, kRunsShare, plan.runs > 0 ? plan.runs : 2);
+        if (rc == kOk) {
+            if (order_) {
+                order_->botDue = 0; // the opponent's answer comes first
+            }
+            return;
+        }
+    }
+    chooseAllInWay(leader, id, kWayChoose);
+}
+
+bool Desk::botAgrees() {
+    const ScenarioAllIn plan = script_ ? script_->allIn : ScenarioAllIn{};
+    return plan.consent ? *plan.consent : Deck::uniform(rng_, 2) == 0;
 }
 
 } // namespace srv

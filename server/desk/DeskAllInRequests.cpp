@@ -4,7 +4,7 @@
 #include "server/desk/Desk.h"
 
 #include "server/desk/ErrorCode.h"
-
+#include "server/poker/BoardRuns.h"
 #include "src/res/config/CMD.h"
 
 #include <algorithm>
@@ -35,7 +35,12 @@ int Desk::chooseAllInWay(std::int64_t uin, const std::string& orderId, int type)
     AllInOrder& o = *order_;
     const bool open = type == kWayChoose || (type == kWayInsurance && options_.insurance) ||
                       (type == kWaySplit && o.canDivide) || (type == kWayRuns && o.canRuns);
-    if (o.way != kWayChoose || !open) {
+    if (o.proposal) {
+        return kErrProposalPending;
+    }
+    // Dealing on is open from every way's panel, but for an order whose outs must all be insured.
+    const bool dealOn = type == kWayChoose && !o.buyAllOuts;
+    if (!dealOn && (o.way != kWayChoose || !open)) {
         return kErrAllInWayClosed;
     }
     pushAll(CMD::CMD_USER_INSURANCE_TYPE_NOTIFY, "EvtUserInsuranceTypeNotify", [&](std::int64_t) {
@@ -67,6 +72,19 @@ int Desk::allInAction(std::int64_t uin, const AllInAction& action) {
             return kErrBadInsurance;
         }
     }
+    json potGold = json::array();
+    if (o.way == kWaySplit || o.way == kWayRuns) {
+        // The live choice of a split share or a run count, echoed with the parts the desk computes.
+        const bool runs = o.way == kWayRuns;
+        const bool count =
+            action.multicardCount >= BoardRuns::kMinRuns && action.multicardCount <= BoardRuns::kMaxRuns;
+        const auto gold =
+            runs ? proposalGold(kWayRuns, kRunsShare) : proposalGold(kWaySplit, action.divideCount);
+        if ((runs && !count) || !gold) {
+            return kErrBadProposal;
+        }
+        potGold = *gold;
+    }
     const json body = {{"uin", uin},
                        {"order_gold", action.orderGold},
                        {"bought", action.bought},
@@ -74,7 +92,8 @@ int Desk::allInAction(std::int64_t uin, const AllInAction& action) {
                        {"type", o.way},
                        {"divide_count", action.divideCount},
                        {"multicard_count", action.multicardCount},
-                       {"buy_cards", action.buyCards}};
+                       {"buy_cards", action.buyCards},
+                       {"pot_gold", potGold}};
     pushAll(CMD::CMD_USER_INSURANCE_ACTION_NOTIFY, "EvtUserInsuranceActionNotify",
             [&](std::int64_t) { return body; });
     return kOk;
@@ -85,6 +104,9 @@ int Desk::backToAllInChoice(std::int64_t uin, const std::string& orderId) {
         return rc;
     }
     AllInOrder& o = *order_;
+    if (o.proposal) {
+        return kErrProposalPending;
+    }
     if (!o.choosable || o.way == kWayChoose) {
         return kErrAllInWayClosed;
     }
@@ -99,6 +121,9 @@ int Desk::buyAllInTime(std::int64_t uin, const std::string& orderId) {
         return rc;
     }
     AllInOrder& o = *order_;
+    if (o.proposal) {
+        return kErrProposalPending; // the countdown stands still: there is no time to buy
+    }
     if (o.delayLeft <= 0) {
         return kErrAllInTimeUsedUp;
     }

@@ -32,7 +32,8 @@ void Desk::tryStartHand() {
     // chips is stood up when the next hand would start, even when no hand can start then.
     if (watched && (ready >= 2 || broke > 0)) {
         wait_ = Wait::NextHand;
-        pauseDue_ = now_ + timing_.handPause;
+        // The boards of a runs result play on the tables before the hand pause begins.
+        pauseDue_ = std::max(now_, resultAt_ + resultHold_) + timing_.handPause;
         due_ = nextHandDue();
     }
 }
@@ -40,7 +41,7 @@ void Desk::tryStartHand() {
 double Desk::nextHandDue() const {
     for (const auto& [uin, m] : members_) {
         if (m.awaitReady) {
-            return std::max(pauseDue_, resultAt_ + timing_.readyLimit);
+            return std::max(pauseDue_, resultAt_ + timing_.readyLimit + resultHold_);
         }
     }
     return pauseDue_;
@@ -112,6 +113,7 @@ void Desk::startHand() {
     lastHand_.reset();
     lastDealt_.clear();
     clearInsurance();
+    resultHold_ = 0;
     countReadiness();
     for (auto& [uin, m] : members_) {
         m.awaitReady = false;
@@ -439,8 +441,8 @@ void Desk::fire() {
     }
 }
 
-void Desk::finishHand() {
-    HandOutcome outcome = hand_->settle();
+void Desk::finishHand(std::optional<HandOutcome> agreed) {
+    HandOutcome outcome = agreed ? std::move(*agreed) : hand_->settle();
     // The hand's insurance is settled on what each player holds after the pots.
     for (auto& [uin, m] : members_) {
         if (inHand(m)) {
@@ -458,11 +460,12 @@ void Desk::finishHand() {
         }
     }
     leftAllIn_.clear();
-    settleStatus_ = 3;
+    settleStatus_ = agreedWay_ == kWaySplit ? 1 : agreedWay_ == kWayRuns ? 2 : 3;
     pushResult(outcome);
     settleStatus_ = 0;
     resultAt_ = now_;
     recordHand(outcome);
+    agreedWay_ = kWayChoose;
     chatAfterHand();
     // Players who show their hand at every hand's end: those not shown at the showdown.
     const auto& players = hand_->players();
@@ -487,7 +490,7 @@ void Desk::finishHand() {
         m.pending = 0;
     }
     lastHand_ = std::move(hand_);
-    restShown_ = false;
+    restShown_ = !outcome.runs.empty(); // a board run several times has no rest to show
     script_ = nullptr;
     wait_ = Wait::None;
     turnUin_ = -1;
@@ -510,6 +513,9 @@ void Desk::recordHand(const HandOutcome& outcome) {
     DeskRecords::HandRecord record;
     record.roundId = roundId_;
     record.board = hand_->board();
+    for (const BoardRun& run : outcome.runs) {
+        record.runs.push_back(run.dealt);
+    }
     record.seconds = now_ - dealtAt_;
     const auto& players = hand_->players();
     for (std::size_t i = 0; i < players.size(); ++i) {

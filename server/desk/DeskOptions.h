@@ -66,6 +66,8 @@ struct DeskTiming {
     int missedTurnsLimit = 0; // turns in a row a seated player may miss before standing up; 0: any
     int allInDelay = 25;      // seconds of an all-in order's countdown
     int allInGrant = 20;      // seconds one time-bank use adds to an order
+    int consentTime = 10;     // seconds the opponent has to answer a split or runs (2 s of grace follow)
+    bool confirmRuns = true;  // several runs wait for the opponent's consent (a scenario hand may say)
     // Hands running a seated player may send no ready notice before the next hands stop waiting for
     // it (until a notice of his comes again); 0: always waited for.
     int readyMisses = 3;

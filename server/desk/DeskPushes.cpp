@@ -438,6 +438,11 @@ void Desk::pushResult(const HandOutcome& outcome) {
     for (std::size_t i = 0; i < players.size(); ++i) {
         profits.push_back({{"uin", players[i].uin}, {"chips", outcome.won[i] - players[i].contributed}});
     }
+    json runBoards = json::array(), runWinners = json::array();
+    for (const BoardRun& run : outcome.runs) {
+        runBoards.push_back({{"share_card", run.dealt}});
+        runWinners.push_back({{"winners", run.pot.winners}});
+    }
     pushAll(CMD::RESULT_EVT, "EvtGameOver", [&](std::int64_t r) {
         json users = json::array();
         for (const Member* m : seatedMembers()) {
@@ -452,6 +457,16 @@ void Desk::pushResult(const HandOutcome& outcome) {
                     u["cards"] = cardList(players[i].cards);
                     u["max_cards"] = json(std::vector<int>(shown->best.begin(), shown->best.end()));
                     u["max_cards_formation"] = shown->type;
+                    json boards = json::array();
+                    for (const BoardRun& run : outcome.runs) {
+                        if (const HandValue* v = run.handOf(players[i].uin)) {
+                            boards.push_back({{"max_cards", std::vector<int>(v->best.begin(), v->best.end())},
+                                              {"max_cards_formation", v->type}});
+                        }
+                    }
+                    if (!boards.empty()) {
+                        u["multi_cards"] = boards;
+                    }
                 } else {
                     // A hand not shown at the showdown (folded, or won uncontested) is not revealed:
                     // the table would draw a listed card it may not know as a card laid open.
@@ -472,12 +487,13 @@ void Desk::pushResult(const HandOutcome& outcome) {
                 info["show_cards"] = 1;
             }
         }
+        const int riskType = agreedWay_ != kWayChoose ? agreedWay_ : purchases_.empty() ? 0 : kWayInsurance;
         return json{{"next_uin", -1},
                     {"deskid", options_.deskid},
                     {"roomid", options_.roomid},
-                    {"risk_type", purchases_.empty() ? 0 : static_cast<int>(kWayInsurance)},
+                    {"risk_type", riskType},
                     {"settle_status", settleStatus_},
-                    {"show_rest_cards", hand_->board().size() < 5 ? 1 : 0},
+                    {"show_rest_cards", hand_->board().size() < 5 && outcome.runs.empty() ? 1 : 0},
                     {"users", users},
                     {"winners", outcome.winners},
                     {"result", result},
@@ -486,7 +502,9 @@ void Desk::pushResult(const HandOutcome& outcome) {
                     {"net_profits", profits},
                     {"claim_list", claims_},
                     {"round_id", roundId_},
-                    {"share_cards", hand_->board()}};
+                    {"share_cards", hand_->board()},
+                    {"multi_share_cards", runBoards},
+                    {"multi_winners", runWinners}};
     });
 }
 

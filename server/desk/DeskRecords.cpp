@@ -138,6 +138,11 @@ std::optional<json> DeskRecords::record(std::optional<std::int64_t> roundId, std
                         {"show_cards", r.shown}};
             if (rows.empty()) {
                 row["share_cards"] = hand->board;
+                json runs = json::array();
+                for (const auto& dealt : hand->runs) {
+                    runs.push_back({{"share_card", dealt}});
+                }
+                row["multi_share_cards"] = runs;
             }
             rows.push_back(row);
         }

@@ -37,6 +37,7 @@ public:
     struct HandRecord {
         std::int64_t roundId = 0;
         std::vector<int> board;
+        std::vector<std::vector<int>> runs; // a board run several times: the cards each run dealt
         std::vector<Row> rows;
         double seconds = 0; // from the deal to the result
         std::int64_t pot = 0;

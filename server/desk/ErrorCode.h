@@ -64,6 +64,17 @@ enum ErrorCode : int {
     // --- end of the all-in order and insurance ---
 
     // --- the all-in options: the pot split and several runs ---
+    kErrBadProposal = 1306,     // a share outside 1..99, runs other than 2 or 3, nothing to share
+    kErrProposalPending = 1307, // a proposal waits for the opponent's answer
+    kErrNoProposal = 1308,      // no proposal waits for an answer (none made, answered or lapsed)
+    kErrNotOpponent = 1309,     // only the leader's opponent answers a proposal
+    // The insurance pool: too little gold to run it (5000 big blinds), an amount outside its bounds,
+    // a top-up from anybody but its insurer, a second insurer, a desk without insurance.
+    kErrPoolGoldGate = 1310,
+    kErrPoolRange = 1311,
+    kErrNotInsurer = 1312,
+    kErrPoolTaken = 1313,
+    kErrNoPool = 1314,
     // --- end of the pot split and several runs ---
 
     // --- table faults ---

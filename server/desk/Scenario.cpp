@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 namespace srv {
 
@@ -82,15 +83,21 @@ bool parseAllIn(const nlohmann::json& block, ScenarioAllIn& out, std::string* er
         return false;
     }
     if (!whole("way", 0, 3, out.way) || !whole("outs", 0, 52, out.outs) ||
-        !whole("premium", 0, std::int64_t{1} << 50, out.premium) || !whole("delays", 0, 10, out.delays)) {
+        !whole("premium", 0, std::int64_t{1} << 50, out.premium) || !whole("delays", 0, 10, out.delays) ||
+        !whole("divide", 1, 99, out.divide) || !whole("runs", 2, 3, out.runs)) {
         return false;
     }
-    if (block.contains("buy")) {
-        if (!block["buy"].is_boolean()) {
-            *error = "bad all-in buy " + block["buy"].dump();
+    const std::pair<const char*, std::optional<bool>*> flags[] = {
+        {"buy", &out.buy}, {"consent", &out.consent}, {"confirm", &out.confirm}};
+    for (auto [key, into] : flags) {
+        if (!block.contains(key)) {
+            continue;
+        }
+        if (!block[key].is_boolean()) {
+            *error = std::string("bad all-in ") + key + " " + block[key].dump();
             return false;
         }
-        out.buy = block["buy"].get<bool>();
+        *into = block[key].get<bool>();
     }
     if (block.contains("freeze")) {
         if (!block["freeze"].is_number() || block["freeze"].get<double>() < 0 ||

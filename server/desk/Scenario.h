@@ -7,9 +7,12 @@
 //               "actions": {"0": ["allin"], "1": ["call", "check", "raise 400", "fold"]},
 //               "settings": {"need_buyin_authority": 1, ...},   (the room owner changes them first)
 //               "pause": 5,                       (the owner pauses the desk 5 s before the hand)
-//               "allin": {"way": 3, "outs": 2, "premium": 500, "buy": true, "delays": 1, "freeze": 4}}],
+//               "allin": {"way": 3, "outs": 2, "premium": 500, "buy": true, "delays": 1, "freeze": 4,
+//                         "divide": 60, "runs": 3, "consent": true, "confirm": false}}],
 //                                                 (a bot ahead in an all-in: its way, how many outs,
-//                                                 premium, buying, time-bank uses; the orders' freeze)
+//                                                 premium, buying, time-bank uses; the orders' freeze;
+//                                                 the split share or runs a bot leader proposes, a bot
+//                                                 opponent's answer, runs without consent)
 //    "authority": ["refuse", "approve"]}         (the owner's decisions on buy-ins, in order)
 // Action words: fold, check, call, allin, "raise N" / "bet N" (N = chips this action adds), and
 // straddle as a bot's first word (it straddles in the window when its seat may).
@@ -32,12 +35,16 @@ struct ScriptedAction {
 
 // What a hand's all-in orders do: a bot leader's play, or a countdown that stands frozen first.
 struct ScenarioAllIn {
-    int way = -1;             // the way a bot leader takes while the ways are open (-1: its own choice)
-    int outs = 0;             // how many of the outs (the lowest) it insures (0: its own choice)
-    std::int64_t premium = 0; // its premium (0: its own choice)
-    std::optional<bool> buy;  // whether it buys or deals on (none: its own choice)
-    int delays = 0;           // time-bank uses before it decides
-    double freeze = 0;        // seconds every order stands frozen before its countdown starts
+    int way = -1;                // the way a bot leader takes while the ways are open (-1: its own choice)
+    int outs = 0;                // how many of the outs (the lowest) it insures (0: its own choice)
+    std::int64_t premium = 0;    // its premium (0: its own choice)
+    std::optional<bool> buy;     // whether it buys or deals on (none: its own choice)
+    int delays = 0;              // time-bank uses before it decides
+    double freeze = 0;           // seconds every order stands frozen before its countdown starts
+    int divide = 0;              // the share a bot leader proposes in a split (0: its win rate)
+    int runs = 0;                // the runs a bot leader proposes (0: 2)
+    std::optional<bool> consent; // whether a bot opponent agrees (none: its own choice)
+    std::optional<bool> confirm; // whether several runs wait for consent (none: the desk's setting)
 };
 
 struct ScenarioHand {

@@ -128,6 +128,8 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     t.approvalDelay = settings_.approvalDelay;
     t.missedTurnsLimit = settings_.limits.missedTurns;
     t.allInDelay = settings_.allInDelay;
+    t.consentTime = settings_.consentTime;
+    t.confirmRuns = settings_.confirmRuns;
     auto desk = std::make_unique<Desk>(o, t, *this, settings_.seed + static_cast<std::uint64_t>(o.deskid),
                                        scenario_ ? &*scenario_ : nullptr);
     desk->setBotChat(settings_.botChat, botClipUrl());

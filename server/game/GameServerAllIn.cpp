@@ -17,6 +17,12 @@ std::vector<int> cardsOf(const native::pb::MessageReader& req) {
     return cards;
 }
 
+// A count, share or type of a request: anything outside -1000..1000 reads as -1 (refused by the desk).
+int smallInt(const native::pb::MessageReader& req, const char* field) {
+    const std::int64_t v = req.getInt(field).value_or(0);
+    return v >= -1000 && v <= 1000 ? static_cast<int>(v) : -1;
+}
+
 } // namespace
 
 GameServer::Answer GameServer::allIn(std::int64_t uin, Desk& desk, int cmd,
@@ -35,8 +41,8 @@ GameServer::Answer GameServer::allIn(std::int64_t uin, Desk& desk, int cmd,
         a.bought = req.getInt("bought").value_or(0) != 0 ? 1 : 0;
         a.orderGold = req.getInt("order_gold").value_or(0);
         a.buyCards = cardsOf(req);
-        a.divideCount = static_cast<int>(req.getInt("divide_count").value_or(0));
-        a.multicardCount = static_cast<int>(req.getInt("multicard_count").value_or(0));
+        a.divideCount = smallInt(req, "divide_count");
+        a.multicardCount = smallInt(req, "multicard_count");
         return {desk.allInAction(uin, a), "UserInsuranceActionRsp"};
     }
     case CMD::CMD_USER_INSURANCE_MAIN_REQ:
@@ -55,8 +61,16 @@ GameServer::Answer GameServer::allIn(std::int64_t uin, Desk& desk, int cmd,
         const int rc = desk.buyInsurance(uin, r, answer);
         return {rc, "BuyInsuranceRsp", answer};
     }
+    case CMD::CMD_USER_DIVIDE_OR_MULTICARD_REQ:
+        return {desk.proposeAllIn(uin, orderId, smallInt(req, "type"), smallInt(req, "divide_count"),
+                                  smallInt(req, "multicard_count")),
+                "UserDivideOrMulticardRsp"};
+    case CMD::CMD_USER_AGREED_DIVIDE_REQ:
+        return {desk.answerAllInProposal(uin, orderId, smallInt(req, "type"),
+                                         req.getInt("is_agree").value_or(0) != 0),
+                "UserAgreedDivideRsp"};
     default:
-        // The insurance pool, the split and several runs are not served yet.
+        // The insurance pool is not served yet.
         return {kErrUnknownCommand};
     }
 }

@@ -103,6 +103,15 @@ nlohmann::json Rooms::configTable() {
         {kErrAllInWayClosed, "That choice is not open now"},
         {kErrBadInsurance, "That insurance purchase is not allowed"},
         {kErrAllInTimeUsedUp, "No more time can be bought for this decision"},
+        {kErrBadProposal, "That split or run count cannot be proposed"},
+        {kErrProposalPending, "The proposal waits for an answer"},
+        {kErrNoProposal, "That proposal is over"},
+        {kErrNotOpponent, "Only the opponent answers the proposal"},
+        {kErrPoolGoldGate, "Not enough gold to run the insurance pool"},
+        {kErrPoolRange, "That amount is outside the pool's limits"},
+        {kErrNotInsurer, "Only the insurer can top up the pool"},
+        {kErrPoolTaken, "Somebody already runs the insurance pool"},
+        {kErrNoPool, "This desk has no insurance pool"},
     };
     json errorList = json::array();
     for (const auto& [id, text] : errors) {

@@ -13,6 +13,11 @@ constexpr std::size_t kFullBoard = 5;
 
 } // namespace
 
+const HandValue* BoardRun::handOf(std::int64_t uin) const {
+    const auto it = std::find(uins.begin(), uins.end(), uin);
+    return it == uins.end() ? nullptr : &hands[static_cast<std::size_t>(it - uins.begin())];
+}
+
 std::optional<std::vector<BoardRun>> BoardRuns::settle(const std::vector<RunContender>& contenders,
                                                        const std::vector<int>& board, int runs,
                                                        std::int64_t pot, Deck& deck, int buttonSeat,
@@ -57,6 +62,7 @@ std::optional<std::vector<BoardRun>> BoardRuns::settle(const std::vector<RunCont
             seven[kFullBoard] = c.cards[0];
             seven[kFullBoard + 1] = c.cards[1];
             run.hands.push_back(HandEvaluator::evaluate(seven));
+            run.uins.push_back(c.uin);
             PotEntry e;
             e.uin = c.uin;
             e.seatid = c.seatid;

@@ -24,10 +24,14 @@ struct RunContender {
 };
 
 struct BoardRun {
-    std::vector<int> dealt;       // the cards this run dealt, in order
-    std::vector<int> board;       // the whole board of the run: the common cards, then `dealt`
-    std::vector<HandValue> hands; // per contender (same order): the best hand on this board
-    Pot pot;                      // the run's share: its chips, winners and what each takes
+    std::vector<int> dealt;         // the cards this run dealt, in order
+    std::vector<int> board;         // the whole board of the run: the common cards, then `dealt`
+    std::vector<HandValue> hands;   // per contender (same order): the best hand on this board
+    std::vector<std::int64_t> uins; // the contenders, in the order of `hands`
+    Pot pot;                        // the run's share: its chips, winners and what each takes
+
+    // The best hand of the contender `uin` on this board; none for anybody else.
+    const HandValue* handOf(std::int64_t uin) const;
 };
 
 class BoardRuns {

@@ -1,5 +1,7 @@
 #include "server/poker/Hand.h"
 
+#include "server/poker/DivideSplit.h"
+
 #include <algorithm>
 
 namespace srv {
@@ -391,6 +393,134 @@ std::vector<int> Hand::dealNextStreet() {
     // After the flop the first live player left of the button acts first.
     openRound(0);
     return dealt;
+}
+
+std::vector<Pot> Hand::contestedPots(std::vector<Pot>& uncontested) const {
+    std::vector<PotEntry> entries = potEntries(false);
+    const Uncalled back = PotSplitter::uncalled(entries);
+    for (PotEntry& e : entries) {
+        if (e.uin == back.uin) {
+            e.contributed -= back.amount;
+        }
+    }
+    std::vector<Pot> contested;
+    for (Pot& pot : PotSplitter::pots(entries, buttonSeat_, rules_.seatLimit)) {
+        (pot.eligible.size() >= 2 ? contested : uncontested).push_back(std::move(pot));
+    }
+    return contested;
+}
+
+std::int64_t Hand::contestedChips() const {
+    std::vector<Pot> rest;
+    std::int64_t chips = 0;
+    for (const Pot& pot : contestedPots(rest)) {
+        chips += pot.chips;
+    }
+    return chips;
+}
+
+std::optional<HandOutcome> Hand::divide(std::int64_t leader, int share) {
+    const HandPlayer* lead = player(leader);
+    if (settled_ || !runningOut() || liveCount() != 2 || !lead || lead->status == kStateGiveUp) {
+        return std::nullopt;
+    }
+    std::vector<Pot> rest;
+    const std::vector<Pot> contested = contestedPots(rest);
+    std::int64_t stake = 0;
+    for (const Pot& pot : contested) {
+        stake += pot.chips;
+    }
+    const std::optional<DividedPot> parts = DivideSplit::split(stake, share);
+    if (!parts) {
+        return std::nullopt;
+    }
+    std::int64_t other = 0;
+    for (const HandPlayer& p : players_) {
+        if (p.uin != leader && p.status != kStateGiveUp) {
+            other = p.uin;
+        }
+    }
+    returnUncalled();
+    const std::vector<std::int64_t> both = contested.front().eligible;
+    std::vector<Pot> pots = {{parts->leader, both, {leader}, {parts->leader}},
+                             {parts->opponent, both, {other}, {parts->opponent}}};
+    pots.insert(pots.end(), rest.begin(), rest.end());
+    return settleAgreed(std::move(pots), board_);
+}
+
+std::optional<HandOutcome> Hand::runBoard(int runs) {
+    if (settled_ || !runningOut()) {
+        return std::nullopt;
+    }
+    std::vector<RunContender> contenders;
+    for (const HandPlayer& p : players_) {
+        if (p.status != kStateGiveUp) {
+            contenders.push_back({p.uin, p.seatid, p.cards});
+        }
+    }
+    std::vector<Pot> rest;
+    std::int64_t stake = 0;
+    for (const Pot& pot : contestedPots(rest)) {
+        stake += pot.chips;
+    }
+    Deck deck = deck_;
+    std::optional<std::vector<BoardRun>> dealt =
+        BoardRuns::settle(contenders, board_, runs, stake, deck, buttonSeat_, rules_.seatLimit);
+    if (!dealt) {
+        return std::nullopt;
+    }
+    deck_ = std::move(deck);
+    returnUncalled();
+    std::vector<Pot> pots;
+    for (const BoardRun& run : *dealt) {
+        pots.push_back(run.pot);
+    }
+    pots.insert(pots.end(), rest.begin(), rest.end());
+    HandOutcome out = settleAgreed(std::move(pots), dealt->back().board);
+    out.runs = std::move(*dealt);
+    return out;
+}
+
+HandOutcome Hand::settleAgreed(std::vector<Pot> pots, const std::vector<int>& board) {
+    for (Pot& pot : pots) {
+        if (pot.winners.empty() && !pot.eligible.empty()) {
+            // A pot only one player still in may win goes to that player.
+            pot.winners = {pot.eligible.front()};
+            pot.shares = {pot.chips};
+        }
+    }
+    HandOutcome out;
+    out.showdown = true;
+    out.pots = std::move(pots);
+    out.won.assign(players_.size(), 0);
+    out.hands.assign(players_.size(), std::nullopt);
+    for (const Pot& pot : out.pots) {
+        for (std::size_t w = 0; w < pot.winners.size(); ++w) {
+            for (std::size_t i = 0; i < players_.size(); ++i) {
+                if (players_[i].uin == pot.winners[w]) {
+                    out.won[i] += pot.shares[w];
+                }
+            }
+            const bool counted = std::count(out.winners.begin(), out.winners.end(), pot.winners[w]) > 0;
+            if (pot.eligible.size() >= 2 && pot.shares[w] > 0 && !counted) {
+                out.winners.push_back(pot.winners[w]);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < players_.size(); ++i) {
+        HandPlayer& p = players_[i];
+        p.chips += out.won[i];
+        if (p.status != kStateGiveUp && board.size() >= 3) {
+            std::vector<int> cards = board;
+            cards.push_back(p.cards[0]);
+            cards.push_back(p.cards[1]);
+            out.hands[i] = HandEvaluator::evaluate(cards);
+        }
+    }
+    finished_ = true;
+    settled_ = true;
+    closeBetting();
+    return out;
 }
 
 std::vector<int> Hand::wholeBoard() const {

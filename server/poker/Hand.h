@@ -5,6 +5,7 @@
 // and settle() once finished(). Single-threaded, no I/O.
 #pragma once
 
+#include "server/poker/BoardRuns.h"
 #include "server/poker/Deck.h"
 #include "server/poker/HandEvaluator.h"
 #include "server/poker/PotSplitter.h"
@@ -77,6 +78,8 @@ struct HandOutcome {
     std::vector<std::int64_t> won;               // chips each player takes, in players() order
     std::vector<std::optional<HandValue>> hands; // the shown hands (players still in at a showdown)
     bool showdown = false;
+    // The board run several times: one run per entry, its pot first in `pots`.
+    std::vector<BoardRun> runs;
 };
 
 class Hand {
@@ -124,6 +127,17 @@ public:
     bool settled() const { return settled_; }
     // The pots and payouts; the players' chips include their winnings afterwards. Call once.
     HandOutcome settle();
+    // The players still in agreed to end the hand before the board is complete (while it runs out):
+    // the pot at stake, that of the pots every player still in may win, is settled as agreed, and a
+    // pot only one of them may win goes to that player. The contested pots come first in the outcome:
+    // divide() pays the pot at stake as two pots, `leader`'s ceil(share x pot / 100) and the rest to
+    // the other player (heads-up, share 1..99); runBoard() deals the missing cards `runs` (2 or 3)
+    // times from the rest of the deck, one pot per run (BoardRuns). The hands are shown, on the board
+    // so far or on the last run. None, and nothing changed, when the agreement does not fit the hand.
+    std::optional<HandOutcome> divide(std::int64_t leader, int share);
+    std::optional<HandOutcome> runBoard(int runs);
+    // The chips of the pots that every player still in may win (uncalled bets left out).
+    std::int64_t contestedChips() const;
 
     ActionState actionState(std::int64_t uin) const;
     const std::vector<HandPlayer>& players() const { return players_; }
@@ -162,6 +176,10 @@ private:
     void openRound(std::size_t firstIndex);
     bool roundComplete() const;
     std::vector<PotEntry> potEntries(bool withStrength) const;
+    // The pots after the uncalled bet, split into the contested ones and the rest.
+    std::vector<Pot> contestedPots(std::vector<Pot>& uncontested) const;
+    // Ends the hand on an agreement with these pots: payouts, winners, the hands shown on `board`.
+    HandOutcome settleAgreed(std::vector<Pot> pots, const std::vector<int>& board);
 
     Rules rules_;
     std::vector<HandPlayer> players_; // clockwise from the seat left of the button; the button last

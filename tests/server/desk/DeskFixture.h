@@ -3,11 +3,16 @@
 // that a hand that does not conserve chips stops the test program.
 #pragma once
 
+#include "native/protobuf/SchemaRuntime.h"
+#include "native/protobuf/TableFill.h"
 #include "server/desk/Desk.h"
 #include "server/desk/ErrorCode.h"
+#include "server/poker/CardValue.h"
+#include "src/res/config/CMD.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -141,6 +146,37 @@ inline json playInfoOf(const RecordingHost& host, std::int64_t uin) {
         }
     }
     return json::object();
+}
+
+inline int card(const char* text) {
+    return cardFromText(text);
+}
+
+// The body of the latest push of `cmd`, null when there is none.
+inline json last(const RecordingHost& host, int cmd) {
+    const auto all = host.of(cmd);
+    return all.empty() ? json() : all.back().body;
+}
+
+inline std::string orderId(const RecordingHost& host) {
+    const json o = last(host, CMD::CMD_INRSURANCE_ORDER_INFO);
+    return o.is_null() ? "" : o["order_id"].get<std::string>();
+}
+
+// Every push fills its message of the schema, key by key (a key the message lacks, or a value of
+// the wrong kind, would be dropped on the wire).
+inline void expectWellFormed(const RecordingHost& host) {
+    static const auto runtime = [] {
+        const char* root = std::getenv("TEXAS_SOURCE_DIR");
+        auto r = native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/res"});
+        r->import("texas_net.proto");
+        return r;
+    }();
+    for (const auto& s : host.sent) {
+        auto msg = runtime->newMessage("texas.net.proto." + s.message);
+        ASSERT_TRUE(msg) << s.message;
+        EXPECT_TRUE(native::pb::TableFill::fill(*msg, s.body)) << s.message << " " << s.body.dump();
+    }
 }
 
 // Heads-up against one bot (seat 0), the player at seat 1 with 10000 chips.

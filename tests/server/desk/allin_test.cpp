@@ -3,9 +3,6 @@
 // every hand (the fixture's timing): the insurer's claims and premiums must balance the desk.
 #include "DeskFixture.h"
 
-#include "native/protobuf/SchemaRuntime.h"
-#include "native/protobuf/TableFill.h"
-#include "server/poker/CardValue.h"
 #include "src/res/config/CMD.h"
 
 #include <cstdlib>
@@ -22,20 +19,6 @@ DeskOptions insured(bool allWays = false) {
     o.needProtocolpool = allWays ? 1 : 0;
     o.needMultiplecard = allWays ? 1 : 0;
     return o;
-}
-
-int card(const char* text) {
-    return cardFromText(text);
-}
-
-json last(const RecordingHost& host, int cmd) {
-    const auto all = host.of(cmd);
-    return all.empty() ? json() : all.back().body;
-}
-
-std::string orderId(const RecordingHost& host) {
-    const json o = last(host, CMD::CMD_INRSURANCE_ORDER_INFO);
-    return o.is_null() ? "" : o["order_id"].get<std::string>();
 }
 
 // Heads-up against the bot (button, small blind), which goes all in for 5000; the player calls and
@@ -66,22 +49,6 @@ struct FlopOrder : Table {
         return desk.buyInsurance(kMe, r, answer);
     }
 };
-
-// Every push fills its message of the schema, key by key (a key the message lacks, or a value of
-// the wrong kind, would be dropped on the wire).
-void expectWellFormed(const RecordingHost& host) {
-    static const auto runtime = [] {
-        const char* root = std::getenv("TEXAS_SOURCE_DIR");
-        auto r = native::pb::SchemaRuntime::create({std::string(root ? root : ".") + "/res"});
-        r->import("texas_net.proto");
-        return r;
-    }();
-    for (const auto& s : host.sent) {
-        auto msg = runtime->newMessage("texas.net.proto." + s.message);
-        ASSERT_TRUE(msg) << s.message;
-        EXPECT_TRUE(native::pb::TableFill::fill(*msg, s.body)) << s.message << " " << s.body.dump();
-    }
-}
 
 // The player's aces against the bot's kings on a flop of 2c 7d 9h (the kings' outs: Kc and Kd, 15 to
 // 1 on the sheet), then `turn` and `river`.

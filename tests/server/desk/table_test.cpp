@@ -10,14 +10,6 @@
 using namespace srv;
 using namespace srv::test;
 
-namespace {
-
-int card(const char* text) {
-    return cardFromText(text);
-}
-
-} // namespace
-
 TEST(DeskTable, ChatReachesEverybodyAndBadChatIsRefused) {
     Table t(R"({"hands": []})", 0, {1, 2});
     EXPECT_EQ(t.desk.chat(kMe, 2, "hello"), kOk);

@@ -1,6 +1,7 @@
 // The all-in order over loopback: a player ahead at the startup desk (every option on) is refused
-// what the order does not allow, chooses insurance, buys both outs, and is paid when one comes;
-// every push is one the client's table can name and read.
+// what the order does not allow, chooses insurance, buys both outs, and is paid when one comes; or
+// proposes a split and two runs, which the bot agrees to; every push is one the client's table can
+// name and read.
 #include "Protocol.h"
 #include "WireClient.h"
 #include "support/ServerProcess.h"
@@ -16,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kNoAllInOrder = 1301, kAllInWayClosed = 1303;
+constexpr int kNoAllInOrder = 1301, kAllInWayClosed = 1303, kBadProposal = 1306;
 constexpr int kKingOfClubs = 50, kKingOfDiamonds = 51; // card values: (rank - 1) x 4 + suit
 
 // Pumps pushes until one of `cmd` arrives (kept in `seen`); calls `onTurn` with the own turns.
@@ -41,26 +42,43 @@ std::optional<Push> waitFor(WireClient& c, int cmd, std::int64_t me, std::vector
     return std::nullopt;
 }
 
+// A player seated at seat 1 of the startup desk with 20000 chips, against one quick bot playing the
+// scenario `file` (under tests/server/protocol/data); `call` calls every own turn.
+struct AllInDesk {
+    explicit AllInDesk(const std::string& file)
+        : server({"--bots", "1", "--think", "0.05", "--street-pause", "0.05", "--hand-pause", "0",
+                  "--straddle-time", "0", "--ready-limit", "0", "--strict-chips", "--scenario",
+                  kRoot + "/tests/server/protocol/data/" + file}),
+          c(schema()) {
+        if (!server.ok() || !c.connect(server.port())) {
+            return;
+        }
+        const Reply login = signIn(c);
+        me = login.model.getInt("uin").value_or(0);
+        seated =
+            login.ret == 0 &&
+            c.call(CMD::INPUT, {{"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}}).ret == 0 &&
+            c.call(CMD::EXCAHNGE_CHIPS, {{"exchange_chips", 20000}, {"action", 1}, {"seat_id", 1}}).ret == 0;
+    }
+    void call(const Push& p) {
+        const std::int64_t minBet = p.model.getMessage("play_info").getInt("min_bet").value_or(0);
+        EXPECT_EQ(c.call(CMD::FOLLOW, {{"chips", minBet}}).ret, 0);
+    }
+    ServerProcess server;
+    WireClient c;
+    std::int64_t me = 0;
+    bool seated = false;
+};
+
 } // namespace
 
 TEST(ServerAllIn, InsuranceBoughtAndPaidOverTheWire) {
-    ServerProcess server({"--bots", "1", "--think", "0.05", "--street-pause", "0.05", "--hand-pause", "0",
-                          "--straddle-time", "0", "--strict-chips", "--scenario",
-                          kRoot + "/tests/server/protocol/data/allin.json"});
-    ASSERT_TRUE(server.ok());
-    WireClient c(schema());
-    ASSERT_TRUE(c.connect(server.port()));
-    const Reply login = signIn(c);
-    ASSERT_EQ(login.ret, 0);
-    const std::int64_t me = login.model.getInt("uin").value_or(0);
-    ASSERT_EQ(c.call(CMD::INPUT, {{"new_desk", 0}, {"invite_code", devSettings()["invite_code"]}}).ret, 0);
-    ASSERT_EQ(c.call(CMD::EXCAHNGE_CHIPS, {{"exchange_chips", 20000}, {"action", 1}, {"seat_id", 1}}).ret, 0);
-
+    AllInDesk d("allin.json");
+    ASSERT_TRUE(d.seated);
+    WireClient& c = d.c;
+    const std::int64_t me = d.me;
     std::vector<Push> seen;
-    const auto call = [&](const Push& p) {
-        const std::int64_t minBet = p.model.getMessage("play_info").getInt("min_bet").value_or(0);
-        EXPECT_EQ(c.call(CMD::FOLLOW, {{"chips", minBet}}).ret, 0);
-    };
+    const auto call = [&](const Push& p) { d.call(p); };
     const auto order = waitFor(c, CMD::CMD_INRSURANCE_ORDER_INFO, me, seen, call);
     ASSERT_TRUE(order);
     EXPECT_EQ(order->model.getInt("ahead_uid"), me);
@@ -101,5 +119,64 @@ TEST(ServerAllIn, InsuranceBoughtAndPaidOverTheWire) {
             EXPECT_EQ(u.getInt("chips"), 15000 + 9000 - 600);
         }
     }
-    EXPECT_TRUE(server.running());
+    EXPECT_TRUE(d.server.running());
+}
+
+// A split and two runs over loopback at the startup desk: the player ahead proposes, the bot agrees,
+// and each result reads as the client's table reads it.
+TEST(ServerAllIn, SplitAndRunsAgreedOverTheWire) {
+    AllInDesk d("allin_split.json");
+    ASSERT_TRUE(d.seated);
+    WireClient& c = d.c;
+    const std::int64_t me = d.me;
+    std::vector<Push> seen;
+    const auto call = [&](const Push& p) { d.call(p); };
+    struct Way {
+        int type, share, runs;
+        std::vector<std::int64_t> pots;
+    };
+    for (const Way& way : {Way{1, 50, 0, {5000, 5000}}, Way{2, 100, 2, {5000, 5000}}}) {
+        const auto order = waitFor(c, CMD::CMD_INRSURANCE_ORDER_INFO, me, seen, call);
+        ASSERT_TRUE(order);
+        ASSERT_EQ(order->model.getInt("ahead_uid"), me);
+        EXPECT_EQ(order->model.getInt("divide_count"), 50);
+        const std::string id = order->model.getString("order_id").value_or("");
+        EXPECT_EQ(c.call(CMD::CMD_USER_DIVIDE_OR_MULTICARD_REQ, {{"type", way.type},
+                                                                 {"divide_count", way.share},
+                                                                 {"multicard_count", way.runs},
+                                                                 {"order_id", id}})
+                      .ret,
+                  kAllInWayClosed)
+            << "no way chosen yet";
+        EXPECT_EQ(c.call(CMD::CMD_USER_INSURANCE_TYPE_REQ, {{"type", way.type}, {"order_id", id}}).ret, 0);
+        EXPECT_EQ(
+            c.call(CMD::CMD_USER_DIVIDE_OR_MULTICARD_REQ,
+                   {{"type", way.type}, {"divide_count", 0}, {"multicard_count", way.runs}, {"order_id", id}})
+                .ret,
+            kBadProposal);
+        EXPECT_EQ(c.call(CMD::CMD_USER_DIVIDE_OR_MULTICARD_REQ, {{"type", way.type},
+                                                                 {"divide_count", way.share},
+                                                                 {"multicard_count", way.runs},
+                                                                 {"order_id", id}})
+                      .ret,
+                  0);
+        const auto note = waitFor(c, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY, me, seen);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->model.getInt("timer"), 10);
+        const auto agreed = waitFor(c, CMD::CMD_USER_AGREED_DIVIDE_NOTIFY, me, seen);
+        ASSERT_TRUE(agreed);
+        EXPECT_EQ(agreed->model.getInt("is_agree"), 1);
+        const auto result = waitFor(c, CMD::RESULT_EVT, me, seen);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->model.getInt("risk_type"), way.type);
+        EXPECT_EQ(result->model.getInt("settle_status"), way.type);
+        ASSERT_EQ(result->model.count("result"), static_cast<int>(way.pots.size()));
+        for (int i = 0; i < result->model.count("result"); ++i) {
+            EXPECT_EQ(result->model.getMessage("result", MessageReader::at(i)).getInt("chips"), way.pots[i]);
+        }
+        EXPECT_EQ(result->model.count("multi_share_cards"), way.runs);
+        EXPECT_EQ(result->model.count("multi_winners"), way.runs);
+        EXPECT_EQ(c.call(CMD::CMD_NOTIFY_SERVER_START).ret, 0);
+    }
+    EXPECT_TRUE(d.server.running());
 }

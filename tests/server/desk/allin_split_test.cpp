@@ -1,0 +1,389 @@
+// The pot split by agreement and the board run several times: the leader's proposal, the countdown
+// standing still, the opponent's one answer (agreed, refused, lapsed), the settlement and its result,
+// runs without consent, and what is refused. Chips are checked strictly after every hand.
+#include "DeskFixture.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace srv;
+using namespace srv::test;
+
+namespace {
+
+DeskOptions ways(bool split, bool runs, std::int64_t ante = 0) {
+    DeskOptions o = options();
+    o.needProtocolpool = split ? 1 : 0;
+    o.needMultiplecard = runs ? 1 : 0;
+    o.ante = ante;
+    return o;
+}
+
+std::string hand(const std::string& deck, std::int64_t botStack, const std::string& allIn) {
+    return R"({"hands": [{"button": 0, "stacks": {"0": )" + std::to_string(botStack) +
+           R"(}, "actions": {"0": ["allin"]}, "allin": )" + allIn + R"(, "deck": )" + deck + "}]}";
+}
+
+// Heads-up against the bot (button), all in for 5000 before the flop; the player calls and the
+// flop's order opens: a pot of 10000. The deck deals the player's first card, the bot's, the
+// player's second, the bot's, the flop, then what comes (the runs deal from there).
+struct HeadsUpOrder : Table {
+    HeadsUpOrder(const std::string& deck, const std::string& allIn, DeskOptions o)
+        : Table(hand(deck, 5000, allIn), 1, {1}, timing(), o) {
+        run(desk, 5.0);
+        EXPECT_EQ(desk.follow(kMe, 4900), kOk);
+        run(desk, 0.6);
+    }
+};
+
+// Three seated with an ante of 1: the bot (button) all in for `stack`, the small blind (kMe) folds
+// and the big blind (kMe + 1) calls, so the pot at stake is 2 x stack + 51 of dead money. The deck
+// deals kMe, kMe + 1 and the bot one card each, then a second each, then the flop.
+struct ThreeHanded : Table {
+    ThreeHanded(const std::string& deck, std::int64_t stack, const std::string& allIn, DeskOptions o)
+        : Table(hand(deck, stack, allIn), 1, {1, 2}, timing(), o) {
+        run(desk, 5.0);
+        EXPECT_EQ(desk.giveUp(kMe), kOk);
+        EXPECT_EQ(desk.follow(kMe + 1, stack - 1 - 100), kOk);
+        run(desk, 0.6);
+    }
+};
+
+// Two people heads-up with 500 chips each (kMe on the button), a third watching; both go all in
+// before the flop: a pot of 1000. The deck deals kMe + 1 first.
+struct TwoPeople : Table {
+    explicit TwoPeople(const std::string& deck)
+        : Table(R"({"hands": [{"button": 0, "deck": )" + deck + "}]}", 0, {}, timing(), small()) {
+        for (std::int64_t uin : {kMe, kMe + 1, kMe + 2}) {
+            host.golds[uin] = 1'000'000;
+            desk.enter({uin, "Player", 1, "", std::to_string(uin), false});
+        }
+        EXPECT_EQ(desk.exchange(kMe, 500, 1, 0).code, kOk);
+        EXPECT_EQ(desk.exchange(kMe + 1, 500, 1, 1).code, kOk);
+        host.sent.clear();
+        run(desk, 3.1);
+        EXPECT_EQ(desk.follow(kMe, 450), kOk);
+        EXPECT_EQ(desk.follow(kMe + 1, 400), kOk);
+        run(desk, 0.6);
+    }
+    static DeskOptions small() {
+        DeskOptions o = ways(true, true);
+        o.carryUnit = 500;
+        return o;
+    }
+};
+
+json pots(const json& result) {
+    json out = json::array();
+    for (const json& p : result["result"]) {
+        json settle = json::object();
+        for (const json& s : p["settle"]) {
+            settle[std::to_string(s["uin"].get<std::int64_t>())] = s["chips"];
+        }
+        out.push_back({{"chips", p["chips"]}, {"settle", settle}});
+    }
+    return out;
+}
+
+json settleOf(std::initializer_list<std::pair<std::int64_t, std::int64_t>> shares) {
+    json s = json::object();
+    for (auto [uin, chips] : shares) {
+        s[std::to_string(uin)] = chips;
+    }
+    return s;
+}
+
+std::vector<int> cards(std::initializer_list<const char*> texts) {
+    std::vector<int> out;
+    for (const char* t : texts) {
+        out.push_back(card(t));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DeskAllInSplit, SplitOf999AtFiftyIsAgreedByTheBot) {
+    // kMe + 1's aces against the bot's kings; kMe's small blind and the antes are dead money.
+    ThreeHanded t(R"(["3c", "As", "Ks", "4s", "Ah", "Kh", "2c", "7d", "9h"])", 474, R"({"consent": true})",
+                  ways(true, false, 1));
+    const json order = last(t.host, CMD::CMD_INRSURANCE_ORDER_INFO);
+    ASSERT_EQ(order["ahead_uid"], kMe + 1);
+    EXPECT_EQ(order["risk_type"], kWaySplit) << "the one way the desk offers";
+    EXPECT_EQ(order["divide_count"], 50) << "the even split";
+    EXPECT_EQ(order["pot_chips_list"], json::array({999}));
+    const std::string id = order["order_id"];
+    ASSERT_EQ(t.desk.proposeAllIn(kMe + 1, id, kWaySplit, 50, 0), kOk);
+    const auto notes = t.host.of(CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY);
+    ASSERT_EQ(notes.size(), 2u) << "every member";
+    EXPECT_EQ(notes[0].body, (json{{"type", 1},
+                                   {"ahead_uin", kMe + 1},
+                                   {"divide_count", 50},
+                                   {"multicard_count", 0},
+                                   {"timer", 10},
+                                   {"order_id", id},
+                                   {"enable_confirm_multicard", 1},
+                                   {"pot_gold", {500, 499}}}));
+    run(t.desk, 1.9);
+    EXPECT_TRUE(t.host.of(CMD::CMD_USER_AGREED_DIVIDE_NOTIFY).empty()) << "the bot thinks 2 s";
+    run(t.desk, 0.2);
+    EXPECT_EQ(last(t.host, CMD::CMD_USER_AGREED_DIVIDE_NOTIFY),
+              (json{{"type", 1}, {"is_agree", 1}, {"left_time", 0}}));
+    const json result = last(t.host, CMD::RESULT_EVT);
+    ASSERT_FALSE(result.is_null());
+    EXPECT_EQ(result["risk_type"], 1);
+    EXPECT_EQ(result["settle_status"], 1);
+    EXPECT_EQ(result["share_cards"].size(), 3u) << "no more cards";
+    EXPECT_EQ(pots(result), (json{{{"chips", 500}, {"settle", settleOf({{kMe + 1, 500}})}},
+                                  {{"chips", 499}, {"settle", settleOf({{kBot, 499}})}}}));
+    EXPECT_EQ(t.host.of(CMD::OPEN_SHARE_CARDS_EVT, kMe).size(), 1u);
+    EXPECT_EQ(t.desk.deskChips(kMe + 1), 10000 - 474 + 500);
+    EXPECT_EQ(t.desk.deskChips(kBot), 499);
+    EXPECT_EQ(t.desk.deskChips(kMe), 10000 - 51);
+    EXPECT_EQ(t.desk.proposeAllIn(kMe + 1, id, kWaySplit, 50, 0), kErrNoAllInOrder) << "the order is over";
+    expectWellFormed(t.host);
+}
+
+TEST(DeskAllInSplit, RefusedThenProposedAgainAndAgreed) {
+    TwoPeople t(R"(["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "3c", "4d"])");
+    const std::int64_t leader = kMe + 1, other = kMe, watcher = kMe + 2;
+    const json order = last(t.host, CMD::CMD_INRSURANCE_ORDER_INFO);
+    ASSERT_EQ(order["ahead_uid"], leader);
+    const std::string id = order["order_id"];
+    ASSERT_EQ(t.desk.chooseAllInWay(leader, id, kWaySplit), kOk);
+    run(t.desk, 5.0);
+    ASSERT_EQ(t.desk.proposeAllIn(leader, id, kWaySplit, 70, 0), kOk);
+    EXPECT_EQ(last(t.host, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY)["pot_gold"], json::array({700, 300}));
+    EXPECT_EQ(t.desk.answerAllInProposal(leader, id, kWaySplit, true), kErrNotOpponent);
+    EXPECT_EQ(t.desk.answerAllInProposal(watcher, id, kWaySplit, true), kErrNotOpponent);
+    EXPECT_EQ(t.desk.answerAllInProposal(other, id + "x", kWaySplit, true), kErrNoAllInOrder);
+    EXPECT_EQ(t.desk.answerAllInProposal(other, id, kWayRuns, true), kErrBadProposal);
+    EXPECT_TRUE(t.host.of(CMD::CMD_USER_AGREED_DIVIDE_NOTIFY).empty());
+    ASSERT_EQ(t.desk.answerAllInProposal(other, id, kWaySplit, false), kOk);
+    const auto refused = t.host.of(CMD::CMD_USER_AGREED_DIVIDE_NOTIFY);
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(refused[0].body, (json{{"type", 1}, {"is_agree", 0}, {"left_time", 20}}))
+        << "25 s less the 5 s that ran before the proposal";
+    EXPECT_EQ(t.desk.answerAllInProposal(other, id, kWaySplit, true), kErrNoProposal) << "one answer";
+    ASSERT_EQ(t.desk.proposeAllIn(leader, id, kWaySplit, 70, 0), kOk);
+    ASSERT_EQ(t.desk.answerAllInProposal(other, id, kWaySplit, true), kOk);
+    const json result = last(t.host, CMD::RESULT_EVT);
+    EXPECT_EQ(pots(result), (json{{{"chips", 700}, {"settle", settleOf({{leader, 700}})}},
+                                  {{"chips", 300}, {"settle", settleOf({{other, 300}})}}}));
+    EXPECT_EQ(t.desk.deskChips(leader), 700);
+    EXPECT_EQ(t.desk.deskChips(other), 300);
+    const json record = (*t.desk.handRecord(std::nullopt, leader))["record_list"];
+    for (const json& row : record) {
+        EXPECT_EQ(row["win_chips"], row["uin"] == leader ? 700 : 300);
+    }
+    expectWellFormed(t.host);
+}
+
+TEST(DeskAllInSplit, TheCountdownStandsStillAndALapsedConsentResumesIt) {
+    TwoPeople t(R"(["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "3c", "4d"])");
+    const std::int64_t leader = kMe + 1, other = kMe;
+    const std::string id = orderId(t.host);
+    ASSERT_EQ(t.desk.chooseAllInWay(leader, id, kWaySplit), kOk);
+    run(t.desk, 20.0);
+    ASSERT_EQ(t.desk.proposeAllIn(leader, id, kWaySplit, 60, 0), kOk);
+    // Waiting for the answer: no other proposal, no time, no dealing on, no way back.
+    EXPECT_EQ(t.desk.proposeAllIn(leader, id, kWaySplit, 60, 0), kErrProposalPending);
+    EXPECT_EQ(t.desk.buyAllInTime(leader, id), kErrProposalPending);
+    EXPECT_EQ(t.desk.chooseAllInWay(leader, id, kWayChoose), kErrProposalPending);
+    EXPECT_EQ(t.desk.backToAllInChoice(leader, id), kErrProposalPending);
+    // The order would have timed out 8 s after the proposal; the consent lapses after 12 s.
+    run(t.desk, 11.9);
+    EXPECT_TRUE(t.host.of(CMD::CMD_RISKCONTROLTIMEOUT_NOTIFY).empty());
+    EXPECT_TRUE(t.host.of(CMD::CMD_USER_AGREED_DIVIDE_NOTIFY).empty());
+    run(t.desk, 0.2);
+    EXPECT_EQ(last(t.host, CMD::CMD_USER_AGREED_DIVIDE_NOTIFY),
+              (json{{"type", 1}, {"is_agree", 0}, {"left_time", 5}}));
+    EXPECT_EQ(t.desk.answerAllInProposal(other, id, kWaySplit, true), kErrNoProposal) << "lapsed";
+    run(t.desk, 7.7);
+    EXPECT_TRUE(t.host.of(CMD::CMD_RISKCONTROLTIMEOUT_NOTIFY).empty());
+    run(t.desk, 0.3);
+    EXPECT_EQ(t.host.of(CMD::CMD_RISKCONTROLTIMEOUT_NOTIFY).size(), 3u) << "5 s and the grace of 3 s";
+    expectWellFormed(t.host);
+}
+
+TEST(DeskAllInSplit, BadProposalsAndStaleOrdersAreRefusedAndChangeNothing) {
+    TwoPeople t(R"(["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "3c", "4d"])");
+    const std::int64_t leader = kMe + 1, other = kMe;
+    const std::string id = orderId(t.host);
+    EXPECT_EQ(t.desk.proposeAllIn(leader, id, kWaySplit, 50, 0), kErrAllInWayClosed) << "no way chosen";
+    ASSERT_EQ(t.desk.chooseAllInWay(leader, id, kWaySplit), kOk);
+    struct Row {
+        std::int64_t uin;
+        std::string order;
+        int type, share, runs, rc;
+    };
+    const std::vector<Row> rows = {
+        {leader, id, kWaySplit, 0, 0, kErrBadProposal}, // the panel's share on a pot of 0
+        {leader, id, kWaySplit, 100, 0, kErrBadProposal},
+        {leader, id, kWaySplit, -1, 0, kErrBadProposal},
+        {leader, id, kWaySplit, 50, 2, kErrBadProposal},
+        {leader, id, kWayRuns, 100, 2, kErrAllInWayClosed}, // not the way in force
+        {leader, id, kWayInsurance, 50, 0, kErrAllInWayClosed},
+        {other, id, kWaySplit, 50, 0, kErrNotAllInLeader},
+        {leader, id + "0", kWaySplit, 50, 0, kErrNoAllInOrder},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(t.desk.proposeAllIn(r.uin, r.order, r.type, r.share, r.runs), r.rc) << r.share;
+    }
+    EXPECT_EQ(t.desk.answerAllInProposal(other, id, kWaySplit, true), kErrNoProposal) << "nothing proposed";
+    // The live choice: a share outside 1..99 is refused; one inside is echoed with the desk's parts.
+    EXPECT_EQ(t.desk.allInAction(leader, {id, 0, 0, {}, 0, 0}), kErrBadProposal);
+    EXPECT_EQ(t.desk.allInAction(leader, {id, 0, 0, {}, 123, 0}), kErrBadProposal);
+    EXPECT_TRUE(t.host.of(CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY).empty());
+    EXPECT_TRUE(t.host.of(CMD::CMD_USER_INSURANCE_ACTION_NOTIFY).empty());
+    ASSERT_EQ(t.desk.allInAction(leader, {id, 0, 0, {}, 13, 0}), kOk);
+    const json echo = last(t.host, CMD::CMD_USER_INSURANCE_ACTION_NOTIFY);
+    EXPECT_EQ(echo["type"], kWaySplit);
+    EXPECT_EQ(echo["divide_count"], 13);
+    EXPECT_EQ(echo["pot_gold"], json::array({130, 870}));
+    // Dealing on from the split's panel.
+    ASSERT_EQ(t.desk.chooseAllInWay(leader, id, kWayChoose), kOk);
+    EXPECT_EQ(t.desk.proposeAllIn(leader, id, kWaySplit, 50, 0), kErrNoAllInOrder) << "a stale order";
+    run(t.desk, 0.6);
+    const std::string turn = orderId(t.host);
+    ASSERT_NE(turn, id);
+    EXPECT_EQ(t.desk.proposeAllIn(leader, id, kWaySplit, 50, 0), kErrNoAllInOrder);
+    expectWellFormed(t.host);
+}
+
+TEST(DeskAllInRuns, TwiceFromTheFlopEachRunToItsWinner) {
+    // Run 1 gives the kings a set, run 2 leaves the aces ahead.
+    HeadsUpOrder t(R"(["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "Kc", "3s", "4d", "5c"])",
+                   R"({"consent": true})", ways(false, true));
+    const json order = last(t.host, CMD::CMD_INRSURANCE_ORDER_INFO);
+    ASSERT_EQ(order["risk_type"], kWayRuns);
+    const std::string id = order["order_id"];
+    EXPECT_EQ(t.desk.proposeAllIn(kMe, id, kWayRuns, 100, 1), kErrBadProposal);
+    EXPECT_EQ(t.desk.proposeAllIn(kMe, id, kWayRuns, 100, 4), kErrBadProposal);
+    EXPECT_EQ(t.desk.proposeAllIn(kMe, id, kWayRuns, 50, 2), kErrBadProposal);
+    EXPECT_EQ(t.desk.allInAction(kMe, {id, 0, 0, {}, 0, 4}), kErrBadProposal);
+    ASSERT_EQ(t.desk.allInAction(kMe, {id, 0, 0, {}, 0, 3}), kOk);
+    EXPECT_EQ(last(t.host, CMD::CMD_USER_INSURANCE_ACTION_NOTIFY)["type"], kWayRuns);
+    EXPECT_EQ(last(t.host, CMD::CMD_USER_INSURANCE_ACTION_NOTIFY)["multicard_count"], 3);
+    ASSERT_EQ(t.desk.proposeAllIn(kMe, id, kWayRuns, 100, 2), kOk);
+    const json note = last(t.host, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY);
+    EXPECT_EQ(note["multicard_count"], 2);
+    EXPECT_EQ(note["enable_confirm_multicard"], 1);
+    EXPECT_EQ(note["pot_gold"], json::array({10000, 0}));
+    run(t.desk, 2.1);
+    EXPECT_EQ(last(t.host, CMD::CMD_USER_AGREED_DIVIDE_NOTIFY)["type"], kWayRuns);
+    const json result = last(t.host, CMD::RESULT_EVT);
+    ASSERT_FALSE(result.is_null());
+    EXPECT_EQ(result["risk_type"], 2);
+    EXPECT_EQ(result["settle_status"], 2);
+    EXPECT_EQ(result["show_rest_cards"], 0) << "the board was run";
+    EXPECT_EQ(result["multi_share_cards"],
+              (json{{{"share_card", cards({"Kc", "3s"})}}, {{"share_card", cards({"4d", "5c"})}}}));
+    EXPECT_EQ(result["multi_winners"], (json{{{"winners", {kBot}}}, {{"winners", {kMe}}}}));
+    EXPECT_EQ(pots(result), (json{{{"chips", 5000}, {"settle", settleOf({{kBot, 5000}})}},
+                                  {{"chips", 5000}, {"settle", settleOf({{kMe, 5000}})}}}));
+    for (const json& u : result["users"]) {
+        ASSERT_EQ(u["multi_cards"].size(), 2u);
+        // Kings: a set, then a pair; aces: a pair on both boards.
+        const bool kings = u["uin"] == kBot;
+        EXPECT_EQ(u["multi_cards"][0]["max_cards_formation"], kings ? 3 : 1);
+        EXPECT_EQ(u["multi_cards"][1]["max_cards_formation"], 1);
+        EXPECT_EQ(u["multi_cards"][0]["max_cards"].size(), 5u);
+    }
+    EXPECT_EQ(t.host.of(CMD::OPEN_SHARE_CARDS_EVT, kMe).size(), 1u) << "the runs are in the result";
+    EXPECT_EQ(t.desk.deskChips(kMe), 10000);
+    EXPECT_EQ(t.desk.deskChips(kBot), 5000);
+    EXPECT_EQ(t.desk.openRestOfBoard(kMe), kErrNoRestCards);
+    const json record = (*t.desk.handRecord(std::nullopt, kMe))["record_list"];
+    EXPECT_EQ(record[0]["multi_share_cards"], result["multi_share_cards"]);
+    expectWellFormed(t.host);
+}
+
+TEST(DeskAllInRuns, ThreeRunsOf1001PayTheirSharesAndATieSplitsOne) {
+    // Run 1 makes a straight on the board (a tie), run 2 leaves kMe + 1's aces ahead, run 3 gives the
+    // bot's kings a set. No card shows twice: the scripted runs follow the flop in the deck.
+    ThreeHanded t(
+        R"(["2c", "As", "Ks", "3s", "Ad", "Kd", "5c", "6d", "7h", "8c", "9s", "2h", "3d", "Kc", "2d"])", 475,
+        R"({"consent": true})", ways(false, true, 1));
+    const json order = last(t.host, CMD::CMD_INRSURANCE_ORDER_INFO);
+    ASSERT_EQ(order["ahead_uid"], kMe + 1);
+    ASSERT_EQ(order["pot_chips_list"], json::array({1001}));
+    ASSERT_EQ(t.desk.proposeAllIn(kMe + 1, order["order_id"], kWayRuns, 100, 3), kOk);
+    run(t.desk, 2.1);
+    const json result = last(t.host, CMD::RESULT_EVT);
+    ASSERT_FALSE(result.is_null());
+    const json boards = result["multi_share_cards"];
+    ASSERT_EQ(boards.size(), 3u);
+    std::set<int> seen;
+    std::size_t count = 0;
+    for (const json& u : result["users"]) {
+        for (int c : u["cards"]) {
+            seen.insert(c);
+            ++count;
+        }
+    }
+    for (int c : result["share_cards"]) {
+        seen.insert(c);
+        ++count;
+    }
+    for (const json& b : boards) {
+        EXPECT_EQ(b["share_card"].size(), 2u);
+        for (int c : b["share_card"]) {
+            seen.insert(c);
+            ++count;
+        }
+    }
+    EXPECT_EQ(seen.size(), count) << "no card twice";
+    EXPECT_EQ(boards[0]["share_card"], json(cards({"8c", "9s"})));
+    EXPECT_EQ(boards[2]["share_card"], json(cards({"Kc", "2d"})));
+    std::vector<std::int64_t> tie = result["multi_winners"][0]["winners"];
+    std::sort(tie.begin(), tie.end());
+    EXPECT_EQ(tie, (std::vector<std::int64_t>{kMe + 1, kBot}));
+    EXPECT_EQ(result["multi_winners"][1]["winners"], json::array({kMe + 1}));
+    EXPECT_EQ(result["multi_winners"][2]["winners"], json::array({kBot}));
+    EXPECT_EQ(pots(result), (json{{{"chips", 334}, {"settle", settleOf({{kMe + 1, 167}, {kBot, 167}})}},
+                                  {{"chips", 334}, {"settle", settleOf({{kMe + 1, 334}})}},
+                                  {{"chips", 333}, {"settle", settleOf({{kBot, 333}})}}}));
+    EXPECT_EQ(t.desk.deskChips(kMe + 1), 10000 - 475 + 501);
+    EXPECT_EQ(t.desk.deskChips(kBot), 500);
+    expectWellFormed(t.host);
+}
+
+TEST(DeskAllInRuns, TwiceFromTheTurnWithoutConsent) {
+    // The flop's order is dealt on; on the turn the aces still lead and run the river twice at once.
+    HeadsUpOrder t(R"(["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "3c", "Kc", "4d"])", R"({"confirm": false})",
+                   ways(false, true));
+    ASSERT_EQ(t.desk.chooseAllInWay(kMe, orderId(t.host), kWayChoose), kOk);
+    run(t.desk, 0.6);
+    const json order = last(t.host, CMD::CMD_INRSURANCE_ORDER_INFO);
+    ASSERT_EQ(t.host.of(CMD::CMD_INRSURANCE_ORDER_INFO, kMe).size(), 2u);
+    ASSERT_EQ(order["ahead_uid"], kMe);
+    ASSERT_EQ(t.desk.proposeAllIn(kMe, order["order_id"], kWayRuns, 100, 2), kOk);
+    EXPECT_EQ(last(t.host, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY)["enable_confirm_multicard"], 0);
+    EXPECT_TRUE(t.host.of(CMD::CMD_USER_AGREED_DIVIDE_NOTIFY).empty()) << "nobody is asked";
+    const json result = last(t.host, CMD::RESULT_EVT);
+    ASSERT_FALSE(result.is_null()) << "run at once";
+    EXPECT_EQ(result["share_cards"].size(), 4u);
+    EXPECT_EQ(result["multi_share_cards"],
+              (json{{{"share_card", cards({"Kc"})}}, {{"share_card", cards({"4d"})}}}));
+    EXPECT_EQ(result["multi_winners"], (json{{{"winners", {kBot}}}, {{"winners", {kMe}}}}));
+    EXPECT_EQ(t.desk.deskChips(kMe), 10000);
+    expectWellFormed(t.host);
+}
+
+TEST(DeskAllInSplit, BotLeaderProposesAndThePlayerAgrees) {
+    // The bot holds the aces and proposes 60 per cent after its think time.
+    HeadsUpOrder t(R"(["Ks", "As", "Kh", "Ah", "2c", "7d", "9h", "3c", "4d"])", R"({"divide": 60})",
+                   ways(true, false));
+    const std::string id = orderId(t.host);
+    EXPECT_TRUE(t.host.of(CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY).empty());
+    run(t.desk, 2.1);
+    const json note = last(t.host, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY);
+    ASSERT_FALSE(note.is_null());
+    EXPECT_EQ(note["ahead_uin"], kBot);
+    EXPECT_EQ(note["pot_gold"], json::array({6000, 4000}));
+    ASSERT_EQ(t.desk.answerAllInProposal(kMe, id, kWaySplit, true), kOk);
+    EXPECT_EQ(t.desk.deskChips(kMe), 5000 + 4000);
+    EXPECT_EQ(t.desk.deskChips(kBot), 6000);
+    expectWellFormed(t.host);
+}
