@@ -342,6 +342,7 @@ int Desk::exit(std::int64_t uin, int reason, const std::string& prompt) {
     leaver.chips += leaver.pending;
     members_.erase(uin);
     takeAway(leaver.profile, leaver.chips);
+    closePool(uin);
     pushExit(leaver, reason, prompt);
     // The leaver's own push goes out too; the client ignores it when it asked to leave.
     afterChange();

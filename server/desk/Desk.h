@@ -22,6 +22,7 @@
 //     DeskAllInClaims.cpp    claims on the card that comes, premiums at the hand's end, the insurer
 //     DeskAllInProposals.cpp the split and runs proposed, the opponent's consent, the agreed settlement
 //     DeskAllInBots.cpp      a bot leader's play, a bot opponent's answer, the scenario's "allin" block
+//     DeskAllInPool.cpp      the insurance pool: its record, the insurer's investment and top-ups
 //   DeskReadiness.cpp  the players' readiness for the next hand
 #pragma once
 
@@ -33,6 +34,7 @@
 #include "server/desk/Scenario.h"
 #include "server/poker/BotPolicy.h"
 #include "server/poker/Hand.h"
+#include "server/poker/InsurancePool.h"
 
 #include <nlohmann/json.hpp>
 
@@ -203,6 +205,16 @@ public:
     // proposed, refused lets the order run on. Refused: kErrNotAtDesk, kErrNoAllInOrder,
     // kErrNoProposal (none waits: never made, answered or lapsed), kErrNotOpponent, kErrBadProposal.
     int answerAllInProposal(std::int64_t uin, const std::string& orderId, int type, bool agree);
+    // The insurance pool (DeskAllInPool.cpp), each answering its message's table in `answer`: the
+    // pool's record (InsuranceInfoRsp; uin 0 while nobody runs it) for any member; the sender becomes
+    // the insurer investing `investGold` (SellInsuranceRsp): kErrNoPool on a desk without insurance,
+    // kErrPoolTaken, kErrPoolGoldGate below 5000 big blinds of gold (bots included), kErrPoolRange
+    // outside the pool's [min, max], kErrNotEnoughGold; the insurer tops the pool up to the new total
+    // `supplyGold` (SupplyInsuranceRsp): kErrNotInsurer, kErrPoolRange (below the minimum or the
+    // pool, above the pool plus the maximum), kErrNotEnoughGold. A refusal moves no gold.
+    int insurancePool(std::int64_t uin, nlohmann::json& answer) const;
+    int sellInsurance(std::int64_t uin, std::int64_t investGold, bool autoSupply, nlohmann::json& answer);
+    int supplyInsurance(std::int64_t uin, std::int64_t supplyGold, bool autoSupply, nlohmann::json& answer);
     // --- end of the pot split and several runs ---
 
     // --- table faults ---
@@ -380,6 +392,12 @@ private:
     // DeskAllInBots.cpp
     void botProposalStep(); // a bot leader proposes in the split or runs way
     bool botAgrees();       // a bot opponent's answer
+    // DeskAllInPool.cpp
+    static constexpr std::int64_t kPoolMinBlinds = 500;  // the pool's min_buy_gold, in big blinds
+    static constexpr std::int64_t kPoolMaxBlinds = 5000; // its max_buy_gold
+    PoolBounds poolBounds() const;
+    nlohmann::json poolRecord() const;
+    void closePool(std::int64_t uin); // the insurer leaves the desk: the pool goes back to the account
     // --- end of the pot split and several runs, private ---
 
     // --- table faults, private ---
@@ -501,6 +519,13 @@ private:
     // --- state of the pot split and several runs ---
     int agreedWay_ = kWayChoose; // the way the running hand was settled by (while its result goes out)
     double resultHold_ = 0;      // seconds the tables play the boards of the last result beyond a hand
+    struct PoolRun {
+        std::int64_t uin = 0;      // the insurer
+        std::int64_t gold = 0;     // in the pool
+        std::int64_t invested = 0; // brought in by the investment and the top-ups
+        bool autoSupply = false;
+    };
+    std::optional<PoolRun> pool_;
     // --- end of the pot split and several runs' state ---
     // --- state of table faults ---
     // --- end of table faults' state ---

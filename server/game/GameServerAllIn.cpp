@@ -69,8 +69,24 @@ GameServer::Answer GameServer::allIn(std::int64_t uin, Desk& desk, int cmd,
         return {desk.answerAllInProposal(uin, orderId, smallInt(req, "type"),
                                          req.getInt("is_agree").value_or(0) != 0),
                 "UserAgreedDivideRsp"};
+    case CMD::CMD_INSURANCE_INFO: {
+        nlohmann::json answer = nlohmann::json::object();
+        const int rc = desk.insurancePool(uin, answer);
+        return {rc, "InsuranceInfoRsp", answer};
+    }
+    case CMD::CMD_SELL_INSURANCE: {
+        nlohmann::json answer = nlohmann::json::object();
+        const int rc = desk.sellInsurance(uin, req.getInt("invest_gold").value_or(0),
+                                          req.getInt("auto_supply").value_or(0) != 0, answer);
+        return {rc, "SellInsuranceRsp", answer};
+    }
+    case CMD::CMD_SUPPLY_INSURANCE: {
+        nlohmann::json answer = nlohmann::json::object();
+        const int rc = desk.supplyInsurance(uin, req.getInt("supply_gold").value_or(0),
+                                            req.getInt("auto_supply").value_or(0) != 0, answer);
+        return {rc, "SupplyInsuranceRsp", answer};
+    }
     default:
-        // The insurance pool is not served yet.
         return {kErrUnknownCommand};
     }
 }

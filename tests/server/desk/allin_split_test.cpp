@@ -387,3 +387,127 @@ TEST(DeskAllInSplit, BotLeaderProposesAndThePlayerAgrees) {
     EXPECT_EQ(t.desk.deskChips(kBot), 6000);
     expectWellFormed(t.host);
 }
+
+// The insurance pool at big blind 200: the gold gate of 5000 big blinds, the investment's bounds
+// (500 to 5000 big blinds), the insurer's top-ups to a new total, and the pool back in the
+// insurer's account when he leaves. A refusal moves no gold.
+TEST(DeskAllInPool, GoldGateBoundsAndTopUpsAreTheServersChecks) {
+    DeskOptions o = ways(false, false);
+    o.insurance = 1;
+    o.smallBlind = 100;
+    o.bigBlind = 200;
+    Table t(R"({"hands": []})", 1, {}, timing(), o);
+    const std::int64_t poor = kMe, insurer = kMe + 1, other = kMe + 2;
+    t.host.golds = {{poor, 999'999}, {insurer, 1'000'000}, {other, 5'000'000}};
+    for (std::int64_t uin : {poor, insurer, other}) {
+        t.desk.enter({uin, "Player", 1, "", std::to_string(uin), false});
+    }
+    json answer;
+    ASSERT_EQ(t.desk.insurancePool(poor, answer), kOk);
+    EXPECT_EQ(answer["uin"], 0) << "nobody runs it";
+    EXPECT_EQ(answer["min_buy_gold"], 100'000);
+    EXPECT_EQ(answer["max_buy_gold"], 1'000'000);
+    struct Row {
+        std::int64_t uin, invest;
+        int rc;
+    };
+    for (const Row& r : std::vector<Row>{{poor, 100'000, kErrPoolGoldGate},
+                                         {kBot, 100'000, kErrPoolGoldGate},
+                                         {insurer, 99'999, kErrPoolRange},
+                                         {insurer, 1'000'001, kErrPoolRange},
+                                         {insurer, 0, kErrPoolRange}}) {
+        EXPECT_EQ(t.desk.sellInsurance(r.uin, r.invest, false, answer), r.rc) << r.uin << " " << r.invest;
+    }
+    EXPECT_EQ(t.host.golds[poor], 999'999);
+    EXPECT_EQ(t.host.golds[insurer], 1'000'000);
+    ASSERT_EQ(t.desk.sellInsurance(insurer, 100'000, true, answer), kOk)
+        << "1,000,000 gold is 5000 big blinds";
+    EXPECT_EQ(answer,
+              (json{{"uin", insurer}, {"pool_gold", 100'000}, {"invest_gold", 100'000}, {"auto_supply", 1}}));
+    EXPECT_EQ(t.host.golds[insurer], 900'000);
+    EXPECT_EQ(t.desk.sellInsurance(other, 200'000, false, answer), kErrPoolTaken);
+    // Top-ups: the new total lies from the pool's minimum (and at least the pool) to the pool plus
+    // the maximum.
+    EXPECT_EQ(t.desk.supplyInsurance(other, 200'000, false, answer), kErrNotInsurer);
+    EXPECT_EQ(t.desk.supplyInsurance(insurer, 99'999, false, answer), kErrPoolRange);
+    EXPECT_EQ(t.desk.supplyInsurance(insurer, 1'100'001, false, answer), kErrPoolRange);
+    EXPECT_EQ(t.desk.supplyInsurance(insurer, 1'100'000, false, answer), kErrNotEnoughGold)
+        << "900,000 gold left";
+    EXPECT_EQ(t.host.golds[insurer], 900'000);
+    ASSERT_EQ(t.desk.supplyInsurance(insurer, 1'000'000, false, answer), kOk);
+    EXPECT_EQ(answer, (json{{"uin", insurer}, {"pool_gold", 1'000'000}, {"auto_supply", 0}}));
+    EXPECT_EQ(t.host.golds[insurer], 0);
+    ASSERT_EQ(t.desk.insurancePool(other, answer), kOk);
+    EXPECT_EQ(answer["uin"], insurer);
+    EXPECT_EQ(answer["pool_gold"], 1'000'000);
+    EXPECT_EQ(answer["invest_gold"], 1'000'000);
+    EXPECT_EQ(answer["revenue_gold"], 0);
+    ASSERT_EQ(t.desk.exit(insurer), kOk);
+    EXPECT_EQ(t.host.golds[insurer], 1'000'000) << "the pool goes back with its insurer";
+    ASSERT_EQ(t.desk.insurancePool(other, answer), kOk);
+    EXPECT_EQ(answer["uin"], 0);
+    EXPECT_EQ(t.desk.sellInsurance(other, 1'000'000, false, answer), kOk) << "open to the next insurer";
+
+    Table plain(R"({"hands": []})", 0, {}, timing(), options());
+    plain.host.golds[other] = 5'000'000;
+    plain.desk.enter({other, "Player", 1, "", "x", false});
+    EXPECT_EQ(plain.desk.sellInsurance(other, 1'000'000, false, answer), kErrNoPool)
+        << "a desk without insurance";
+}
+
+// Two bots heads-up, all in before the flop hand after hand, at a desk with every option and a
+// person watching: the bot ahead takes a way, proposes and the other answers by chance (a quarter of
+// the hands run without consent); every hand must conserve the chips.
+TEST(DeskAllInRuns, RandomHandsWithEveryOptionSplitRunAndConserveChips) {
+    std::string hands;
+    for (int i = 0; i < 200; ++i) {
+        hands += std::string(i ? "," : "") + R"({"actions": {"0": ["allin"], "1": ["call"]}, "allin": )" +
+                 (i % 4 == 0 ? R"({"confirm": false})" : "{}") + "}";
+    }
+    DeskTiming fast = timing();
+    fast.thinkTime = 0.3;
+    fast.streetPause = 0.1;
+    fast.handPause = 0.2;
+    DeskOptions all = ways(true, true);
+    all.insurance = 1;
+    Table t(R"({"hands": [)" + hands + "]}", 2, {}, fast, all);
+    t.desk.enter({kMe, "Watcher", 1, "", "1001", false});
+    int proposals = 0, agreed = 0, refused = 0, splits = 0, runs = 0;
+    for (int step = 0; step < 400000 && t.desk.handsPlayed() < 200; ++step) {
+        t.desk.advance(0.1);
+        for (const auto& s : t.host.sent) {
+            if (s.uin != kMe) {
+                continue;
+            }
+            proposals += s.cmd == CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY;
+            if (s.cmd == CMD::CMD_USER_AGREED_DIVIDE_NOTIFY) {
+                (s.body["is_agree"] == 1 ? agreed : refused) += 1;
+            }
+            if (s.cmd == CMD::RESULT_EVT) {
+                splits += s.body["risk_type"] == kWaySplit;
+                runs += s.body["risk_type"] == kWayRuns;
+                for (const json& p : s.body["result"]) {
+                    std::int64_t paid = 0;
+                    for (const json& e : p["settle"]) {
+                        paid += e["chips"].get<std::int64_t>();
+                    }
+                    EXPECT_EQ(p["chips"], paid) << "every pot is paid whole";
+                }
+                if (s.body["risk_type"] == kWayRuns) {
+                    EXPECT_EQ(s.body["multi_share_cards"].size(), s.body["multi_winners"].size());
+                    EXPECT_GE(s.body["multi_share_cards"].size(), 2u);
+                }
+            }
+        }
+        t.host.sent.clear();
+    }
+    EXPECT_EQ(t.desk.handsPlayed(), 200);
+    EXPECT_EQ(t.desk.chipFaults(), 0);
+    EXPECT_EQ(t.desk.chipsOnTable(),
+              t.desk.chipsBroughtIn() + t.desk.insurer().claims - t.desk.insurer().premiums);
+    EXPECT_GT(proposals, 20);
+    EXPECT_GT(agreed, 5);
+    EXPECT_GT(refused, 5);
+    EXPECT_GT(splits, 3);
+    EXPECT_GT(runs, 3);
+}

@@ -17,7 +17,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kNoAllInOrder = 1301, kAllInWayClosed = 1303, kBadProposal = 1306;
+constexpr int kNoAllInOrder = 1301, kAllInWayClosed = 1303, kBadProposal = 1306, kPoolRange = 1311,
+              kNotInsurer = 1312;
 constexpr int kKingOfClubs = 50, kKingOfDiamonds = 51; // card values: (rank - 1) x 4 + suit
 
 // Pumps pushes until one of `cmd` arrives (kept in `seen`); calls `onTurn` with the own turns.
@@ -179,4 +180,32 @@ TEST(ServerAllIn, SplitAndRunsAgreedOverTheWire) {
         EXPECT_EQ(c.call(CMD::CMD_NOTIFY_SERVER_START).ret, 0);
     }
     EXPECT_TRUE(d.server.running());
+}
+
+// The insurance pool's three requests at the startup desk (big blind 200: bounds of 100,000 to
+// 1,000,000 gold).
+TEST(ServerAllIn, InsurancePoolOverTheWire) {
+    AllInDesk d("allin.json");
+    ASSERT_TRUE(d.seated);
+    WireClient& c = d.c;
+    Reply info = c.call(CMD::CMD_INSURANCE_INFO);
+    ASSERT_EQ(info.ret, 0);
+    EXPECT_EQ(info.model.getInt("uin").value_or(-1), 0);
+    EXPECT_EQ(info.model.getInt("min_buy_gold"), 100'000);
+    EXPECT_EQ(info.model.getInt("max_buy_gold"), 1'000'000);
+    EXPECT_EQ(c.call(CMD::CMD_SUPPLY_INSURANCE, {{"supply_gold", 200'000}, {"auto_supply", 0}}).ret,
+              kNotInsurer);
+    EXPECT_EQ(c.call(CMD::CMD_SELL_INSURANCE, {{"invest_gold", 99'999}, {"auto_supply", 1}}).ret, kPoolRange);
+    const Reply sold = c.call(CMD::CMD_SELL_INSURANCE, {{"invest_gold", 100'000}, {"auto_supply", 1}});
+    ASSERT_EQ(sold.ret, 0);
+    EXPECT_EQ(sold.model.getInt("pool_gold"), 100'000);
+    EXPECT_EQ(c.call(CMD::CMD_SUPPLY_INSURANCE, {{"supply_gold", 1'100'001}, {"auto_supply", 0}}).ret,
+              kPoolRange);
+    const Reply supplied = c.call(CMD::CMD_SUPPLY_INSURANCE, {{"supply_gold", 300'000}, {"auto_supply", 0}});
+    ASSERT_EQ(supplied.ret, 0);
+    EXPECT_EQ(supplied.model.getInt("pool_gold"), 300'000);
+    info = c.call(CMD::CMD_INSURANCE_INFO);
+    EXPECT_EQ(info.model.getInt("uin"), d.me);
+    EXPECT_EQ(info.model.getInt("pool_gold"), 300'000);
+    EXPECT_EQ(info.model.getInt("auto_supply"), 0);
 }
