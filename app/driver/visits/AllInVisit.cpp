@@ -134,8 +134,11 @@ AllInVisit::AllInVisit() : Visit(kName) {
     step(
         "menu drawn for the rules", [] { return settled(SceneProbe::find(kMenu)); },
         [this] { tap(SceneProbe::find(kMenu)->getChildByTag(kMenuRulesItem)); });
+    // The item opens the rules at once and the menu slides away under them in its own 0.1 s: the
+    // picture is the table as it stands after that, not the frame of the tap.
     step(
-        "rules after the menu's all-in item", [] { return settled(SceneProbe::find(kRules)); },
+        "rules after the menu's all-in item, the menu gone",
+        [] { return settled(SceneProbe::find(kRules)) && !SceneProbe::find(kMenu); },
         [this] {
             screenshot("allin_rules.png");
             tapAt(kBesideRules);

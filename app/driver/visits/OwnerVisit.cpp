@@ -108,5 +108,7 @@ void OwnerVisit::openDeskInformation() {
         "room owner's item of the open menu",
         [] { return settled(SceneProbe::find(kMenu)) && SceneProbe::pressable(ownerItem()); },
         [this] { tap(ownerItem()); });
-    step("desk information drawn", [] { return settled(SceneProbe::find(kMain)); });
+    // The menu slides away while the desk query is answered: the layer is shot once it has gone.
+    step("desk information drawn, the menu gone",
+         [] { return settled(SceneProbe::find(kMain)) && !SceneProbe::find(kMenu); });
 }

@@ -13,6 +13,8 @@
 #include "modules/riskcontrol/RiskRules.h"
 #include "modules/riskcontrol/RiskTips.h"
 
+#include <regex>
+
 namespace {
 
 const std::string kMain = RiskPanelName::riskMain;
@@ -194,6 +196,47 @@ TEST_F(RiskPanelsTest, InsuranceOpensWithEveryOutChosenAndLocksWhenNoneIs) {
     EXPECT_EQ(text(kBuy, "lbl_peilv"), GameTxt::format("risk_oddsnumstxt2", {"0"}));
     EXPECT_EQ(text(kBuy, "lbl_peifu2"), "0");
     EXPECT_FALSE(buy->isTouchEnabled());
+}
+
+// One out is one out, in the row of hands and in the refund line; the refund line stays one line
+// inside its area, so inside the panel, even with many outs left out and a large refund.
+TEST_F(RiskPanelsTest, OneOutIsNoPluralAndTheRefundLineFitsThePanel) {
+    const std::regex oneOuts("(^|[^0-9])1 outs");
+    order(kMe, {8});
+    RiskEvents::showLayer(kBuy, {{"isClick", true}});
+    const auto hands = in<eng::ui::ListView>(kBuy, "top_listview");
+    ASSERT_EQ(hands->getItems().size(), 2u);
+    const std::string say =
+        eng::ui::Widget::seekAs<eng::ui::Text>(hands->getItems()[1], "lbl_say")->getString();
+    EXPECT_FALSE(std::regex_search(say, oneOuts)) << say;
+    RiskEvents::removeLayer();
+
+    const auto refundLine = [this] { return in<eng::ui::Text>(kBuy, "lbl_leftoutsnums"); };
+    order(kMe, {8, 9});
+    RiskEvents::showLayer(kBuy, {{"isClick", true}});
+    tap(outCards()[0]);
+    ASSERT_TRUE(shown(kBuy, "lbl_leftoutsnums"));
+    EXPECT_FALSE(std::regex_search(refundLine()->getString(), oneOuts)) << refundLine()->getString();
+    RiskEvents::removeLayer();
+
+    // 21 of 22 outs left out (odds 0.5), at a premium of 50,000,000: a refund of 100,000,000.
+    auto& big =
+        order(kMe, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27});
+    big.pot_chips_list = {300'000'000};
+    big.bet_chips = 200'000'000;
+    big.max_buy_gold = 50'000'000;
+    big.min_buy_gold = 50'000'000;
+    RiskEvents::showLayer(kBuy, {{"isClick", true}});
+    tap(in<eng::ui::Widget>(kBuy, "checkbox")); // none chosen
+    tap(outCards()[0]);
+    ASSERT_EQ(buyPanel()->amounts().unchosen(), 21u);
+    const auto line = refundLine();
+    ASSERT_TRUE(line && line->isVisible());
+    const auto& label = *line->getVirtualRenderer();
+    EXPECT_EQ(label.getStringNumLines(), 1) << line->getString();
+    for (const auto& text : label.getLines()) {
+        EXPECT_LE(label.measure(text), line->getContentSize().width) << text;
+    }
 }
 
 TEST_F(RiskPanelsTest, InsuranceSliderBreakEvenAndBuyAllOuts) {
