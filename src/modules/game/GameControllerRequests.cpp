@@ -29,23 +29,22 @@ int64_t whole(const nlohmann::json& table, const char* key, int64_t fallback = 0
 void GameController::onFollowReq(const nlohmann::json& payload) {
     const int64_t chips = whole(payload, "chips");
     const int64_t timeout = whole(payload, "timeout");
-    bool flew = false;
+    int flight = 0;
     if (chips > 0 && desk().getSitDownByUin(me())) {
         if (const auto v = gameView(); v && v->myself) {
-            v->myself->flyChipAnimation(chips);
-            flew = true;
+            flight = v->myself->flyChipAnimation(chips).id;
         }
     }
     request(CMD::FOLLOW, nlohmann::json{{"chips", chips}, {"timeout", timeout}},
-            [this, flew](const NetResponse& rsp) {
+            [this, flight](const NetResponse& rsp) {
                 if (rsp.ret == 0) {
                     return;
                 }
-                // The chips flown at once go back: the pile shows what it showed before that flight.
-                if (flew) {
+                // The chips of this bet go back; another bet still in flight keeps its own.
+                if (flight) {
                     if (const auto v = gameView()) {
                         if (const auto seat = v->getUserWidgetByUin(me(), true)) {
-                            seat->restoreBetBeforeFly();
+                            seat->restoreBetBeforeFly(flight);
                         }
                     }
                 }

@@ -279,6 +279,9 @@ void GameView::userCheckLeftCards() {
         afterShowLeftCards();
         return;
     }
+    // A push that comes after the end chain asked for the clear (B + 4 to B + 5) would have its cards
+    // wiped before they turn: the waiting clear is dropped, and the hand ends after these cards.
+    delEndDelayNode();
     for (int i = first, k = 0; i <= n; ++i, ++k) {
         DeskCards::LeftCard card;
         card.index = i;

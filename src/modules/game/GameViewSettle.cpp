@@ -193,7 +193,14 @@ void GameView::_biling(const BillOptions& options) {
             v.endChainWaitingForLeftCards_ = true;
             return;
         }
-        v.delayRunCb(1.5, ViewHandle<GameView>(v).guard([](GameView& w) { w.endDelayClear(1); }));
+        v.delayRunCb(1.5, ViewHandle<GameView>(v).guard([](GameView& w) {
+            // The rest of the board may have come in the meantime: the hand then ends after it.
+            if (w.hand.isCanShowLeftCard) {
+                w.endChainWaitingForLeftCards_ = true;
+                return;
+            }
+            w.endDelayClear(1);
+        }));
     }));
 }
 

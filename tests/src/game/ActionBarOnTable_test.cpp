@@ -11,6 +11,7 @@
 #include "modules/game/components/button/CallTime.h"
 #include "modules/game/components/button/GameMyBtn.h"
 #include "modules/game/components/button/GameOtherBtn.h"
+#include "modules/game/components/user/MySelfUser.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -124,6 +125,82 @@ TEST_F(ActionBarOnTableTest, ABoxTickedDuringAnotherTurnActsHalfASecondIntoTheOw
     ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
     EXPECT_EQ(requests(CMD::FOLLOW).back().value("chips", nlohmann::json()), 20);
     EXPECT_FALSE(call->isMark()) << "the tick is used up";
+}
+
+// Each pre-action box through the controller, as rows: the call when the box is ticked during
+// another player's turn, the call the own turn comes with, a change of the call within the half
+// second after it, and what is sent then (or the bar that opens instead).
+TEST_F(ActionBarOnTableTest, ATickedBoxSendsItsActionWithTheCallOfTheTurn) {
+    struct Row {
+        const char* what;
+        int box;
+        int64_t callWhenTicked, callAtTurn, callAfterTurn;
+        int cmd; // 0: nothing is sent and the bar opens
+        std::optional<int64_t> chips;
+    };
+    const Row rows[] = {
+        {"box 1 with nothing to call: a check", 1, 0, 0, 0, CMD::FOLLOW, 0},
+        {"box 1 facing a bet: a fold", 1, 20, 20, 20, CMD::GIVEUP, std::nullopt},
+        {"box 3: a check", 3, 0, 0, 0, CMD::FOLLOW, 0},
+        {"box 2 and the call raised just before the turn: no call", 2, 20, 60, 60, 0, std::nullopt},
+        {"box 2 and the call changed after the turn: the turn's call", 2, 20, 20, 60, CMD::FOLLOW, 20},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        handRunning(2001);
+        desk().op_active = 1;
+        desk().play_info.min_bet = r.callWhenTicked;
+        ko::event().dispatchEvent(ET::GAME_CHANGE_BUTTON_STATUS,
+                                  nlohmann::json{{"uin", 2001}, {"time", 0}, {"totalTime", 17}});
+        const auto box = probe(view()).panOtherButton()->box(r.box);
+        ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(box->node())));
+        ASSERT_TRUE(box->isMark());
+        const auto follows = requests(CMD::FOLLOW).size(), folds = requests(CMD::GIVEUP).size();
+        desk().play_info.min_bet = r.callAtTurn;
+        desk().next_uin = kMe;
+        ownTurn();
+        step(0.2);
+        desk().play_info.min_bet = r.callAfterTurn;
+        step(0.4);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(requests(CMD::FOLLOW).size() - follows, r.cmd == CMD::FOLLOW ? 1u : 0u);
+        EXPECT_EQ(requests(CMD::GIVEUP).size() - folds, r.cmd == CMD::GIVEUP ? 1u : 0u);
+        if (r.cmd == CMD::FOLLOW && requests(CMD::FOLLOW).size() > follows) {
+            EXPECT_EQ(requests(CMD::FOLLOW).back().value("chips", nlohmann::json()), *r.chips);
+        }
+        EXPECT_EQ(view()->hand.isMyselfOperator, r.cmd == 0) << "the bar only when nothing was sent";
+    }
+}
+
+// A quick raise of the big blind facing a raise: the amount is a total for the round, so the chips
+// already in front (the blind) are taken off what is sent. Blinds 1/2, a raise to 6: the call is 4,
+// 2x = 2 x 4 + 2 = 10 sends 8; the pot 9 + 2 x 4 = 17 sends 15.
+TEST_F(ActionBarOnTableTest, AQuickRaiseSendsItsTotalLessTheChipsInFront) {
+    const struct {
+        const char* what;
+        int slot;
+        int64_t chips;
+    } rows[] = {{"2x", GameMyBtn::QUICK_1, 8}, {"pot", GameMyBtn::QUICK_3, 15}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        enter({user(kMe, 0, 1030, 198), user(2001, 1, 1030, 494), user(2002, 2, 1030, 500)},
+              {{"status", 1},
+               {"next_uin", kMe},
+               {"total_chips", 9},
+               {"play_info",
+                {{"cards", {48, 45}},
+                 {"min_bet", 4},
+                 {"max_bet", 198},
+                 {"round_chips", 2},
+                 {"status", 1030}}}});
+        view()->myself->updateChipToNumber(2); // the big blind in front of the own seat
+        const auto sent = requests(CMD::FOLLOW).size();
+        ownTurn();
+        ASSERT_TRUE(view()->hand.isMyselfOperator);
+        ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(button(r.slot))));
+        ASSERT_TRUE(waitRequests(CMD::FOLLOW, sent + 1));
+        EXPECT_EQ(requests(CMD::FOLLOW).back().value("chips", nlohmann::json()), r.chips);
+    }
 }
 
 TEST_F(ActionBarOnTableTest, TheTableWithTheBarOpenMatchesItsGoldenPicture) {

@@ -14,11 +14,15 @@
 #include "modules/game/components/button/GameOtherBtn.h"
 #include "modules/game/components/user/MySelfUser.h"
 #include "modules/riskcontrol/RiskController.h"
+#include "music/MusicPlayer.h"
 #include "native/konative/KoNative.h"
+#include "res/GameRes.h"
 #include "res/GameTxt.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 using namespace tablefixture;
@@ -496,6 +500,227 @@ TEST_F(GameControllerOnTheTableTest, RefusedBetPutsTheOwnPileBackAsItWasBeforeTh
     EXPECT_EQ(requests(CMD::FOLLOW)[1], json({{"chips", 0}, {"timeout", 1}}));
     ASSERT_TRUE(settle()); // the refusal handled
     EXPECT_EQ(seat->getBetNumber(), 300);
+}
+
+// Two own bets in flight, the first refused and the second taken: only the first one's chips leave
+// the pile. The server answers the bets in turn, chosen on its thread by their place.
+TEST_F(GameControllerOnTheTableTest, ARefusedBetTakesBackOnlyItsOwnChips) {
+    enterOwn({{"status", 1},
+              {"users",
+               {user(kMe, 0, UserStatus::USER_STATE_INGAME, 1000),
+                user(2001, 1, UserStatus::USER_STATE_INGAME, 500)}}});
+    const auto seat = game->gameView()->getUserWidgetByUin(kMe, true);
+    ASSERT_TRUE(seat);
+    seat->updateChipToNumber(300);
+    std::atomic<int> follows{0};
+    server.setScript([&follows](const ferry::Frame& req) -> std::vector<ferry::Frame> {
+        if (static_cast<int>(req.cmd) != CMD::FOLLOW && static_cast<int>(req.cmd) != kProbe) {
+            return {};
+        }
+        ferry::Frame f;
+        f.cmd = req.cmd;
+        f.seq = req.seq;
+        f.ret = static_cast<int>(req.cmd) == CMD::FOLLOW && ++follows == 1 ? 1105 : 0;
+        return {f};
+    });
+    ko::event().dispatchEvent(ET::NET_FOLLOW_REQ, json{{"chips", 400}});
+    ko::event().dispatchEvent(ET::NET_FOLLOW_REQ, json{{"chips", 100}});
+    ASSERT_TRUE(waitRequests(CMD::FOLLOW, 2));
+    ASSERT_TRUE(settle());
+    step(1);
+    EXPECT_EQ(seat->getBetNumber(), 400) << "300 before, the refused 400 back out, the taken 100 in";
+}
+
+// The controller's display rules as rows: each row acts on a desk where a hand runs (the player in it
+// at seat 0, 2001 to act, 2002 after him; the room owner 2001) and names the toasts, the effects and
+// the popups that follow. The effects of bets and folds are heard through the sound table, whose
+// files are made missing here so that each one asked for is named in the log.
+TEST_F(GameControllerOnTheTableTest, DisplayRulesOfThePushesAndRequests) {
+    ASSERT_TRUE(GameRes::load([](const std::string& path) -> std::optional<std::string> {
+        auto text = readSourceRes(path);
+        if (!text) {
+            return text;
+        }
+        auto table = json::parse(*text);
+        for (auto& [name, file] : table["all_music"].items()) {
+            file = "sound/heard_" + name + ".wav";
+        }
+        return table.dump();
+    }));
+    const json hand = {{"status", 1},
+                       {"next_uin", 2001},
+                       {"seat_limit", 9},
+                       {"users",
+                        {user(kMe, 0, UserStatus::USER_STATE_INGAME, 1000),
+                         user(2001, 1, UserStatus::USER_STATE_INGAME, 500),
+                         user(2002, 2, UserStatus::USER_STATE_INGAME, 500)}},
+                       {"cm_data", {{"master_uin", 2001}}}};
+    const auto fold = [this](int64_t uin) {
+        push(ET::NET_GIVEUP_RESPONSE_EVT, CMD::GIVEUP_RESPONSE_EVT, "EvtUserGiveUp",
+             {{"op_uin", uin},
+              {"next_uin", 2002},
+              {"op_user", {{"uin", uin}, {"status", UserStatus::USER_STATE_GIVEUP}, {"chips", 500}}}});
+    };
+    const auto bet = [this](std::optional<int> type) {
+        json op = {{"uin", 2001}, {"chips", 480}, {"status", 1030}, {"round_chips", 20}, {"bet_chips", 20}};
+        if (type) {
+            op["bet_type"] = *type;
+        }
+        push(ET::NET_FOLLOW_RESPONSE_EVT, CMD::FOLLOW_RESPONSE_EVT, "EvtUserFollow",
+             {{"op_user", op}, {"total_chips", 20}, {"next_uin", 2002}});
+    };
+    const auto straddle = [this](int64_t uin, int spent) {
+        push(ET::NET_GAME_STAR_REALY_EVT, CMD::GAME_STAR_REALY_EVT, "EvtGameStartStep2",
+             {{"status", 1},
+              {"next_uin", 2001},
+              {"users",
+               {user(kMe, 0, UserStatus::USER_STATE_INGAME, 1000),
+                user(2001, 1, UserStatus::USER_STATE_INGAME, 500),
+                user(2002, 2, UserStatus::USER_STATE_INGAME, 500)}},
+              {"straddles", {{{"uin", uin}, {"spent", spent}, {"amount", 4}}}}});
+    };
+    const auto standUp = [this](json extra) {
+        json body = {{"op_uin", kMe},
+                     {"users",
+                      {user(2001, 1, UserStatus::USER_STATE_INGAME, 500),
+                       user(2002, 2, UserStatus::USER_STATE_INGAME, 500)}}};
+        body.update(extra);
+        push(ET::NET_STAND_UP_RESPONSE_EVT, CMD::STAND_UP_RESPONSE_EVT, "EvtDeskUserStandUp", body);
+    };
+    const auto pause = [this](int immediate, int64_t master) {
+        push(ET::PAUSE_DESK_NOTIFY, CMD::CMD_PAUSE_DESK_NOTIFY, "EvtPauseDeskNotify",
+             {{"immediate_effect", immediate}, {"cm_data", {{"is_paused", 1}, {"master_uin", master}}}});
+    };
+    const auto recordFails = [this](int64_t atStart, std::optional<int64_t> atStop) {
+        ko::event().dispatchEvent(ET::START_RECORD_AUDIO);
+        ASSERT_TRUE(platform->startAnswer);
+        platform->startAnswer(json{{"error", atStart}});
+        if (atStop) {
+            ko::event().dispatchEvent(ET::STOP_RECORD_AUDIO);
+            ASSERT_TRUE(platform->stopAnswer);
+            platform->stopAnswer(json{{"error", *atStop}});
+        }
+    };
+    const auto txt = [](const char* key) { return GameTxt::text(key); };
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> toasts;
+        std::vector<std::string> effects;
+        std::vector<std::string> popups;
+    };
+    const Row rows[] = {
+        {"own fold by the server (time out)", [&] { fold(kMe); }, {txt("tip_new_desc_0")}, {"FOLP"}, {}},
+        {"own fold after the player's own fold",
+         [&] {
+             ko::event().dispatchEvent(ET::NET_GIVEUP_REQ, json{{"timeout", 0}});
+             fold(kMe);
+         },
+         {},
+         {"FOLP"},
+         {}},
+        {"another player's fold", [&] { fold(2001); }, {}, {"FOLP"}, {}},
+        {"a bet of bet_type 0", [&] { bet(0); }, {}, {"ADD_CHIPS"}, {}},
+        {"a raise (bet_type 1)", [&] { bet(1); }, {}, {"ADD_CHIPS"}, {}},
+        {"an all-in (bet_type 2)", [&] { bet(2); }, {}, {"ALLIN"}, {}},
+        {"a check (bet_type 3)", [&] { bet(3); }, {}, {"CHECK"}, {}},
+        {"a bet without bet_type", [&] { bet(std::nullopt); }, {}, {}, {}},
+        {"the own straddle posted",
+         [&] { straddle(kMe, 1); },
+         {txt("struddle_tip_desc_4")},
+         {"ADD_CHIPS"},
+         {}},
+        {"the own straddle not posted", [&] { straddle(kMe, 0); }, {txt("struddle_tip_desc_5")}, {}, {}},
+        {"another player's straddle", [&] { straddle(2001, 1); }, {}, {"ADD_CHIPS"}, {}},
+        {"stood up for lack of chips",
+         [&] {
+             standUp({{"lack_money", true}});
+         },
+         {txt("auto_supply_chips_tip")},
+         {},
+         {"supply"}},
+        {"stood up with reason 1",
+         [&] {
+             standUp({{"reason", 1}});
+         },
+         {txt("auto_supply_chips_tip")},
+         {},
+         {"supply"}},
+        {"stood up otherwise", [&] { standUp(json::object()); }, {}, {}, {}},
+        {"own entry as a watcher with a seat free",
+         [&] {
+             enterOwn({{"users", {user(2001, 1, 1030, 500), user(2002, 2, 1030, 500)}}, {"seat_limit", 9}});
+         },
+         {txt("tip_new_desc_6")},
+         {},
+         {}},
+        {"own entry as a watcher of a full desk",
+         [&] {
+             enterOwn({{"users", {user(2001, 1, 1030, 500), user(2002, 2, 1030, 500)}}, {"seat_limit", 2}});
+         },
+         {},
+         {},
+         {}},
+        {"a pause in the hand, to the owner",
+         [&] { pause(0, kMe); },
+         {txt("householder_pausegametips")},
+         {},
+         {}},
+        {"a pause in the hand, to another player", [&] { pause(0, 2001); }, {}, {}, {}},
+        {"a pause between hands, to the owner", [&] { pause(1, kMe); }, {}, {}, {}},
+        {"no microphone at the start",
+         [&] { recordFails(-100, std::nullopt); },
+         {txt("voice_error_tips100")},
+         {},
+         {}},
+        {"a recorder busy at the start",
+         [&] { recordFails(-104, std::nullopt); },
+         {txt("voice_error_tips104")},
+         {},
+         {}},
+        {"-107 at the start: nothing", [&] { recordFails(-107, std::nullopt); }, {}, {}, {}},
+        {"-107 at the stop", [&] { recordFails(0, -107); }, {txt("voice_error_tips300")}, {}, {}},
+        {"an unknown code at the start",
+         [&] { recordFails(-5, std::nullopt); },
+         {txt("voice_error_tips300")},
+         {},
+         {}},
+    };
+    std::string log;
+    ko::log().setSink([&log](const std::string& line) { log += line + "\n"; });
+    struct SinkOff {
+        ~SinkOff() { ko::log().setSink({}); }
+    } sinkOff;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        enterOwn(hand);
+        step(2.5);           // the entry's own toasts and effects are done
+        MusicPlayer::load(); // a fresh player names each missing effect again
+        toasts.clear();
+        dialogs.clear();
+        log.clear();
+        r.act();
+        step(0.1);
+        EXPECT_EQ(toasts, r.toasts);
+        std::vector<std::string> heard;
+        for (std::size_t at = log.find("sound/heard_"); at != std::string::npos;
+             at = log.find("sound/heard_", at + 1)) {
+            const auto from = at + std::string("sound/heard_").size();
+            const std::string name = log.substr(from, log.find(".wav", from) - from);
+            if (name == "FOLP" || name == "ADD_CHIPS" || name == "ALLIN" || name == "CHECK") {
+                heard.push_back(name);
+            }
+        }
+        EXPECT_EQ(heard, r.effects);
+        std::vector<std::string> popups;
+        for (const auto& d : dialogs) {
+            popups.push_back(d.value("name", ""));
+            if (d.value("name", "") == "supply") {
+                EXPECT_EQ(d.value("zorder", 0), 10000);
+            }
+        }
+        EXPECT_EQ(popups, r.popups);
+    }
 }
 
 TEST_F(GameControllerOnTheTableTest, PreSelectedActionGoesHalfASecondLaterOnlyToTheViewThatAskedForIt) {

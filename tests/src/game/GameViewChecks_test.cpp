@@ -83,6 +83,28 @@ TEST_F(GameViewChecksTest, AListOfKindsStopsAtTheFirstFatalFindingAndAsksOneResy
     EXPECT_EQ(rowValues(), (std::vector<int>{4, 9, 14})) << "the row redrawn from the model";
 }
 
+// A turn countdown on a seat whose player is not the one to act (3007): found, not fatal, and the
+// countdown is taken off; the countdown of the player to act is no finding.
+TEST_F(GameViewChecksTest, ACountdownOnASeatNotToActIsFoundAndTakenOff) {
+    hand(); // 2001 to act
+    const auto v = view();
+    const auto toAct = v->getUserWidgetByUin(2001), other = v->getUserWidgetByUin(2002);
+    ASSERT_TRUE(toAct && other);
+    toAct->addTimer();
+    other->addTimer();
+    ASSERT_TRUE(toAct->existTimer() && other->existTimer());
+    ASSERT_NE(probe(v).ui_check(), nullptr);
+    v->doUICheck({GameConstants::CHECKUI_USERS}, "test");
+    std::vector<int> codes;
+    for (const auto& e : probe(v).ui_check()->errors()) {
+        codes.push_back(e.error_code);
+    }
+    EXPECT_EQ(codes, std::vector<int>{table::GameUICheck::ERRCODE_CURRENT_OP});
+    EXPECT_EQ(resyncs, 0) << "not fatal";
+    EXPECT_FALSE(other->existTimer()) << "the stray countdown is removed";
+    EXPECT_TRUE(toAct->existTimer());
+}
+
 TEST_F(GameViewChecksTest, TheOwnHandTypeFollowsTheCardsAsTheyTurn) {
     hand();
     const auto v = view();

@@ -375,6 +375,34 @@ TEST_F(GameViewHandTest, RestOfTheBoardAfterTheEndChainSendsOneReadyNotice) {
     }
 }
 
+// Another player pays for the rest of the board and its push comes late: after the end chain looked
+// for it at B + 2.5 but just before it asks for the clear (B + 3.9; the cards end after B + 5), or
+// after it asked (B + 4.5, the clear due at B + 5). Its cards turn and stay on the row until the hand
+// ends after them, with one ready notice.
+TEST_F(GameViewHandTest, ALateRestOfTheBoardIsShownBeforeTheHandEnds) {
+    for (const double at : {3.9, 4.5}) {
+        SCOPED_TRACE(at);
+        const auto before = readyNotices();
+        handRunning({{"share_cards", {4, 9, 14}}});
+        ASSERT_EQ(view()->_deskCards->getValue(), (std::vector<int>{4, 9, 14}));
+        result();
+        step(2.1 + at); // B = 2.1
+        push(ET::OPENREST_SHARECARDS_NOTIFY, CMD::CMD_OPENREST_SHARECARDS_NOTIFY,
+             "EvtOpenrestSharecardsNotify", {{"uin", 2002}, {"share_cards", {4, 9, 14, 20, 25}}});
+        step(2.0); // turned 1 s after the push, then slid to their slots
+        EXPECT_EQ(view()->_deskCards->getValue(), (std::vector<int>{4, 9, 14, 20, 25}));
+        EXPECT_TRUE(desk().isMyGameSettling) << "the table is not cleared under the cards";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(readyNotices(), before);
+        step(5); // the hand ends 3.5 s after the last card
+        ASSERT_TRUE(waitRequests(CMD::CMD_NOTIFY_SERVER_START, before + 1));
+        EXPECT_FALSE(desk().isMyGameSettling);
+        step(2);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(readyNotices(), before + 1);
+    }
+}
+
 // A winner who left before the result: his pot is paid without a flight to a seat (the pot counts
 // down, his share leaves the pot's list), and the hand ends as usual.
 TEST_F(GameViewHandTest, WinnerNoLongerSeatedIsPaidWithoutASeat) {

@@ -291,14 +291,32 @@ TEST_F(UserTest, BetsFlyToThePileAndARefusedOwnBetRestoresIt) {
     EXPECT_EQ(s->getBetNumber(), 100);
 
     const auto flown = s->flyChipAnimation(60); // 50 and 10: the last lands at 0.28 s
-    EXPECT_NEAR(flown, 2 * 0.04 + 0.2, 1e-9);
+    EXPECT_NEAR(flown.seconds, 2 * 0.04 + 0.2, 1e-9);
     run(0.26);
     EXPECT_EQ(s->getBetNumber(), 150) << "the first chip landed";
-    s->restoreBetBeforeFly();
+    s->restoreBetBeforeFly(flown.id);
     EXPECT_EQ(s->getBetNumber(), 100) << "the refused chips leave the pile";
     run(0.5);
     EXPECT_EQ(s->getBetNumber(), 100) << "the chip still in the air never lands";
-    s->restoreBetBeforeFly();
+    s->restoreBetBeforeFly(flown.id);
+    EXPECT_EQ(s->getBetNumber(), 100);
+
+    // Two own bets in flight: each refusal takes back its own chips only, whether they landed or not.
+    const auto first = s->flyChipAnimation(60);
+    const auto second = s->flyChipAnimation(40);
+    run(0.5);
+    EXPECT_EQ(s->getBetNumber(), 200);
+    s->restoreBetBeforeFly(first.id);
+    EXPECT_EQ(s->getBetNumber(), 140) << "the second bet stays in the pile";
+    s->restoreBetBeforeFly(second.id);
+    EXPECT_EQ(s->getBetNumber(), 100);
+    const auto third = s->flyChipAnimation(30);
+    const auto fourth = s->flyChipAnimation(20);
+    run(0.01);
+    s->restoreBetBeforeFly(third.id);
+    run(0.5);
+    EXPECT_EQ(s->getBetNumber(), 120) << "the fourth bet's chips land after the third was refused";
+    s->restoreBetBeforeFly(fourth.id);
     EXPECT_EQ(s->getBetNumber(), 100);
 
     const auto collected = s->collectBet();
@@ -503,7 +521,9 @@ TEST_F(UserTest, BadValuesDrawNothingOrAPlaceholderAndLogOneLine) {
     EXPECT_EQ(text(s, "lbl_money"), "");
     EXPECT_EQ(loggedWith("drawn empty"), 2);
     EXPECT_EQ(s->mustSpendBet({-30, std::nullopt}), 0.0);
-    EXPECT_EQ(s->flyChipAnimation(std::numeric_limits<int64_t>::max()), 0.0);
+    const auto none = s->flyChipAnimation(std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(none.seconds, 0.0);
+    EXPECT_EQ(none.id, 0) << "no flight to take back";
     EXPECT_EQ(loggedWith("nothing flies"), 2);
     EXPECT_EQ(s->showFailWord(std::numeric_limits<int64_t>::min()), 1.3);
     EXPECT_EQ(s->showWinWord(table::Chip::MAX_AMOUNT + 1), 1.3);

@@ -245,7 +245,7 @@ void User::update(const DeskUser& record) {
     updateMoneyLable(record.chips);
     hideOccupyLeave();
     nodeChipFly->removeAllChildren();
-    pileBeforeFly_.reset();
+    pendingBets_.clear();
     _chip->hideContent();
     if (record.round_chips.value_or(0) > 0) {
         _chip->updateTo(*record.round_chips);
@@ -355,7 +355,7 @@ void User::ready() {
         hideCardType();
     }
     nodeChipFly->removeAllChildren();
-    pileBeforeFly_.reset();
+    pendingBets_.clear();
     _chip->hideContent();
     removeCards();
     updateBaseInfo();

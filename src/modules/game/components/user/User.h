@@ -40,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct DeskUser;
 
@@ -179,11 +180,17 @@ public:
     // Forced bet: seconds of the longest flight; 0 without chips; nothing off the desk.
     std::optional<double> mustSpendBet(const SpendBet& spend);
     void bet(const Bet& opUser);
-    // Own seat, at once when a bet is sent: at most five chips fly; seconds until the last has landed.
-    double flyChipAnimation(int64_t amount);
-    // The own bet was refused: the chips still flying from flyChipAnimation stop and the pile shows
-    // what it showed before that flight (nothing when no flight was made since the pile was last set).
-    void restoreBetBeforeFly();
+    // Own seat, at once when a bet is sent: at most five chips fly. The flight is kept, with what of it
+    // has landed, until the server takes that bet (bet(), which takes the oldest flight), it is
+    // refused (restoreBetBeforeFly) or the pile is set anew.
+    struct BetFlight {
+        int id = 0;         // 0: nothing flew
+        double seconds = 0; // until the last chip has landed
+    };
+    BetFlight flyChipAnimation(int64_t amount);
+    // The own bet of that flight was refused: its chips still in the air stop and what of it landed
+    // leaves the pile; other bets in flight stay as they are. Nothing for a flight no longer kept.
+    void restoreBetBeforeFly(int flight);
     int64_t getBetNumber() const;
     void updateChipToNumber(std::optional<int64_t> amount);
     // The pile as a chip stack at its world position with its amount; nothing when it holds 0.
@@ -281,8 +288,15 @@ protected:
     std::string handName(std::optional<int64_t> formation) const;
     // A won or lost amount within any table's reach; logs one line for any other.
     bool isShowableResult(int64_t chips) const;
-    // A flight of chip sprites into the pile; seconds of the longest.
-    double flyIntoPile(int64_t amount, double step, double fly, std::optional<int64_t> limit, int tag);
+    // An own bet in flight: its chip sprites and what of it has landed in the pile.
+    struct PendingBet {
+        int id = 0;
+        int64_t landed = 0;
+        std::vector<std::weak_ptr<eng::Node>> chips;
+    };
+    // A flight of chip sprites into the pile; seconds of the longest. `bet`, when given, records them.
+    double flyIntoPile(int64_t amount, double step, double fly, std::optional<int64_t> limit, int tag,
+                       const std::shared_ptr<PendingBet>& bet = nullptr);
     bool isDirectionRight() const;
     void initTouch();
     void initAllIn();
@@ -314,8 +328,9 @@ protected:
     bool dealAnnounced_ = false;
     std::optional<int64_t> leftCardMC;
     std::shared_ptr<UserAllIn> imgAllInMy, imgAllInOther;
-    // What the pile showed before the own bet flights since it was last set, for their refusal.
-    std::optional<int64_t> pileBeforeFly_;
+    // The own bets in flight, oldest first, each taken back alone when refused.
+    std::vector<std::shared_ptr<PendingBet>> pendingBets_;
+    int lastBetFlight_ = 0;
 
     // --- timers and pops (UserTimer.cpp) ---
     std::shared_ptr<CountDown> timerHandler, occupyTimerHandler;

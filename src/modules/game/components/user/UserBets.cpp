@@ -39,7 +39,8 @@ eng::Vec2 User::chipFlightStart() const {
     const eng::Size size = getContentSize();
     return {size.width / 2, size.height / 3};
 }
-double User::flyIntoPile(int64_t amount, double step, double fly, std::optional<int64_t> limit, int tag) {
+double User::flyIntoPile(int64_t amount, double step, double fly, std::optional<int64_t> limit, int tag,
+                         const std::shared_ptr<PendingBet>& bet) {
     const auto split = _chip->getHeapTable(amount);
     const eng::Vec2 start = chipFlightStart();
     std::weak_ptr<User> weak = sharedAs<User>();
@@ -50,18 +51,25 @@ double User::flyIntoPile(int64_t amount, double step, double fly, std::optional<
         sprite->setPosition(start);
         sprite->setTag(tag);
         nodeChipFly->addChild(sprite);
+        if (bet) {
+            bet->chips.push_back(sprite);
+        }
         const double wait = k * step;
         longest = std::max(longest, wait + fly);
         sprite->runAction(
             eng::Sequence::create(eng::DelayTime::create(static_cast<float>(wait)),
                                   eng::MoveTo::create(static_cast<float>(fly), _chip->getNCenterPosition(k)),
-                                  eng::CallFunc::create([weak, k, v = split.chips[i].value, limit] {
+                                  eng::CallFunc::create([weak, k, v = split.chips[i].value, limit,
+                                                         flight = std::weak_ptr<PendingBet>(bet)] {
                                       const auto self = weak.lock();
                                       if (!self) {
                                           return;
                                       }
                                       if (!limit || self->_chip->getNumber() + v <= *limit) {
                                           self->_chip->update(v);
+                                          if (const auto landed = flight.lock()) {
+                                              landed->landed += v;
+                                          }
                                       }
                                       if (k == 1) {
                                           self->_chip->showContent();
@@ -101,30 +109,34 @@ std::optional<double> User::mustSpendBet(const SpendBet& spend) {
     return longest;
 }
 
-double User::flyChipAnimation(int64_t amount) {
+User::BetFlight User::flyChipAnimation(int64_t amount) {
     if (amount <= 0 || amount > Chip::MAX_AMOUNT) {
         if (amount != 0) {
             logw("seat " + std::to_string(index) + " asked to fly " + std::to_string(amount) +
                      ": nothing flies",
                  TAG);
         }
-        return 0;
+        return {};
     }
-    if (!pileBeforeFly_) {
-        pileBeforeFly_ = _chip->getNumber();
-    }
-    return flyIntoPile(amount, BET_STEP, BET_FLY, std::nullopt, BET_TAG);
+    auto bet = std::make_shared<PendingBet>();
+    bet->id = ++lastBetFlight_;
+    pendingBets_.push_back(bet);
+    return {bet->id, flyIntoPile(amount, BET_STEP, BET_FLY, std::nullopt, BET_TAG, bet)};
 }
 
-void User::restoreBetBeforeFly() {
-    if (!pileBeforeFly_) {
+void User::restoreBetBeforeFly(int flight) {
+    const auto it = std::find_if(pendingBets_.begin(), pendingBets_.end(),
+                                 [flight](const auto& bet) { return bet->id == flight; });
+    if (it == pendingBets_.end()) {
         return;
     }
-    while (const auto sprite = nodeChipFly->getChildByTag(BET_TAG)) {
-        sprite->removeFromParent();
+    for (const auto& chip : (*it)->chips) {
+        if (const auto sprite = chip.lock()) {
+            sprite->removeFromParent();
+        }
     }
-    _chip->updateTo(*pileBeforeFly_);
-    pileBeforeFly_.reset();
+    _chip->updateTo(std::max<int64_t>(0, _chip->getNumber() - (*it)->landed));
+    pendingBets_.erase(it);
 }
 
 void User::bet(const Bet& opUser) {
@@ -139,11 +151,14 @@ void User::bet(const Bet& opUser) {
         return;
     }
     if (isMine()) {
-        pileBeforeFly_.reset(); // the server took the bet
+        // The server took the oldest own bet in flight: it is no longer taken back.
+        if (!pendingBets_.empty()) {
+            pendingBets_.erase(pendingBets_.begin());
+        }
         checkAllIn();
     } else {
         flyChipAnimation(chips);
-        pileBeforeFly_.reset();
+        pendingBets_.clear();
     }
 }
 
@@ -152,7 +167,7 @@ int64_t User::getBetNumber() const {
 }
 
 void User::updateChipToNumber(std::optional<int64_t> amount) {
-    pileBeforeFly_.reset();
+    pendingBets_.clear();
     _chip->updateTo(std::max<int64_t>(0, amount.value_or(0)));
 }
 
@@ -161,7 +176,7 @@ std::optional<User::CollectedBet> User::collectBet() {
     if (amount <= 0) {
         return std::nullopt;
     }
-    pileBeforeFly_.reset();
+    pendingBets_.clear();
     auto stack = Chip::create({false, false, 1});
     stack->update(amount);
     stack->setPosition(node_->convertToWorldSpace(_chip->getPosition()));
