@@ -5,6 +5,7 @@
 //                [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]
 //                [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--straddle-time S]
 //                [--approval approve|refuse] [--approval-delay S] [--cut-update] [--refuse-time-bank]
+//                [--no-straddle]
 //                [--owner OPENID] [limits: see --help] [--help]
 // Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
 // "web host on 127.0.0.1:M"; the log goes to stderr.
@@ -36,6 +37,7 @@ const char* kUsage =
     "       [--corrupt-fingerprint] [--wrong-config-key] [--refuse-signin] [--drop-answer CMD[,CMD]]\n"
     "       [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--cut-update]\n"
     "       [--straddle-time S] [--approval approve|refuse] [--approval-delay S] [--refuse-time-bank]\n"
+    "       [--no-straddle]\n"
     // --- flags of the later concerns, one line each, in the order of the blocks below ---
     "       [--owner OPENID]\n"
     "       [--phiz-prices P1,P2,P3,P4,P5]\n"
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
                 opts.cutUpdate = true;
             } else if (a == "--refuse-time-bank") {
                 opts.refuseTimeBank = true;
+            } else if (a == "--no-straddle") {
+                opts.noStraddle = true;
                 // --- the room owner's controls: flags without a value ---
                 // --- end of the room owner's controls ---
                 // --- the player card and invitations: flags without a value ---
@@ -289,6 +293,7 @@ int main(int argc, char** argv) {
     settings.strictChips = opts.strictChips;
     settings.cutUpdate = opts.cutUpdate;
     settings.refuseTimeBank = opts.refuseTimeBank;
+    settings.noStraddle = opts.noStraddle;
     settings.limits = opts.limits;
     // --- the room owner's controls: settings taken from the command line ---
     settings.ownerOpenid = opts.ownerOpenid;

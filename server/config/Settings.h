@@ -58,6 +58,7 @@ struct Settings {
     bool strictChips = false;    // a hand that does not conserve chips stops the server (tests)
     bool cutUpdate = false;      // update files are cut half-way
     bool refuseTimeBank = false; // every time-bank request is refused, as when the gold runs short
+    bool noStraddle = false;     // the startup desk plays without a straddle
 
     // --- the room owner's controls: settings and test flags ---
     std::string ownerOpenid; // the account that owns the startup desk (empty: nobody)

@@ -61,7 +61,7 @@ Desk* GameServer::createDesk(std::int64_t master, const MessageReader* args, int
     o.name = "windows测试";
     o.lastTime = 21600;
     o.insurance = 1;
-    o.straddle = 1;
+    o.straddle = settings_.noStraddle ? 0 : 1;
     o.callTime = 1;
     o.needMultiplecard = 1;
     o.needProtocolpool = 1;

@@ -130,8 +130,10 @@ void drawRecord(const std::filesystem::path& root) {
         Canvas c(36, 36);
         c.set(hex(0xffffff));
         c.disc(18, 18, 16);
+        cairo_fill(c.cr());
         c.set(hex(0xf0bf4b));
         c.disc(18, 18, 9);
+        cairo_fill(c.cr());
         c.save(root, kRecord + "slider_knob.png");
     }
     {
