@@ -46,17 +46,22 @@ int runClient(const std::vector<std::string>& args, const fs::path& log, const f
     return client.wait();
 }
 
-} // namespace
-
-TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
-    const fs::path dir = fs::temp_directory_path() / ("texas_playhands_" + std::to_string(::getpid()));
+// One play of the client against a fresh texas-server with one bot, in `dir`: the exit code, the
+// client's and the server's logs.
+struct Play {
+    int rc = -1;
+    std::string client, serverLog;
+};
+Play play(const fs::path& dir, std::vector<std::string> playArgs) {
     fs::remove_all(dir);
     fs::create_directories(dir / "writable");
     ServerProcess server(
         {"--bots", "1", "--seed", "7", "--think", "0", "--street-pause", "0", "--hand-pause", "0"},
         (dir / "server.log").string());
-    ASSERT_TRUE(server.ok());
-
+    if (!server.ok()) {
+        ADD_FAILURE() << "texas-server did not start";
+        return {};
+    }
     // The development settings pointed at that server.
     nlohmann::json settings =
         nlohmann::json::parse(slurp(std::string(TEXAS_SOURCE_ROOT) + "/res/dev-settings.json"));
@@ -64,12 +69,27 @@ TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
     settings["web_host"] = "127.0.0.1:" + std::to_string(server.webPort());
     std::ofstream(dir / "settings.json") << settings.dump();
 
-    const int rc = runClient({"--settings", (dir / "settings.json").string(), "--headless", "--play-hands",
-                              "2", "--visit", "menu", "--fixed-step", "0.05", "--run-seconds", "600",
-                              "--screenshot-dir", dir.string()},
-                             dir / "client.log", dir / "writable");
-    const std::string client = slurp(dir / "client.log");
-    const std::string serverLog = slurp(dir / "server.log");
+    std::vector<std::string> args = {
+        "--settings", (dir / "settings.json").string(), "--headless", "--fixed-step", "0.05", "--run-seconds",
+        "600"};
+    args.push_back("--screenshot-dir");
+    args.push_back(dir.string());
+    args.insert(args.end(), playArgs.begin(), playArgs.end());
+    Play p;
+    p.rc = runClient(args, dir / "client.log", dir / "writable");
+    p.client = slurp(dir / "client.log");
+    p.serverLog = slurp(dir / "server.log");
+    return p;
+}
+
+} // namespace
+
+TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
+    const fs::path dir = fs::temp_directory_path() / ("texas_playhands_" + std::to_string(::getpid()));
+    const Play p = play(dir, {"--play-hands", "2", "--visit", "menu"});
+    const int rc = p.rc;
+    const std::string& client = p.client;
+    const std::string& serverLog = p.serverLog;
     EXPECT_EQ(rc, 0) << client.substr(client.size() > 4000 ? client.size() - 4000 : 0);
 
     std::smatch summary;
@@ -118,6 +138,26 @@ TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
                 std::regex_match(name, std::regex(R"(hand0[12]_(preflop|flop|turn|river|result)\.png)")))
                 << name;
         }
+    }
+    if (!HasFailure()) {
+        fs::remove_all(dir);
+    }
+}
+
+// A visit that needs two results (the records) waits for the second, and the play goes on past the
+// hands asked for until it is taken: its pages are those of two hands at least.
+TEST(PlayHands, TheRecordsVisitWaitsForTheSecondResult) {
+    const fs::path dir = fs::temp_directory_path() / ("texas_playrecords_" + std::to_string(::getpid()));
+    const Play p = play(dir, {"--play-hands", "1", "--visit", "records"});
+    EXPECT_EQ(p.rc, 0) << p.client.substr(p.client.size() > 4000 ? p.client.size() - 4000 : 0);
+    const auto second = p.client.find("texas: hand 2 settled");
+    const auto visit = p.client.find("texas: visit records\n");
+    ASSERT_NE(second, std::string::npos) << "played on past the one hand asked for";
+    ASSERT_NE(visit, std::string::npos);
+    EXPECT_LT(second, visit);
+    EXPECT_NE(p.client.find("texas: visit records done"), std::string::npos);
+    for (const char* name : {"records.png", "records_page1.png", "hand_chart.png"}) {
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
     }
     if (!HasFailure()) {
         fs::remove_all(dir);
