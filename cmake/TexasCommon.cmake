@@ -71,10 +71,13 @@ function(texas_link name)
     endif()
 endfunction()
 
-# texas_test(name SOURCES ... LIBS ... [TIMEOUT s]): one GoogleTest program registered with CTest.
-# Each program gets its own writable directory (TEXAS_WRITABLE_DIR), never the user's data directory.
+# texas_test(name SOURCES ... LIBS ... [TIMEOUT s] [SHARDS n]): one GoogleTest program registered
+# with CTest. Each registration gets its own writable directory (TEXAS_WRITABLE_DIR), never the
+# user's data directory. With SHARDS n the program is registered n times as name_0 .. name_<n-1>,
+# each running every n-th of its tests (GoogleTest's sharding), so a long program runs in parallel;
+# TIMEOUT is then per shard.
 function(texas_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
@@ -82,9 +85,19 @@ function(texas_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     texas_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "TEXAS_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEXAS_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;TEXAS_WRITABLE_DIR=${CMAKE_BINARY_DIR}/writable/${name}")
+    set(env "TEXAS_SOURCE_DIR=${CMAKE_SOURCE_DIR};TEXAS_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+    if(NOT T_SHARDS OR T_SHARDS LESS 2)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+            ENVIRONMENT "${env};TEXAS_WRITABLE_DIR=${CMAKE_BINARY_DIR}/writable/${name}")
+        return()
+    endif()
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(i RANGE ${last})
+        add_test(NAME ${name}_${i} COMMAND ${name})
+        set_tests_properties(${name}_${i} PROPERTIES TIMEOUT ${T_TIMEOUT}
+            ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i};TEXAS_WRITABLE_DIR=${CMAKE_BINARY_DIR}/writable/${name}_${i}")
+    endforeach()
 endfunction()
 
 # texas_generate(tool TARGET target [FOR lib] COMMENT text): runs the build-time generator `tool` (an
