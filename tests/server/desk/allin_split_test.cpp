@@ -4,7 +4,9 @@
 #include "DeskFixture.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
 
 using namespace srv;
 using namespace srv::test;
@@ -97,6 +99,92 @@ std::vector<int> cards(std::initializer_list<const char*> texts) {
     std::vector<int> out;
     for (const char* t : texts) {
         out.push_back(card(t));
+    }
+    return out;
+}
+
+// A score of five cards written here, apart from the server's evaluator: the category (0 high card
+// .. 8 straight flush), then the ranks that break ties, compared as a list.
+std::vector<int> fiveScore(const std::vector<int>& five) {
+    std::map<int, int> count;
+    bool flush = true;
+    for (int c : five) {
+        ++count[cardRank(c)];
+        flush = flush && cardSuit(c) == cardSuit(five[0]);
+    }
+    std::vector<std::pair<int, int>> groups; // (how many, rank), largest first
+    for (auto [rank, n] : count) {
+        groups.push_back({n, rank});
+    }
+    std::sort(groups.rbegin(), groups.rend());
+    std::vector<int> ranks;
+    for (auto [n, rank] : groups) {
+        ranks.push_back(rank);
+    }
+    bool straight = groups.size() == 5 && ranks[0] - ranks[4] == 4;
+    if (groups.size() == 5 && ranks[0] == 14 && ranks[1] == 5) {
+        straight = true; // the wheel: the ace plays low
+        ranks = {5, 4, 3, 2, 1};
+    }
+    const int top = groups[0].first, next = groups.size() > 1 ? groups[1].first : 0;
+    const int category = straight && flush       ? 8
+                         : top == 4              ? 7
+                         : top == 3 && next == 2 ? 6
+                         : flush                 ? 5
+                         : straight              ? 4
+                         : top == 3              ? 3
+                         : top == 2 && next == 2 ? 2
+                         : top == 2              ? 1
+                                                 : 0;
+    ranks.insert(ranks.begin(), category);
+    return ranks;
+}
+
+// The best score of seven cards: every five of them.
+std::vector<int> sevenScore(const std::vector<int>& seven) {
+    std::vector<int> best;
+    for (std::size_t a = 0; a < seven.size(); ++a) {
+        for (std::size_t b = a + 1; b < seven.size(); ++b) {
+            std::vector<int> five;
+            for (std::size_t i = 0; i < seven.size(); ++i) {
+                if (i != a && i != b) {
+                    five.push_back(seven[i]);
+                }
+            }
+            best = std::max(best, fiveScore(five));
+        }
+    }
+    return best;
+}
+
+// The winners of each run of a runs result, by the score above: the hands shown in the result on
+// the common cards and the run's own.
+std::vector<std::set<std::int64_t>> runWinners(const json& result) {
+    std::vector<std::set<std::int64_t>> out;
+    for (const json& run : result["multi_share_cards"]) {
+        std::vector<int> board = result["share_cards"].get<std::vector<int>>();
+        for (int c : run["share_card"]) {
+            board.push_back(c);
+        }
+        std::vector<int> best;
+        std::set<std::int64_t> winners;
+        for (const json& u : result["users"]) {
+            if (u["cards"].size() != 2) {
+                continue;
+            }
+            std::vector<int> seven = board;
+            seven.push_back(u["cards"][0]);
+            seven.push_back(u["cards"][1]);
+            const std::vector<int> score = sevenScore(seven);
+            if (score > best) {
+                best = score;
+                winners.clear();
+            }
+            if (score == best) {
+                winners.insert(u["uin"].get<std::int64_t>());
+            }
+        }
+        out.push_back(winners);
     }
     return out;
 }
@@ -341,6 +429,8 @@ TEST(DeskAllInRuns, ThreeRunsOf1001PayTheirSharesAndATieSplitsOne) {
     EXPECT_EQ(tie, (std::vector<std::int64_t>{kMe + 1, kBot}));
     EXPECT_EQ(result["multi_winners"][1]["winners"], json::array({kMe + 1}));
     EXPECT_EQ(result["multi_winners"][2]["winners"], json::array({kBot}));
+    EXPECT_EQ(runWinners(result), (std::vector<std::set<std::int64_t>>{{kMe + 1, kBot}, {kMe + 1}, {kBot}}))
+        << "the score written here agrees";
     EXPECT_EQ(pots(result), (json{{{"chips", 334}, {"settle", settleOf({{kMe + 1, 167}, {kBot, 167}})}},
                                   {{"chips", 334}, {"settle", settleOf({{kMe + 1, 334}})}},
                                   {{"chips", 333}, {"settle", settleOf({{kBot, 333}})}}}));
@@ -349,26 +439,35 @@ TEST(DeskAllInRuns, ThreeRunsOf1001PayTheirSharesAndATieSplitsOne) {
     expectWellFormed(t.host);
 }
 
-TEST(DeskAllInRuns, TwiceFromTheTurnWithoutConsent) {
-    // The flop's order is dealt on; on the turn the aces still lead and run the river twice at once.
-    HeadsUpOrder t(R"(["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "3c", "Kc", "4d"])", R"({"confirm": false})",
-                   ways(false, true));
-    ASSERT_EQ(t.desk.chooseAllInWay(kMe, orderId(t.host), kWayChoose), kOk);
-    run(t.desk, 0.6);
-    const json order = last(t.host, CMD::CMD_INRSURANCE_ORDER_INFO);
-    ASSERT_EQ(t.host.of(CMD::CMD_INRSURANCE_ORDER_INFO, kMe).size(), 2u);
-    ASSERT_EQ(order["ahead_uid"], kMe);
-    ASSERT_EQ(t.desk.proposeAllIn(kMe, order["order_id"], kWayRuns, 100, 2), kOk);
-    EXPECT_EQ(last(t.host, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY)["enable_confirm_multicard"], 0);
-    EXPECT_TRUE(t.host.of(CMD::CMD_USER_AGREED_DIVIDE_NOTIFY).empty()) << "nobody is asked";
-    const json result = last(t.host, CMD::RESULT_EVT);
-    ASSERT_FALSE(result.is_null()) << "run at once";
-    EXPECT_EQ(result["share_cards"].size(), 4u);
-    EXPECT_EQ(result["multi_share_cards"],
-              (json{{{"share_card", cards({"Kc"})}}, {{"share_card", cards({"4d"})}}}));
-    EXPECT_EQ(result["multi_winners"], (json{{{"winners", {kBot}}}, {{"winners", {kMe}}}}));
-    EXPECT_EQ(t.desk.deskChips(kMe), 10000);
-    expectWellFormed(t.host);
+TEST(DeskAllInRuns, TwiceOrThriceFromTheTurnWithoutConsent) {
+    // The flop's order is dealt on; on the turn the aces still lead and run the river at once: the
+    // first river gives the kings a set, the others leave the aces ahead.
+    for (int n : {2, 3}) {
+        HeadsUpOrder t(R"(["As", "Ks", "Ah", "Kh", "2c", "7d", "9h", "3c", "Kc", "4d", "5c"])",
+                       R"({"confirm": false})", ways(false, true));
+        ASSERT_EQ(t.desk.chooseAllInWay(kMe, orderId(t.host), kWayChoose), kOk);
+        run(t.desk, 0.6);
+        const json order = last(t.host, CMD::CMD_INRSURANCE_ORDER_INFO);
+        ASSERT_EQ(t.host.of(CMD::CMD_INRSURANCE_ORDER_INFO, kMe).size(), 2u);
+        ASSERT_EQ(order["ahead_uid"], kMe);
+        ASSERT_EQ(t.desk.proposeAllIn(kMe, order["order_id"], kWayRuns, 100, n), kOk);
+        EXPECT_EQ(last(t.host, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY)["enable_confirm_multicard"], 0);
+        EXPECT_TRUE(t.host.of(CMD::CMD_USER_AGREED_DIVIDE_NOTIFY).empty()) << "nobody is asked";
+        const json result = last(t.host, CMD::RESULT_EVT);
+        ASSERT_FALSE(result.is_null()) << "run at once";
+        EXPECT_EQ(result["share_cards"].size(), 4u);
+        json boards = {{{"share_card", cards({"Kc"})}}, {{"share_card", cards({"4d"})}}};
+        json winners = {{{"winners", {kBot}}}, {{"winners", {kMe}}}};
+        if (n == 3) {
+            boards.push_back({{"share_card", cards({"5c"})}});
+            winners.push_back({{"winners", {kMe}}});
+        }
+        EXPECT_EQ(result["multi_share_cards"], boards);
+        EXPECT_EQ(result["multi_winners"], winners);
+        // 10000 over three runs: 3334, 3333, 3333.
+        EXPECT_EQ(t.desk.deskChips(kMe), n == 2 ? 10000 : 5000 + 3333 + 3333);
+        expectWellFormed(t.host);
+    }
 }
 
 TEST(DeskAllInSplit, BotLeaderProposesAndThePlayerAgrees) {
@@ -494,8 +593,13 @@ TEST(DeskAllInRuns, RandomHandsWithEveryOptionSplitRunAndConserveChips) {
                     EXPECT_EQ(p["chips"], paid) << "every pot is paid whole";
                 }
                 if (s.body["risk_type"] == kWayRuns) {
-                    EXPECT_EQ(s.body["multi_share_cards"].size(), s.body["multi_winners"].size());
-                    EXPECT_GE(s.body["multi_share_cards"].size(), 2u);
+                    const auto expected = runWinners(s.body);
+                    ASSERT_GE(expected.size(), 2u);
+                    ASSERT_EQ(s.body["multi_winners"].size(), expected.size());
+                    for (std::size_t r = 0; r < expected.size(); ++r) {
+                        const auto got = s.body["multi_winners"][r]["winners"].get<std::set<std::int64_t>>();
+                        EXPECT_EQ(got, expected[r]) << "run " << r << " of " << s.body.dump();
+                    }
                 }
             }
         }
