@@ -63,6 +63,12 @@ const DeskUser* ownRecord(const Desk& d) {
 } // namespace
 
 PlayHands::PlayHands(Options options) : options_(std::move(options)), rng_(options_.seed) {
+    options_.screenshot = [this, save = std::move(options_.screenshot)](const std::string& name) {
+        checkLayout(name);
+        if (save) {
+            save(name);
+        }
+    };
     for (const std::string& name : options_.visits) {
         if (const VisitTable::Row* row = VisitTable::find(name)) {
             visits_.push_back(row->make());
@@ -89,8 +95,15 @@ PlayHands::Street PlayHands::street() const {
     return hand_ ? hand_->street : Street::None;
 }
 
+void PlayHands::checkLayout(const std::string& name) {
+    for (const std::string& line : layout_.check()) {
+        std::printf("texas: layout fault in %s: %s\n", name.c_str(), line.c_str());
+    }
+}
+
 void PlayHands::fail(const std::string& why) {
     std::printf("texas: play stopped: %s\n", why.c_str());
+    std::printf("texas: %s\n", layout_.summary().c_str());
     stage_ = Stage::Failed;
 }
 
@@ -334,6 +347,7 @@ void PlayHands::finishIfDone() {
     if (handsPlayed_ >= options_.hands && visitAt_ >= visits_.size() && stage_ != Stage::Visiting &&
         stage_ != Stage::Failed) {
         std::printf("texas: %s\n", summary().c_str());
+        std::printf("texas: %s\n", layout_.summary().c_str());
         stage_ = Stage::Done;
     }
 }

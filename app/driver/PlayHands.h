@@ -15,6 +15,10 @@
 // would wait: no seat to press, a popup whose OK stays disabled, a press that changes nothing, no
 // hand dealt. Each step is printed as a line starting "texas:".
 //
+// Every screenshot, its own and its visits', is checked first by the layout check (LayoutCheck): each
+// fault is a line "texas: layout fault in NAME: ...", and the end of the play says
+// "texas: layout checks S, faults F".
+//
 // After an own result (its screenshot taken and no gesture of its own under way) it takes the visits
 // named in its options, in order, one at a time, each with the same finger (app/driver/visits/,
 // VisitTable), as far as their number of results before them (Visit::handsBefore, 1 for most) has been
@@ -25,6 +29,7 @@
 // Frame-loop thread only: update() once per frame, after the engine's tick.
 #pragma once
 
+#include "app/driver/LayoutCheck.h"
 #include "app/driver/TouchPlayer.h"
 #include "app/driver/visits/Visit.h"
 #include "engine/core/math/Vec2.h"
@@ -81,6 +86,8 @@ public:
     enum class Action { Check, Call, Raise, Fold };
 
     explicit PlayHands(Options options);
+    // The screenshot callback it hands on refers to this object.
+    PlayHands(PlayHands&&) = delete;
 
     void update(float dt);
     bool done() const { return stage_ == Stage::Done; }
@@ -91,6 +98,8 @@ public:
     int buyIns() const { return buyIns_; }
     // One line: hands, own actions by kind, buy-ins, touches.
     std::string summary() const;
+    // The layout check of every screenshot taken so far (its own and its visits').
+    const LayoutCheck& layout() const { return layout_; }
 
 private:
     enum class Stage { Entering, Seating, Playing, Visiting, Done, Failed };
@@ -132,7 +141,11 @@ private:
     // Done once N hands are settled and no visit is left.
     void finishIfDone();
 
+    // Checks the layout of the screen about to be saved under that name and prints each fault.
+    void checkLayout(const std::string& name);
+
     Options options_;
+    LayoutCheck layout_;
     std::mt19937 rng_;
     TouchPlayer finger_;
     Stage stage_ = Stage::Entering;

@@ -214,6 +214,7 @@ void User::showVictory(const DeskUser& winner) {
     }
     const eng::Size size = getContentSize();
     auto pop = eng::Sprite::create(GameRes::path("pop_win"));
+    pop->setName("pop_win");
     pop->setPosition(0.5f * size.width, 0.3f * size.height);
     pop->setScale(0.5f);
     pop->setOpacity(100);

@@ -1,0 +1,256 @@
+#include "app/driver/LayoutCheck.h"
+
+#include "core/LayerManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/math/AffineTransform.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
+#include "modules/ModuleManager.h"
+#include "modules/dialog/DialogPopup.h"
+#include "modules/game/GameController.h"
+#include "modules/game/GameView.h"
+#include "modules/game/components/Card.h"
+#include "modules/game/components/Menu.h"
+#include "modules/game/components/user/MySelfUser.h"
+#include "modules/game/components/user/User.h"
+#include "modules/game/components/user/UserAllIn.h"
+#include "modules/game/oxacomponents/InDeskPanel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+enum class Kind { Label, Card, Button, Banner };
+
+const char* kindName(Kind k) {
+    switch (k) {
+    case Kind::Label:
+        return "label";
+    case Kind::Card:
+        return "card";
+    case Kind::Button:
+        return "button";
+    case Kind::Banner:
+        return "banner";
+    }
+    return "?";
+}
+
+struct Item {
+    const eng::Node* node = nullptr;
+    Kind kind = Kind::Label;
+    eng::Rect rect;
+    std::string text;
+    int group = 0;
+};
+
+// The names of the seats' nodes, for the fault lines.
+using SeatNames = std::map<const eng::Node*, std::string>;
+
+SeatNames seatNames() {
+    SeatNames names;
+    const auto& game = ModuleManager::get().game;
+    const auto view = game ? game->gameView() : nullptr;
+    if (!view) {
+        return names;
+    }
+    for (const auto& [index, seat] : view->_rightUsers) {
+        if (seat && seat->getSeatNode()) {
+            names[seat->getSeatNode().get()] = "seat " + std::to_string(index);
+        }
+    }
+    if (view->myself && view->myself->getSeatNode()) {
+        names[view->myself->getSeatNode().get()] = "own seat";
+    }
+    return names;
+}
+
+bool startsGroup(const eng::Node& node) {
+    return dynamic_cast<const DialogPopup*>(&node) || dynamic_cast<const InDeskPanel*>(&node) ||
+           dynamic_cast<const table::Menu*>(&node);
+}
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(" \t\n") == std::string::npos;
+}
+
+class Walker {
+public:
+    explicit Walker(std::vector<Item>& items) : items_(items) {}
+
+    // Walks `node` in draw order: children below zero first, the node itself, then the rest.
+    void walk(const eng::Node& node, const eng::AffineTransform& parentWorld, int parentAlpha, int group) {
+        if (!node.isVisible()) {
+            return;
+        }
+        if (startsGroup(node)) {
+            group = ++groups_;
+        }
+        const eng::AffineTransform world = node.getNodeToParentTransform().concat(parentWorld);
+        const int alpha = node.getOpacity() * parentAlpha / 255;
+        const int down = node.isCascadeOpacityEnabled() ? alpha : 255;
+        const auto& kids = node.getChildren();
+        std::size_t i = 0;
+        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) {
+            walk(*kids[i], world, down, group);
+        }
+        if (alpha > 10) {
+            collect(node, world, group);
+        }
+        for (; i < kids.size(); ++i) {
+            walk(*kids[i], world, down, group);
+        }
+    }
+    int newGroup() { return ++groups_; }
+
+private:
+    void add(const eng::Node& node, Kind kind, const eng::Rect& rect, std::string text, int group) {
+        if (rect.size.width <= 0 || rect.size.height <= 0) {
+            return;
+        }
+        items_.push_back({&node, kind, rect, std::move(text), group});
+    }
+    static eng::Rect own(const eng::Node& node, const eng::AffineTransform& world) {
+        return world.apply(eng::Rect(eng::Vec2::ZERO, node.getContentSize()));
+    }
+    void collect(const eng::Node& node, const eng::AffineTransform& world, int group) {
+        if (const auto* text = dynamic_cast<const eng::ui::Text*>(&node)) {
+            if (!blank(text->getString())) {
+                const auto& label = *text->getVirtualRenderer();
+                add(node, Kind::Label, own(label, label.getNodeToParentTransform().concat(world)),
+                    text->getString(), group);
+            }
+        } else if (const auto* bm = dynamic_cast<const eng::ui::TextBMFont*>(&node)) {
+            if (!blank(bm->getString())) {
+                add(node, Kind::Label, own(node, world), bm->getString(), group);
+            }
+        } else if (const auto* label = dynamic_cast<const eng::Label*>(&node)) {
+            if (!blank(label->getString())) {
+                add(node, Kind::Label, own(node, world), label->getString(), group);
+            }
+        } else if (const auto* button = dynamic_cast<const eng::ui::Button*>(&node)) {
+            add(node, Kind::Button, own(node, world), button->getTitleText(), group);
+        } else if (dynamic_cast<const table::Card*>(&node)) {
+            add(node, Kind::Card, own(node, world), "", group);
+        } else if (dynamic_cast<const table::UserAllIn*>(&node) || node.getName() == "pop_win") {
+            add(node, Kind::Banner, own(node, world), node.getName(), group);
+        }
+    }
+
+    std::vector<Item>& items_;
+    int groups_ = 0;
+};
+
+bool ancestorOf(const eng::Node* a, const eng::Node* b) {
+    for (const eng::Node* p = b ? b->getParent() : nullptr; p; p = p->getParent()) {
+        if (p == a) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string describe(const Item& item, const SeatNames& seats) {
+    std::vector<std::string> names;
+    std::string seat;
+    for (const eng::Node* n = item.node; n; n = n->getParent()) {
+        if (const auto it = seats.find(n); it != seats.end()) {
+            seat = it->second;
+            break;
+        }
+        if (!n->getName().empty() && names.size() < 3) {
+            names.push_back(n->getName());
+        }
+    }
+    std::string out = seat.empty() ? "" : seat + ": ";
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        out += *it + "/";
+    }
+    out += kindName(item.kind);
+    if (!item.text.empty()) {
+        std::string text = item.text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        out += " \"" + text + "\"";
+    }
+    char at[96];
+    std::snprintf(at, sizeof at, " (%.0f,%.0f %.0fx%.0f)", item.rect.getMinX(), item.rect.getMinY(),
+                  item.rect.size.width, item.rect.size.height);
+    return out + at;
+}
+
+bool inside(const eng::Rect& r) {
+    const float s = LayoutCheck::kSlack;
+    return r.getMinX() >= -s && r.getMinY() >= -s && r.getMaxX() <= LayoutCheck::kWidth + s &&
+           r.getMaxY() <= LayoutCheck::kHeight + s;
+}
+
+bool overlaps(const eng::Rect& a, const eng::Rect& b) {
+    const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > LayoutCheck::kThinOverlap && h > LayoutCheck::kThinOverlap;
+}
+
+} // namespace
+
+std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& root) {
+    ++checks_;
+    const std::shared_ptr<eng::Node> start =
+        root ? root : std::static_pointer_cast<eng::Node>(eng::Director::getInstance()->getRunningScene());
+    std::vector<std::string> lines;
+    if (!start) {
+        return lines;
+    }
+    std::vector<Item> items;
+    Walker walker(items);
+    // The game layer is the table's group (0); every child of the other root layers is a group of
+    // its own.
+    const auto gameLayer = LayerManager::get().GameLayer;
+    const eng::AffineTransform base =
+        start->getParent() ? start->getParent()->getNodeToWorldTransform() : eng::AffineTransform::IDENTITY;
+    for (const auto& layer : start->getChildren()) {
+        if (layer == gameLayer) {
+            walker.walk(*layer, base, 255, 0);
+            continue;
+        }
+        if (!layer->isVisible()) {
+            continue;
+        }
+        const eng::AffineTransform world = layer->getNodeToParentTransform().concat(base);
+        for (const auto& child : layer->getChildren()) {
+            walker.walk(*child, world, layer->getOpacity(), walker.newGroup());
+        }
+    }
+    const SeatNames seats = seatNames();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& a = items[i];
+        if (!inside(a.rect)) {
+            lines.push_back(describe(a, seats) + " lies outside the screen");
+        }
+        if (a.kind != Kind::Label) {
+            continue;
+        }
+        for (std::size_t j = 0; j < items.size(); ++j) {
+            const Item& b = items[j];
+            // A pair of labels is told once.
+            if (j == i || b.group != a.group || (b.kind == Kind::Label && j < i) ||
+                !overlaps(a.rect, b.rect) || ancestorOf(a.node, b.node) || ancestorOf(b.node, a.node)) {
+                continue;
+            }
+            lines.push_back(describe(a, seats) + (j > i ? " is covered by " : " lies over ") +
+                            describe(b, seats));
+        }
+    }
+    faults_ += static_cast<int>(lines.size());
+    return lines;
+}
+
+std::string LayoutCheck::summary() const {
+    return "layout checks " + std::to_string(checks_) + ", faults " + std::to_string(faults_);
+}

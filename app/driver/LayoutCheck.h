@@ -1,0 +1,46 @@
+// LayoutCheck: what a person would call a drawing fault on the table, looked for at each screenshot.
+// It walks the drawn scene in draw order and collects the labels (texts), cards, buttons and banners
+// (the WIN pop and the all-in marks) that can be seen (the node and every ancestor visible, not fully
+// transparent). Two rules:
+// - every label, card and button lies inside the screen (750 x 1334, a point of slack);
+// - no label overlaps a card, banner, button or other label, unless one of the two is the other's
+//   ancestor (a button's title, a label on its own background).
+// Nodes are grouped: the table is everything of the game layer; each popup (DialogPopup), in-desk panel
+// (InDeskPanel) and the menu, and each child of the other root layers (toasts, effects), is a group
+// of its own, checked only among its own nodes. Each fault is one line naming the node (its seat, its
+// names up the tree, its kind and text) and, for a cover, the other node.
+// Read only: it changes no node. Frame-loop thread only.
+#pragma once
+
+#include "engine/core/math/Rect.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Node;
+}
+
+class LayoutCheck {
+public:
+    static constexpr const char* TAG = "LayoutCheck";
+    // The screen in design points.
+    static constexpr float kWidth = 750;
+    static constexpr float kHeight = 1334;
+    // Points of slack: an edge this close to the screen's, or an overlap this thin, is no fault.
+    static constexpr float kSlack = 1;
+    static constexpr float kThinOverlap = 3;
+
+    // Checks the scene under `root` (the running scene when null); returns the fault lines found and
+    // counts them.
+    std::vector<std::string> check(const std::shared_ptr<eng::Node>& root = {});
+    int checks() const { return checks_; }
+    int faults() const { return faults_; }
+    // "layout checks S, faults F".
+    std::string summary() const;
+
+private:
+    int checks_ = 0;
+    int faults_ = 0;
+};
