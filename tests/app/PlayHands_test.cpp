@@ -3,7 +3,8 @@
 // button and the buy-in popup and plays two hands against one bot through its own action bar. Its
 // lines say what it pressed; the server's log says what reached the server, so every own action the
 // server received must be one of the touches the client reports, and the one buy-in its popup's OK.
-// After the first result it takes the menu visit (`--visit menu`), whose touches send nothing.
+// After the first result it takes the menu visit (`--visit menu`), whose touches send nothing. Each
+// screenshot is checked for drawing faults.
 #include "support/ChildProcess.h"
 #include "support/ServerProcess.h"
 
@@ -125,6 +126,12 @@ TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
     EXPECT_LT(settled, client.find("texas: visit menu\n"));
     EXPECT_NE(client.find("texas: visit menu: a touch on bnt_menu at"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "menu_open.png"));
+
+    // Every screenshot was checked for drawing faults, each fault a line of its own.
+    std::smatch layout;
+    ASSERT_TRUE(std::regex_search(client, layout, std::regex(R"(texas: layout checks (\d+), faults (\d+))")));
+    EXPECT_GE(std::stoi(layout[1]), 5);
+    EXPECT_EQ(count(client, std::regex(R"(texas: layout fault in \w+\.png: )")), std::stoi(layout[2]));
 
     // A screenshot at each street reached and at each settlement.
     for (const char* name :
