@@ -20,6 +20,7 @@
 #include "modules/game/components/user/User.h"
 #include "modules/game/components/user/UserAllIn.h"
 #include "modules/game/oxacomponents/InDeskPanel.h"
+#include "modules/riskcontrol/RiskPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,7 +75,7 @@ SeatNames seatNames() {
 
 bool startsGroup(const eng::Node& node) {
     return dynamic_cast<const DialogPopup*>(&node) || dynamic_cast<const InDeskPanel*>(&node) ||
-           dynamic_cast<const table::Menu*>(&node);
+           dynamic_cast<const RiskPanel*>(&node) || dynamic_cast<const table::Menu*>(&node);
 }
 
 bool blank(const std::string& text) {
@@ -139,7 +140,7 @@ private:
             add(node, Kind::Button, own(node, world), button->getTitleText(), group);
         } else if (dynamic_cast<const table::Card*>(&node)) {
             add(node, Kind::Card, own(node, world), "", group);
-        } else if (dynamic_cast<const table::UserAllIn*>(&node) || node.getName() == "pop_win") {
+        } else if (dynamic_cast<const table::UserAllIn*>(&node) || node.getName() == "pop_win_ribbon") {
             add(node, Kind::Banner, own(node, world), node.getName(), group);
         }
     }

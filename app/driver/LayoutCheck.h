@@ -1,15 +1,15 @@
 // LayoutCheck: what a person would call a drawing fault on the table, looked for at each screenshot.
 // It walks the drawn scene in draw order and collects the labels (texts), cards, buttons and banners
-// (the WIN pop and the all-in marks) that can be seen (the node and every ancestor visible, not fully
+// (the WIN ribbon and the all-in marks) that can be seen (the node and every ancestor visible, not fully
 // transparent). Two rules:
 // - every label, card and button lies inside the screen (750 x 1334, a point of slack);
 // - no label overlaps a card, banner, button or other label, unless one of the two is the other's
 //   ancestor (a button's title, a label on its own background).
 // Nodes are grouped: the table is everything of the game layer; each popup (DialogPopup), in-desk panel
-// (InDeskPanel) and the menu, and each child of the other root layers (toasts, effects), is a group
-// of its own, checked only among its own nodes. Each fault is one line naming the node (its seat, its
-// names up the tree, its kind and text) and, for a cover, the other node.
-// Read only: it changes no node. Frame-loop thread only.
+// (InDeskPanel), insurance panel (RiskPanel) and the menu, and each child of the other root layers (toasts,
+// effects), is a group of its own, checked only among its own nodes. Each fault is one line naming the node
+// (its seat, its names up the tree, its kind and text) and, for a cover, the other node. Read only: it
+// changes no node. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/math/Rect.h"

@@ -159,16 +159,59 @@ int WebHost::acceptVoice(const httplib::Request& req) {
 }
 
 std::string WebHost::portraitPng(const std::string& seed) {
-    constexpr int kSize = 64;
+    // A face of its own for every seed: the background, shirt, skin and hair colours and the hair's
+    // length follow the seed's hash, drawn as a head and shoulders on a square.
+    constexpr int kSize = 96;
+    struct Rgb {
+        unsigned char r, g, b;
+    };
+    static constexpr Rgb kSkins[] = {{241, 204, 170}, {224, 172, 125}, {186, 128, 84}, {120, 78, 50}};
+    static constexpr Rgb kHairs[] = {{40, 30, 25}, {95, 60, 30}, {190, 150, 80}, {150, 50, 30}, {70, 70, 75}};
     const auto hash = static_cast<std::uint32_t>(std::hash<std::string>{}(seed));
-    const unsigned char rgb[3] = {static_cast<unsigned char>(64 + (hash & 0x7f)),
-                                  static_cast<unsigned char>(64 + ((hash >> 8) & 0x7f)),
-                                  static_cast<unsigned char>(64 + ((hash >> 16) & 0x7f))};
+    const Rgb bg{static_cast<unsigned char>(70 + (hash & 0x7f)),
+                 static_cast<unsigned char>(70 + ((hash >> 7) & 0x7f)),
+                 static_cast<unsigned char>(70 + ((hash >> 14) & 0x7f))};
+    const Rgb shirt{static_cast<unsigned char>(255 - bg.r), static_cast<unsigned char>(200 - bg.g / 2),
+                    static_cast<unsigned char>(255 - bg.b)};
+    const Rgb skin = kSkins[(hash >> 21) % 4];
+    const Rgb hair = kHairs[(hash >> 23) % 5];
+    const bool longHair = ((hash >> 26) & 1) != 0;
+    const auto inEllipse = [](double x, double y, double cx, double cy, double rx, double ry) {
+        return (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1;
+    };
+    const auto pixel = [&](double x, double y) {
+        const bool head = inEllipse(x, y, 48, 42, 19, 22);
+        if (head) {
+            const bool eye = inEllipse(x, y, 41, 42, 2.5, 2.5) || inEllipse(x, y, 55, 42, 2.5, 2.5);
+            const bool mouth = y >= 53 && y <= 55 && x >= 42 && x <= 54;
+            if (eye || mouth) {
+                return Rgb{50, 30, 30};
+            }
+            // The hair covers the top of the head, and its sides when long.
+            if (y < 32 || (longHair && y < 52 && (x < 33 || x > 63))) {
+                return hair;
+            }
+            return skin;
+        }
+        if (inEllipse(x, y, 48, 40, 23, 26) && (y < 34 || (longHair && y < 60))) {
+            return hair;
+        }
+        if (inEllipse(x, y, 48, 100, 40, 34)) {
+            return shirt;
+        }
+        if (x >= 42 && x <= 54 && y >= 58 && y <= 70) {
+            return skin;
+        }
+        return bg;
+    };
     std::string raw;
     for (int y = 0; y < kSize; ++y) {
         raw += '\0'; // no filter
         for (int x = 0; x < kSize; ++x) {
-            raw.append(reinterpret_cast<const char*>(rgb), 3);
+            const Rgb c = pixel(x + 0.5, y + 0.5);
+            raw += static_cast<char>(c.r);
+            raw += static_cast<char>(c.g);
+            raw += static_cast<char>(c.b);
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));

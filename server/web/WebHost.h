@@ -56,7 +56,8 @@ public:
     int start(int port);
     void stop();
 
-    // A plain square PNG whose colour follows `seed` (the default portrait).
+    // A square PNG of a face (head and shoulders) whose colours and hair follow `seed`: the portrait
+    // of every name the root has no file for, one of its own for each bot.
     static std::string portraitPng(const std::string& seed);
 
 private:

@@ -56,30 +56,30 @@ void allIn(const std::filesystem::path& root) {
     c.save(root, "game/icon/allin.png");
 }
 
+// The winner's pop: a golden frame around the seat and a "WIN" ribbon (a picture of its own) under it, so
+// that the seat's cards, hand name and stack stay in sight. The seat centres it at (65, 54) of its 130 x 180
+// box, so the picture's centre (80, 140) is that point: the seat's box is x 15..145, y 14..194 of it.
 void popWin(const std::filesystem::path& root) {
-    Canvas c(260, 150);
+    Canvas c(160, 280);
     cairo_t* cr = c.cr();
-    cairo_translate(cr, 130, 75);
-    for (int k = 0; k < 16; ++k) {
-        cairo_save(cr);
-        cairo_rotate(cr, k * M_PI / 8);
-        cairo_move_to(cr, 0, -8);
-        cairo_line_to(cr, 120, 0);
-        cairo_line_to(cr, 0, 8);
-        cairo_close_path(cr);
-        c.set(hex(0xffd54a, 0.35));
-        cairo_fill(cr);
-        cairo_restore(cr);
+    for (int k = 0; k < 3; ++k) {
+        c.roundRect(3 + 2 * k, 2 + 2 * k, 154 - 4 * k, 204 - 4 * k, 20);
+        c.set(hex(0xffd54a, k == 1 ? 0.95 : 0.35));
+        cairo_set_line_width(cr, k == 1 ? 3 : 2);
+        cairo_stroke(cr);
     }
-    c.roundRect(-95, -34, 190, 68, 30);
-    c.linearV(-34, 34, hex(0xffe680), hex(0xd08a00));
-    cairo_fill_preserve(cr);
-    c.set(hex(0x7a3d00));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    c.set(hex(0x7a1f00));
-    c.text("WIN", 0, 0, 46);
     c.save(root, "game/icon/pop_win.png");
+    // The ribbon, a child of the pop centred at (80, 57) of it: under the seat's box.
+    Canvas r(104, 28);
+    r.roundRect(2, 1, 100, 26, 13);
+    r.linearV(1, 27, hex(0xffe680), hex(0xd08a00));
+    cairo_fill_preserve(r.cr());
+    r.set(hex(0x7a3d00));
+    cairo_set_line_width(r.cr(), 2);
+    cairo_stroke(r.cr());
+    r.set(hex(0x7a1f00));
+    r.text("WIN", 52, 14, 20);
+    r.save(root, "game/icon/pop_win_ribbon.png");
 }
 
 void doubleSmallPoker(const std::filesystem::path& root) {

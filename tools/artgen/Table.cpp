@@ -34,8 +34,6 @@ void felt(const std::filesystem::path& root) {
     c.set(hex(0xffffff, 0.08));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    c.set(hex(0xffffff, 0.07));
-    c.text("TEXAS HOLD'EM", w / 2.0, 300, 40);
     c.save(root, "game/bg/table_felt.png");
 }
 

@@ -27,13 +27,16 @@ public:
     static constexpr float DEV_WIDTH = 750;
     static constexpr float DEV_HEIGHT = 1334;
 
-    // The nine seat points by hashIndex (1 = bottom centre, the own seat; then clockwise).
-    static constexpr std::array<eng::Vec2, 9> UserPoint = {{{310, 30},
+    // The nine seat points by hashIndex (1 = bottom centre, the own seat; then clockwise). The own
+    // seat stands 50 higher and the top row 30 lower than the designs of the phone's art put them:
+    // our own cards (134 x 178 at the own scale) would run off the bottom edge with the hand name
+    // under them, and the top seats' rising result amounts off the top edge.
+    static constexpr std::array<eng::Vec2, 9> UserPoint = {{{310, 80},
                                                             {0, 345},
                                                             {0, 660},
                                                             {0, 980},
-                                                            {220, 1130},
-                                                            {410, 1130},
+                                                            {220, 1100},
+                                                            {410, 1100},
                                                             {620, 980},
                                                             {620, 660},
                                                             {620, 345}}};

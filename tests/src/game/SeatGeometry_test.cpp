@@ -37,8 +37,8 @@ TEST(SeatGeometry, PointsInUseBySeatLimit) {
         }
     }
     // The nine points, clockwise from the bottom centre.
-    const std::vector<std::pair<float, float>> nine = {{310, 30},  {0, 345},    {0, 660},
-                                                       {0, 980},   {220, 1130}, {410, 1130},
+    const std::vector<std::pair<float, float>> nine = {{310, 80},  {0, 345},    {0, 660},
+                                                       {0, 980},   {220, 1100}, {410, 1100},
                                                        {620, 980}, {620, 660},  {620, 345}};
     for (std::size_t k = 0; k < nine.size(); ++k) {
         EXPECT_EQ(SeatGeometry::UserPoint[k].x, nine[k].first);

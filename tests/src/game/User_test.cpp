@@ -176,7 +176,7 @@ TEST_F(UserTest, OtherSeatsDealFlyBothCardsAndEndOnTheSmallMark) {
     EXPECT_EQ(shownImage(*c1), GameRes::path("poker_r06"));
     EXPECT_EQ(shownImage(*c2), GameRes::path("poker_h09"));
     run(1.2);
-    EXPECT_FLOAT_EQ(c1->getScale(), 0.8f) << "set normal 1.1 s later";
+    EXPECT_FLOAT_EQ(c1->getScale(), table::User::SCALE_SHOW_CARD) << "set normal 1.1 s later";
     EXPECT_EQ(c1->getColor(), eng::Color3B::WHITE) << "nodark";
     EXPECT_EQ(text(s, "lbl_card_type"), "(hidden)") << "noCardType";
 

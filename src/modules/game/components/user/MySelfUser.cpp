@@ -53,7 +53,9 @@ std::shared_ptr<MySelfUser> MySelfUser::create(const Options& options) {
 void MySelfUser::initFoldTipAndMaster() {
     const eng::Size size = node_->getContentSize();
     auto tip = eng::Label::createWithTTF(GameTxt::text("push_fold_tip"), GameRes::path("font1"), 20);
-    tip->setPosition(0.5f * size.width, 0);
+    // Under the lifted cards and beside the fold button (our cards and button are larger than the
+    // phone's art, which had the tip at the seat's bottom edge).
+    tip->setPosition(0.5f * size.width, FOLD_TIP_Y);
     tip->setVisible(false);
     node_->addChild(tip, FOLD_TIP_Z);
     lblFoldTip = tip;
@@ -68,7 +70,7 @@ void MySelfUser::initFoldTipAndMaster() {
 void MySelfUser::initChip() {
     User::initChip();
     const eng::Size size = getContentSize();
-    _chip->setPosition(0.5f * size.width, 2.2f * size.height);
+    _chip->setPosition(0.5f * size.width, OWN_PILE_Y * size.height);
 }
 
 void MySelfUser::adjustElements() {
@@ -174,18 +176,7 @@ void MySelfUser::updateMaxCardInfo(int board) {
     if (board >= 1 && static_cast<std::size_t>(board) <= record->multi_cards.size()) {
         formation = record->multi_cards[static_cast<std::size_t>(board - 1)].max_cards_formation;
     }
-    const std::string text = handName(formation);
-    if (text.empty()) {
-        return;
-    }
-    if (!lblMyCardType) {
-        lblMyCardType =
-            std::dynamic_pointer_cast<eng::ui::Text>(eng::ui::Widget::seekByName(node_, "lbl_my_card_type"));
-    }
-    if (lblMyCardType) {
-        lblMyCardType->setString(text);
-        lblMyCardType->setVisible(true);
-    }
+    showMyCardTypeText(handName(formation));
 }
 
 void MySelfUser::ready() {

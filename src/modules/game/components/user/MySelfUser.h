@@ -40,6 +40,7 @@ public:
     TouchDataCard touchDataCard;
     static constexpr float MOVE_THRESHOLD = 10;
     static constexpr int FOLD_TIP_Z = 7;
+    static constexpr float FOLD_TIP_Y = -14;
     static constexpr int FOLD_MASTER_Z = 6;
 
 protected:

@@ -38,7 +38,8 @@ constexpr float MONEY_WIDTH = 80;
 constexpr float MONEY_BG_PADDING = 30;
 // The bet pile's place by seat point 1 to 9, as fractions of the seat's size.
 constexpr std::array<float, 9> PILE_X = {0.5f, 1.35f, 1.35f, 1.35f, 0.5f, 0.5f, -0.35f, -0.35f, -0.35f};
-constexpr std::array<float, 9> PILE_Y = {2.2f, 0.28f, 0.42f, 0.28f, -0.6f, -0.6f, 0.28f, 0.42f, 0.28f};
+constexpr std::array<float, 9> PILE_Y = {
+    User::OWN_PILE_Y, 0.28f, 0.42f, 0.28f, -0.6f, -0.6f, 0.28f, 0.42f, 0.28f};
 
 int pointIndex(int hashIndex) {
     return std::clamp(hashIndex, 1, 9) - 1;

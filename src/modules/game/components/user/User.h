@@ -67,7 +67,12 @@ class User : public eng::Node {
 public:
     static constexpr const char* TAG = "User";
     static constexpr float SCALE_CARD_OTHER = 0.3f;
-    static constexpr float SCALE_SHOW_CARD = 0.8f;
+    // Shown cards lie over the avatar, clear of the nick and the stack (our cards are 134 x 178).
+    static constexpr float SCALE_SHOW_CARD = 0.55f;
+    // The bottom seat's pile, in seat heights above the seat: low enough that the pile, its chips and
+    // its amount stay under the desk information row, and the own all-in mark (the pile's point
+    // lowered by OWN_DROP, then risen by 100) under the own loss amount rising 1.4 seat heights.
+    static constexpr float OWN_PILE_Y = 1.75f;
     static constexpr int FADED_OPACITY = 70;
     static constexpr float HEAD_WIDTH = 90;
     static constexpr int AVATAR_Z = 1;
@@ -286,6 +291,8 @@ protected:
     eng::Vec2 topCentre() const;
     eng::Vec2 chipFlightStart() const;
     std::string handName(std::optional<int64_t> formation) const;
+    // The own best-hand label shows `text` on one line; nothing for an empty text.
+    void showMyCardTypeText(std::string text);
     // A won or lost amount within any table's reach; logs one line for any other.
     bool isShowableResult(int64_t chips) const;
     // An own bet in flight: its chip sprites and what of it has landed in the pile.

@@ -29,6 +29,8 @@ constexpr double SPEND_STEP = 0.08, SPEND_FLY = 0.3;
 constexpr double BET_STEP = 0.04, BET_FLY = 0.2;
 constexpr float WIN_WORD_DELAY = 0.8f, WIN_WORD_RISE = 0.5f, WIN_WORD_STAY = 1.5f;
 constexpr double WIN_WORD_TIME = 1.3;
+// The WIN ribbon's centre in the pop's picture (tools/artgen draws the two to match).
+constexpr eng::Vec2 WIN_RIBBON_AT{80, 57};
 const eng::Color3B WIN_WORD_COLOUR{255, 202, 14};
 
 } // namespace
@@ -214,7 +216,12 @@ void User::showVictory(const DeskUser& winner) {
     }
     const eng::Size size = getContentSize();
     auto pop = eng::Sprite::create(GameRes::path("pop_win"));
-    pop->setName("pop_win");
+    pop->setCascadeOpacityEnabled(true);
+    // The frame goes round the seat; only its ribbon, under the seat, covers anything.
+    auto ribbon = eng::Sprite::create(GameRes::path("pop_win_ribbon"));
+    ribbon->setName("pop_win_ribbon");
+    ribbon->setPosition(WIN_RIBBON_AT);
+    pop->addChild(ribbon);
     pop->setPosition(0.5f * size.width, 0.3f * size.height);
     pop->setScale(0.5f);
     pop->setOpacity(100);

@@ -412,15 +412,25 @@ void User::updateMaxCardTypeByMc(std::optional<int64_t> formation) {
     if (!isMine() || !card1 || !card2 || !card1->isVisible() || !card2->isVisible()) {
         return;
     }
+    showMyCardTypeText(handName(formation));
+}
+
+void User::showMyCardTypeText(std::string text) {
+    if (text.empty()) {
+        return;
+    }
     if (!lblMyCardType) {
         lblMyCardType =
             std::dynamic_pointer_cast<eng::ui::Text>(eng::ui::Widget::seekByName(node_, "lbl_my_card_type"));
     }
-    const std::string text = handName(formation);
-    if (lblMyCardType && !text.empty()) {
-        lblMyCardType->setString(text);
-        lblMyCardType->setVisible(true);
+    if (!lblMyCardType) {
+        return;
     }
+    // The own label has the width for a hand name on one line, and under the own cards no room for
+    // two ("Three of\na kind").
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    lblMyCardType->setString(text);
+    lblMyCardType->setVisible(true);
 }
 
 void User::showSelfCardTypeByKey(int openCards) {
