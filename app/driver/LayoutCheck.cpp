@@ -1,6 +1,5 @@
 #include "app/driver/LayoutCheck.h"
 
-#include "core/LayerManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -10,23 +9,23 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
-#include "modules/ModuleManager.h"
-#include "modules/dialog/DialogPopup.h"
-#include "modules/game/GameController.h"
-#include "modules/game/GameView.h"
-#include "modules/game/components/Card.h"
-#include "modules/game/components/Menu.h"
-#include "modules/game/components/user/MySelfUser.h"
-#include "modules/game/components/user/User.h"
-#include "modules/game/components/user/UserAllIn.h"
-#include "modules/game/oxacomponents/InDeskPanel.h"
-#include "modules/riskcontrol/RiskPanel.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <string_view>
 
 namespace {
+
+// Names of the nodes the check tells apart, as the table names them.
+constexpr const char* kGameLayer = "GameLayer";
+constexpr const char* kMenu = "Menu";
+constexpr std::string_view kPanelEnd = "InDesk";
+constexpr const char* kRiskStart = "risk";
+constexpr const char* kCard = "Card";
+constexpr const char* kAllInMark = "UserAllIn";
+constexpr const char* kWinRibbon = "pop_win_ribbon";
+constexpr const char* kLeftSeat = "left_user";
+constexpr const char* kRightSeat = "right_user";
 
 enum class Kind { Label, Card, Button, Banner };
 
@@ -52,30 +51,18 @@ struct Item {
     int group = 0;
 };
 
-// The names of the seats' nodes, for the fault lines.
-using SeatNames = std::map<const eng::Node*, std::string>;
-
-SeatNames seatNames() {
-    SeatNames names;
-    const auto& game = ModuleManager::get().game;
-    const auto view = game ? game->gameView() : nullptr;
-    if (!view) {
-        return names;
-    }
-    for (const auto& [index, seat] : view->_rightUsers) {
-        if (seat && seat->getSeatNode()) {
-            names[seat->getSeatNode().get()] = "seat " + std::to_string(index);
-        }
-    }
-    if (view->myself && view->myself->getSeatNode()) {
-        names[view->myself->getSeatNode().get()] = "own seat";
-    }
-    return names;
+bool endsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+// The menu, an in-desk panel ("chatInDesk", ...) or an insurance panel ("riskTips", ...) of the table.
 bool startsGroup(const eng::Node& node) {
-    return dynamic_cast<const DialogPopup*>(&node) || dynamic_cast<const InDeskPanel*>(&node) ||
-           dynamic_cast<const RiskPanel*>(&node) || dynamic_cast<const table::Menu*>(&node);
+    const std::string& name = node.getName();
+    return name == kMenu || endsWith(name, kPanelEnd) || name.rfind(kRiskStart, 0) == 0;
+}
+
+bool isSeat(const eng::Node& node) {
+    return node.getName() == kLeftSeat || node.getName() == kRightSeat;
 }
 
 bool blank(const std::string& text) {
@@ -138,9 +125,9 @@ private:
             }
         } else if (const auto* button = dynamic_cast<const eng::ui::Button*>(&node)) {
             add(node, Kind::Button, own(node, world), button->getTitleText(), group);
-        } else if (dynamic_cast<const table::Card*>(&node)) {
+        } else if (node.getName() == kCard) {
             add(node, Kind::Card, own(node, world), "", group);
-        } else if (dynamic_cast<const table::UserAllIn*>(&node) || node.getName() == "pop_win_ribbon") {
+        } else if (node.getName() == kAllInMark || node.getName() == kWinRibbon) {
             add(node, Kind::Banner, own(node, world), node.getName(), group);
         }
     }
@@ -158,12 +145,16 @@ bool ancestorOf(const eng::Node* a, const eng::Node* b) {
     return false;
 }
 
-std::string describe(const Item& item, const SeatNames& seats) {
+std::string describe(const Item& item) {
     std::vector<std::string> names;
     std::string seat;
     for (const eng::Node* n = item.node; n; n = n->getParent()) {
-        if (const auto it = seats.find(n); it != seats.end()) {
-            seat = it->second;
+        if (isSeat(*n)) {
+            // A seat by its place on the screen.
+            const eng::Vec2 at = n->convertToWorldSpace(eng::Vec2::ZERO);
+            char place[48];
+            std::snprintf(place, sizeof place, "seat at (%.0f, %.0f)", at.x, at.y);
+            seat = place;
             break;
         }
         if (!n->getName().empty() && names.size() < 3) {
@@ -212,11 +203,10 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
     Walker walker(items);
     // The game layer is the table's group (0); every child of the other root layers is a group of
     // its own.
-    const auto gameLayer = LayerManager::get().GameLayer;
     const eng::AffineTransform base =
         start->getParent() ? start->getParent()->getNodeToWorldTransform() : eng::AffineTransform::IDENTITY;
     for (const auto& layer : start->getChildren()) {
-        if (layer == gameLayer) {
+        if (layer->getName() == kGameLayer) {
             walker.walk(*layer, base, 255, 0);
             continue;
         }
@@ -228,11 +218,10 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
             walker.walk(*child, world, layer->getOpacity(), walker.newGroup());
         }
     }
-    const SeatNames seats = seatNames();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& a = items[i];
         if (!inside(a.rect)) {
-            lines.push_back(describe(a, seats) + " lies outside the screen");
+            lines.push_back(describe(a) + " lies outside the screen");
         }
         if (a.kind != Kind::Label) {
             continue;
@@ -244,8 +233,7 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
                 !overlaps(a.rect, b.rect) || ancestorOf(a.node, b.node) || ancestorOf(b.node, a.node)) {
                 continue;
             }
-            lines.push_back(describe(a, seats) + (j > i ? " is covered by " : " lies over ") +
-                            describe(b, seats));
+            lines.push_back(describe(a) + (j > i ? " is covered by " : " lies over ") + describe(b));
         }
     }
     faults_ += static_cast<int>(lines.size());

@@ -127,11 +127,13 @@ TEST(PlayHands, TwoHandsThroughTheTablesOwnButtons) {
     EXPECT_NE(client.find("texas: visit menu: a touch on bnt_menu at"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "menu_open.png"));
 
-    // Every screenshot was checked for drawing faults, each fault a line of its own.
+    // Every screenshot was checked for drawing faults, each fault a line of its own, and none was
+    // found.
     std::smatch layout;
     ASSERT_TRUE(std::regex_search(client, layout, std::regex(R"(texas: layout checks (\d+), faults (\d+))")));
     EXPECT_GE(std::stoi(layout[1]), 5);
     EXPECT_EQ(count(client, std::regex(R"(texas: layout fault in \w+\.png: )")), std::stoi(layout[2]));
+    EXPECT_EQ(layout[2], "0") << "nothing cut by the screen's edge or covered";
 
     // A screenshot at each street reached and at each settlement.
     for (const char* name :

@@ -117,7 +117,7 @@ TEST_F(GameViewEntryTest, SeatsAreBuiltForTheDeskSeatLimit) {
         ASSERT_NE(v->myself, nullptr) << what;
         EXPECT_EQ(v->myself->hashIndex, 1);
         EXPECT_FLOAT_EQ(v->myself->getPositionX(), 310);
-        EXPECT_FLOAT_EQ(v->myself->getPositionY(), 30);
+        EXPECT_FLOAT_EQ(v->myself->getPositionY(), SeatGeometry::UserPoint[0].y);
         ASSERT_NE(probe(v).btn_invite(), nullptr);
         EXPECT_FALSE(probe(v).btn_invite()->isVisible()) << what;
         EXPECT_EQ(probe(v).btn_invite()->_index, -1) << what;

@@ -340,7 +340,11 @@ TEST_F(GameViewHandTest, RefusedRestOfTheBoardStillEndsTheHandWithItsReadyNotice
         step(1);
         ASSERT_TRUE(offerShown()) << row.what;
         const auto asked = requests(CMD::CMD_OPENREST_SHARECARDS_REQ).size();
-        ASSERT_TRUE(eng::Director::getInstance()->injectTap({375, 470})) << row.what;
+        const auto offer = widget("btn_leftcards");
+        const eng::Size size = offer->getContentSize();
+        ASSERT_TRUE(eng::Director::getInstance()->injectTap(
+            offer->convertToWorldSpace({size.width / 2, size.height / 2})))
+            << row.what;
         EXPECT_FALSE(widget("btn_leftcards")->isVisible()) << row.what;
         EXPECT_TRUE(view()->hand.isCanShowLeftCard) << row.what;
         ASSERT_TRUE(waitRequests(CMD::CMD_OPENREST_SHARECARDS_REQ, asked + 1)) << row.what;

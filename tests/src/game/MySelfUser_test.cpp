@@ -200,6 +200,44 @@ TEST_F(MySelfUserTest, FoldLeavesTheOwnCardsDimmedInPlace) {
     EXPECT_EQ(cards, 2) << "the flying copies are gone";
 }
 
+// The own fold by the flick of the lifted cards, on each street: the fold push dims the cards, the
+// action bar lowers them, and every later street (its best-hand label, the seat redrawn from its
+// folded record) leaves them dimmed, in place, at the own scale.
+TEST_F(MySelfUserTest, AnOwnFoldDimsTheCardsOnEveryStreetUntilTheHandEnds) {
+    const char* streets[] = {"preflop", "flop", "turn", "river"};
+    for (int foldAt = 0; foldAt < 4; ++foldAt) {
+        record->status = UserStatus::USER_STATE_INGAME;
+        desk().play_info.max_cards_formation = 1;
+        me->giveCard({0, true, false, false});
+        me->myChipHeap->pushUpMyself();
+        me->setCardMovedEnabled(true);
+        run(0.35);
+        drag(113, 113);
+        record->status = UserStatus::USER_STATE_GIVEUP;
+        me->dropCard();
+        me->myChipHeap->pullDownMyself();
+        me->setCardMovedEnabled(false);
+        run(0.5);
+        for (int street = foldAt; street < 4; ++street) {
+            if (street > foldAt) {
+                me->updateMaxCardInfo();
+                me->update(*record);
+                run(0.3);
+            }
+            for (int slot = 1; slot <= 2; ++slot) {
+                const auto card = me->getCard(slot);
+                ASSERT_NE(card, nullptr) << streets[foldAt];
+                EXPECT_TRUE(card->isVisible())
+                    << "folded at the " << streets[foldAt] << ", seen at the " << streets[street];
+                EXPECT_EQ(card->getColor(), table::Card::DARK_COLOR)
+                    << "folded at the " << streets[foldAt] << ", seen at the " << streets[street];
+                EXPECT_FLOAT_EQ(card->getScale(), 1);
+            }
+        }
+        me->ready();
+    }
+}
+
 TEST_F(MySelfUserTest, BestHandLabelOnlyWhileThePlayerIsInTheHand) {
     desk().play_info.max_cards_formation = 1;
     record->multi_cards = {{{}, 2}, {{}, 5}};

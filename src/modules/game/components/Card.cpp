@@ -27,6 +27,7 @@ std::shared_ptr<Card> Card::create() {
 
 std::shared_ptr<Card> Card::create(const Options& options) {
     auto card = std::make_shared<Card>();
+    card->setName(TAG);
     card->value = options.value.value_or(CardValue::kFaceDown);
     card->method_ = options.method;
     if (options.method == Method::ImageView) {

@@ -16,6 +16,7 @@ constexpr std::array<eng::Vec2, 9> OFFSETS = {
 
 std::shared_ptr<UserAllIn> UserAllIn::create(const Options& options) {
     auto mark = std::make_shared<UserAllIn>();
+    mark->setName(TAG);
     mark->options_ = options;
     mark->setTexture(options.res);
     return mark;
