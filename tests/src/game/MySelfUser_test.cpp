@@ -135,6 +135,32 @@ TEST_F(MySelfUserTest, LiftRaisesCardsHeapAndStackAndLoweringBringsThemBack) {
     EXPECT_FLOAT_EQ(money->getPositionY(), moneyY);
 }
 
+// The own turn may begin while the own cards still fly in: they land at their lifted places (the
+// fold tip shows under them), and at rest when the turn went before they landed.
+TEST_F(MySelfUserTest, CardsLiftedDuringTheDealLandLifted) {
+    for (const bool lowered : {false, true}) {
+        me->giveCard({0.3, false, false, false});
+        run(0.5);
+        me->myChipHeap->pushUpMyself();
+        if (lowered) {
+            run(0.3);
+            me->myChipHeap->pullDownMyself();
+        }
+        run(2);
+        for (int slot = 1; slot <= 2; ++slot) {
+            const eng::Vec2 p = placeholder(slot == 1 ? 303 : 304);
+            const eng::Vec2 rest = slot == 1 ? eng::Vec2{p.x + 15, p.y - 20} : eng::Vec2{p.x + 45, p.y - 20};
+            EXPECT_EQ(me->getCard(slot)->getPosition(),
+                      lowered ? rest : me->myChipHeap->liftedCardPlace(slot))
+                << (lowered ? "lowered" : "lifted") << " during the deal, card " << slot;
+        }
+        if (!lowered) {
+            me->myChipHeap->pullDownMyself();
+            run(0.5);
+        }
+    }
+}
+
 TEST_F(MySelfUserTest, AnUpwardFlickOfTheLiftedCardsFoldsAndShorterDragsComeBack) {
     me->giveCard({0, true, false, false});
     me->myChipHeap->pushUpMyself();

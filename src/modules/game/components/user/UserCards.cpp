@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "modules/game/DeskModel.h"
 #include "modules/game/components/Card.h"
+#include "modules/game/components/chip/UserChipHeap.h"
 #include "modules/game/components/user/UserLightCards.h"
 #include "music/MusicPlayer.h"
 #include "res/GameTxt.h"
@@ -101,6 +102,7 @@ void User::runDealFlight(int slot, double delay, std::function<void(Card&)> atDr
     card->setVisible(false);
     card->setLocalZOrder(FLY_Z);
     std::weak_ptr<Card> weak = card;
+    std::weak_ptr<User> seat = sharedAs<User>();
     const double wait = slot == 1 ? 0.4 + giveCardSt_ - 0.05 : 0.4;
     card->runAction(eng::Sequence::create(
         eng::DelayTime::create(static_cast<float>(delay)),
@@ -118,9 +120,20 @@ void User::runDealFlight(int slot, double delay, std::function<void(Card&)> atDr
             }
         }),
         eng::DelayTime::create(0.1f),
-        eng::EaseSineIn::create(eng::Spawn::create(eng::RotateTo::create(TURN_TIME, rotation),
-                                                   eng::MoveTo::create(TURN_TIME, rest))),
-        eng::CallFunc::create([atEnd] {
+        // The own cards lifted for a turn that began during the deal land at their lifted places,
+        // not at rest under the fold tip.
+        eng::CallFunc::create([weak, seat, slot, rotation, rest] {
+            const auto c = weak.lock();
+            const auto s = seat.lock();
+            if (!c || !s) {
+                return;
+            }
+            const eng::Vec2 to =
+                s->isPushUpMyself && s->myChipHeap ? s->myChipHeap->liftedCardPlace(slot) : rest;
+            c->runAction(eng::EaseSineIn::create(eng::Spawn::create(
+                eng::RotateTo::create(TURN_TIME, rotation), eng::MoveTo::create(TURN_TIME, to))));
+        }),
+        eng::DelayTime::create(TURN_TIME), eng::CallFunc::create([atEnd] {
             if (atEnd) {
                 atEnd();
             }
