@@ -55,11 +55,14 @@ void UserChipHeap::readyChipHeap() {
     image->setPosition(posPullDownArray[HEAP]);
     seat->getSeatNode()->addChild(image, HEAP_Z);
     heapImage_ = image;
-    if (const auto money = options_.money.lock()) {
-        money->setPosition(posPullDownArray[LABEL]);
-    }
+    // The stack and its background lie over the heap's top (our heap is taller than the phone's art).
     if (const auto bg = options_.imgmoneybg.lock()) {
         bg->setPosition(posPullDownArray[LABEL_BG]);
+        bg->setLocalZOrder(OVER_HEAP_Z);
+    }
+    if (const auto money = options_.money.lock()) {
+        money->setPosition(posPullDownArray[LABEL]);
+        money->setLocalZOrder(OVER_HEAP_Z);
     }
 }
 

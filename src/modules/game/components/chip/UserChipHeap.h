@@ -49,6 +49,7 @@ public:
     eng::Vec2 liftedCardPlace(int slot) const;
     bool hasHeapImage() const { return heapImage_ != nullptr; }
     static constexpr int HEAP_Z = 2;
+    static constexpr int OVER_HEAP_Z = HEAP_Z + 1;
     static constexpr float PUSH_TIME = 0.3f;
     static constexpr float PULL_TIME = 0.2f;
     static constexpr float CARD_PUSH_TIME = 0.2f;
