@@ -18,9 +18,11 @@ namespace {
 
 // Names of the nodes the check tells apart, as the table names them.
 constexpr const char* kGameLayer = "GameLayer";
+constexpr const char* kTableRoot = "playGame_root";
 constexpr const char* kMenu = "Menu";
 constexpr std::string_view kPanelEnd = "InDesk";
 constexpr const char* kRiskStart = "risk";
+constexpr const char* kOwnerStart = "houseHolder";
 constexpr const char* kCard = "Card";
 constexpr const char* kAllInMark = "UserAllIn";
 constexpr const char* kWinRibbon = "pop_win_ribbon";
@@ -55,10 +57,12 @@ bool endsWith(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// The menu, an in-desk panel ("chatInDesk", ...) or an insurance panel ("riskTips", ...) of the table.
+// The menu, an in-desk panel ("ChatInDesk", ...), an insurance panel ("riskTips", ...) or a room
+// owner's layer ("houseHolderSet", ...) of the table.
 bool startsGroup(const eng::Node& node) {
     const std::string& name = node.getName();
-    return name == kMenu || endsWith(name, kPanelEnd) || name.rfind(kRiskStart, 0) == 0;
+    return name == kMenu || endsWith(name, kPanelEnd) || name.rfind(kRiskStart, 0) == 0 ||
+           name.rfind(kOwnerStart, 0) == 0;
 }
 
 bool isSeat(const eng::Node& node) {
@@ -177,10 +181,23 @@ std::string describe(const Item& item) {
     return out + at;
 }
 
-bool inside(const eng::Rect& r) {
+bool inside(const eng::Rect& r, const eng::Rect& screen) {
     const float s = LayoutCheck::kSlack;
-    return r.getMinX() >= -s && r.getMinY() >= -s && r.getMaxX() <= LayoutCheck::kWidth + s &&
-           r.getMaxY() <= LayoutCheck::kHeight + s;
+    return r.getMinX() >= screen.getMinX() - s && r.getMinY() >= screen.getMinY() - s &&
+           r.getMaxX() <= screen.getMaxX() + s && r.getMaxY() <= screen.getMaxY() + s;
+}
+
+// The first node of that name under `node`, or null.
+const eng::Node* findNamed(const eng::Node& node, const std::string& name) {
+    if (node.getName() == name) {
+        return &node;
+    }
+    for (const auto& child : node.getChildren()) {
+        if (const eng::Node* found = findNamed(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 bool overlaps(const eng::Rect& a, const eng::Rect& b) {
@@ -218,9 +235,20 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
             walker.walk(*child, world, layer->getOpacity(), walker.newGroup());
         }
     }
+    // The table's screen is where its layout lies: an in-desk panel slides the whole table aside.
+    const eng::Rect screen(0, 0, kWidth, kHeight);
+    eng::Rect tableScreen = screen;
+    for (const auto& layer : start->getChildren()) {
+        if (layer->getName() == kGameLayer) {
+            if (const eng::Node* table = findNamed(*layer, kTableRoot)) {
+                tableScreen = table->getNodeToWorldTransform().apply(
+                    eng::Rect(eng::Vec2::ZERO, table->getContentSize()));
+            }
+        }
+    }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& a = items[i];
-        if (!inside(a.rect)) {
+        if (!inside(a.rect, a.group == 0 ? tableScreen : screen)) {
             lines.push_back(describe(a) + " lies outside the screen");
         }
         if (a.kind != Kind::Label) {

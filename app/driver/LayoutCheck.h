@@ -6,13 +6,13 @@
 // - no label overlaps a card, banner, button or other label, unless one of the two is the other's
 //   ancestor (a button's title, a label on its own background).
 // Nodes are grouped: the table is everything of the game layer; the menu ("Menu"), each in-desk panel
-// ("chatInDesk", ...) and insurance panel ("riskTips", ...) on it, and each child of the other root
-// layers (popups, toasts, effects), is a group of its own, checked only among its own nodes. The
-// check knows nodes by what the engine tells (labels, buttons) and by their names (cards "Card", the
-// all-in marks "UserAllIn", the WIN ribbon "pop_win_ribbon", seats "left_user" and "right_user"), as
-// the driver reaches no table code. Each fault is one line naming the node (its seat by its place,
-// its names up the tree, its kind and text) and, for a cover, the other node. Read only: it changes
-// no node. Frame-loop thread only.
+// ("ChatInDesk", ...), insurance panel ("riskTips", ...) and owner's layer ("houseHolderSet", ...) on it, and
+// each child of the other root layers (popups, toasts, effects), is a group of its own, checked only among
+// its own nodes. The check knows nodes by what the engine tells (labels, buttons) and by their names (cards
+// "Card", the all-in marks "UserAllIn", the WIN ribbon "pop_win_ribbon", seats "left_user" and "right_user"),
+// as the driver reaches no table code. Each fault is one line naming the node (its seat by its place, its
+// names up the tree, its kind and text) and, for a cover, the other node. Read only: it changes no node.
+// Frame-loop thread only.
 #pragma once
 
 #include "engine/core/math/Rect.h"

@@ -45,7 +45,8 @@ std::shared_ptr<eng::Node> waitingNode(std::optional<int> settleStatus, bool noS
     const auto win = eng::Director::getInstance()->getWinSize();
     auto node = eng::Node::create();
     auto label = eng::Label::createWithTTF(waitingText(settleStatus), GameRes::path("font1"), kLabelSize);
-    label->setPosition(win.width / 2, win.height * 0.58f - 70);
+    // 64 under the wait picture (70 laid the label over the top of our board cards).
+    label->setPosition(win.width / 2, win.height * 0.58f - 64);
     node->addChild(label);
     if (!noSprite && !frames.empty()) {
         auto sprite = eng::Sprite::create(frames.front());

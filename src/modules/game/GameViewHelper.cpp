@@ -62,8 +62,6 @@ std::shared_ptr<InDeskPanel> GameViewHelper::exeOpenViewInDesk(std::string_view 
         if (start) {
             panel->setPosition(*start);
         }
-        // Named for what a person sees: "chatInDesk", "recordInDesk", ...
-        panel->setName(std::string(name) + "InDesk");
         v.addChild(panel, GameView::ZORDER_DIALOG);
     }
     setIsLoaddingInDesk(true);
