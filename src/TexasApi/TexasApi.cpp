@@ -16,6 +16,7 @@
 namespace {
 // The identity owning the memory-collection timer: it belongs to the process, not to a run.
 const char collectorOwner = 0;
+bool lastRunFellBack = false;
 } // namespace
 
 std::string TexasApi::stackTrace() {
@@ -52,6 +53,7 @@ bool TexasApi::collectorRunning() {
 bool TexasApi::run() {
     const UpdateRoot root(native::KoNative::getInstance().getUpdatePath());
     root.recover();
+    lastRunFellBack = false;
     for (;;) {
         if (start()) {
             root.confirm();
@@ -61,7 +63,12 @@ bool TexasApi::run() {
         if (!root.fallBack()) {
             return false;
         }
+        lastRunFellBack = true;
     }
+}
+
+bool TexasApi::fellBack() {
+    return lastRunFellBack;
 }
 
 bool TexasApi::start() {

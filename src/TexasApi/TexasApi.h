@@ -19,6 +19,8 @@ public:
 
     // The entry; false when start-up failed (the error was already printed and reported).
     static bool run();
+    // Whether the last run took an update root away because a start-up with it failed.
+    static bool fellBack();
     // One start-up with the files as they are; false when it failed.
     static bool start();
 

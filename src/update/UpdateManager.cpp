@@ -119,8 +119,7 @@ void abortRequest() {
 void fetch(UpdateManager::Step step);
 
 // The patch given up last and when, so that no sign-in fetches it again for a while.
-void rememberGivenUp() {
-    const std::string name = lower(patchText("patch_md5sum"));
+void rememberGivenUp(const std::string& name) {
     if (UpdateManifest::isMd5(name)) {
         eng::UserDefault::getInstance().setStringForKey(
             UpdateManager::GIVEN_UP_KEY,
@@ -131,7 +130,7 @@ void rememberGivenUp() {
 // The update is not applied: the installed files stay, and the start-up goes on to the desk.
 void giveUp(const std::string& why) {
     loge("hot update given up: " + why, UpdateManager::TAG);
-    rememberGivenUp();
+    rememberGivenUp(lower(patchText("patch_md5sum")));
     abortRequest();
     removeScheduler();
     S().gaveUp = true;
@@ -150,8 +149,11 @@ void updateFail() {
     performWithDelayGlobal(UpdateManager::RETRY_DELAY, [] { fetch(S().step); });
 }
 
-// cleanLuaCache and enterGame: every module torn down and built anew on the open socket.
+// cleanLuaCache and enterGame: every module torn down and built anew on the open socket. An update
+// that passed its check but still stops the start-up is taken away by the entry (the previous files
+// start instead) and given up like one refused before the switch.
 void restart() {
+    const std::string patch = lower(patchText("patch_md5sum"));
     abortRequest();
     removeScheduler();
     ko::event().removeAllEvent();
@@ -159,7 +161,12 @@ void restart() {
     G().STRING_UPDATE_FILE_MD5 = UpdateManager::manifestDigest();
     G().ALREADY_HOTUPADED = true;
     logi("update in place; restarting the client", UpdateManager::TAG);
-    if (!TexasApi::run()) {
+    const bool started = TexasApi::run();
+    if (TexasApi::fellBack()) {
+        loge("hot update given up: the client did not start with it", UpdateManager::TAG);
+        rememberGivenUp(patch);
+    }
+    if (!started) {
         loge("the restarted client did not start", UpdateManager::TAG);
     }
 }

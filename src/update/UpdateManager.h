@@ -21,7 +21,9 @@
 // (30 s) is tried again 1 s later, and a file that fails its check at once, each at most MAX_RETRIES
 // times in a row; then, on a manifest that does not pass, or on an update whose data files would not
 // load (UpdateCheck, run on the staged files before the switch), the update is given up: the installed
-// files stay in use and the start-up goes on to the desk as after a skip. A given-up patch is not
+// files stay in use and the start-up goes on to the desk as after a skip. An update switched in whose
+// restart still fails is taken away by the entry (TexasApi::run starts the previous files) and given
+// up too. A given-up patch is not
 // fetched again before its name (patch_md5sum) changes or GIVEN_UP_SECONDS pass (kept in the key-value
 // store under GIVEN_UP_KEY). The progress counts the files in place and reads 100% only once they are
 // all switched in. The update root replaced by the switch stays until the restarted client has

@@ -6,6 +6,7 @@
 #include "ClientRun.h"
 #include "support/ServerProcess.h"
 
+#include "TexasApi/TexasApi.h"
 #include "TexasApi/TexasGame.h"
 #include "cache/Cache.h"
 #include "cache/Desk.h"
@@ -98,6 +99,15 @@ fs::path updateRoot() {
 }
 
 const std::string kPortrait = "res/en/game/head/avatar_01.png";
+
+// A previous update installed in the update root: its text table with another loading text.
+File installPrevious() {
+    const File previous{"res/text/en.json", textTable("Preparing the previous game")};
+    fs::create_directories(updateRoot() / "res/text");
+    std::ofstream(updateRoot() / previous.path, std::ios::binary) << previous.bytes;
+    std::ofstream(updateRoot() / "md5.txt", std::ios::binary) << manifestOf({previous});
+    return previous;
+}
 
 } // namespace
 
@@ -197,11 +207,7 @@ TEST(HotUpdate, RefusedUpdatesLeaveThePreviousFilesInUse) {
         ServerProcess srv(server(update, row.flags));
         ASSERT_TRUE(srv.ok());
         ClientRun run({srv.port()});
-        // A previous update is installed.
-        const File previous{"res/text/en.json", textTable("Preparing the previous game")};
-        fs::create_directories(updateRoot() / "res/text");
-        std::ofstream(updateRoot() / previous.path, std::ios::binary) << previous.bytes;
-        std::ofstream(updateRoot() / "md5.txt", std::ios::binary) << manifestOf({previous});
+        const File previous = installPrevious();
         ASSERT_TRUE(run.start());
         const uint64_t firstRun = TexasGame::get().runId();
         std::set<int> percents;
@@ -232,6 +238,39 @@ TEST(HotUpdate, RefusedUpdatesLeaveThePreviousFilesInUse) {
         EXPECT_EQ(UpdateManager::layer(), nullptr);
         EXPECT_EQ(UpdateManager::step(), UpdateManager::STEP_NONE);
     }
+}
+
+// An update that passes its check and is switched in, but whose restart fails (its schema imports a
+// file that lies beside it in the update, not where the start-up imports from), is taken away: the
+// previous files start, and the patch is given up, so that no later sign-in fetches it again.
+TEST(HotUpdate, AnUpdateThatStopsTheRestartIsGivenUp) {
+    const std::string shipped = readAll(sourceRoot() + "/res/texas_net.proto");
+    const File extra{"res/texas_extra.proto",
+                     "syntax = \"proto2\";\nmessage TexasExtra { optional int32 a = 1; }\n"};
+    const std::size_t package = shipped.find("\npackage ");
+    const File schema{"res/texas_net.proto", shipped.substr(0, package) + "\nimport \"texas_extra.proto\";" +
+                                                 shipped.substr(package)};
+    const File table{"res/text/en.json", textTable("Preparing the broken game")};
+    UpdateFolder update({table, schema, extra});
+    ServerProcess srv(server(update));
+    ASSERT_TRUE(srv.ok());
+    ClientRun run({srv.port()});
+    const File previous = installPrevious();
+    ASSERT_TRUE(run.start());
+    const uint64_t firstRun = TexasGame::get().runId();
+    ASSERT_TRUE(run.pumpUntil([&] { return TexasGame::get().runId() != firstRun && deskEntered(); }, 60))
+        << "switched in, restarted with the previous files and entered";
+    EXPECT_TRUE(TexasApi::fellBack());
+    EXPECT_EQ(GameTxt::text("login007"), "Preparing the previous game");
+    EXPECT_EQ(readAll(updateRoot() / "md5.txt"), manifestOf({previous}));
+    EXPECT_FALSE(fs::exists(updateRoot() / schema.path));
+
+    const nlohmann::json patch = {{"patch_status", 2}, {"patch_md5sum", native::KoNative::md5(update.text)}};
+    EXPECT_FALSE(UpdateManager::isUpdateDue(patch, false, false)) << "the next start does not offer it";
+    TexasGame::get().login();
+    run.pump(2);
+    EXPECT_EQ(UpdateManager::layer(), nullptr) << "a new sign-in of the run does not fetch it";
+    EXPECT_EQ(UpdateManager::step(), UpdateManager::STEP_NONE);
 }
 
 // A given-up patch is offered again when its name changes or a day has passed.
