@@ -6,7 +6,7 @@
 //                [--strict-chips] [--ready-limit S] [--bots-come-and-go N] [--straddle-time S]
 //                [--approval approve|refuse] [--approval-delay S] [--cut-update] [--refuse-time-bank]
 //                [--no-straddle]
-//                [--owner OPENID] [limits: see --help] [--help]
+//                [--owner OPENID] [--log-bodies] [limits: see --help] [--help]
 // Listens on 127.0.0.1. The first line on stdout is "listening on 127.0.0.1:N", the second
 // "web host on 127.0.0.1:M"; the log goes to stderr.
 #include "native/protobuf/SchemaRuntime.h"
@@ -43,6 +43,7 @@ const char* kUsage =
     "       [--phiz-prices P1,P2,P3,P4,P5]\n"
     "       [--bot-chat N]\n"
     "       [--allin-delay S] [--consent-time S] [--confirm-multicard 0|1]\n"
+    "       [--log-bodies]\n"
     // --- end of the flags of the later concerns ---
     "       [LIMIT VALUE]...\n";
 
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
                 // --- the all-in options: flags without a value ---
                 // --- end of the all-in options ---
                 // --- table faults: flags without a value ---
+            } else if (a == "--log-bodies") {
+                opts.logBodies = true;
                 // --- end of table faults ---
                 // --- reliability: flags without a value ---
                 // --- end of reliability ---
@@ -320,6 +323,7 @@ int main(int argc, char** argv) {
     settings.confirmRuns = opts.confirmRuns;
     // --- end of the all-in options ---
     // --- table faults: settings taken from the command line ---
+    settings.logBodies = opts.logBodies;
     // --- end of table faults ---
     // --- reliability: settings taken from the command line ---
     srv::ServerLog::setConnectionRate(settings.limits.logLinesPerSecond);

@@ -86,6 +86,7 @@ struct Settings {
     bool confirmRuns = true; // several runs wait for the opponent's consent (--confirm-multicard 0|1)
     // --- end of the all-in options ---
     // --- table faults: settings and test flags ---
+    bool logBodies = false; // every box's body written to the log as one line of text (--log-bodies)
     // --- end of table faults ---
     // --- reliability: settings and test flags ---
     // --- end of reliability ---

@@ -3,6 +3,7 @@
 #include "native/protobuf/TableFill.h"
 #include "server/desk/ErrorCode.h"
 #include "server/game/Rooms.h"
+#include "server/net/BodyText.h"
 #include "server/net/Digest.h"
 #include "server/net/ServerLog.h"
 #include "src/res/config/CMD.h"
@@ -208,13 +209,33 @@ void GameServer::onClose(ConnId conn, CloseCause cause) {
     }
 }
 
-void GameServer::send(ConnId conn, const ferry::Frame& frame) {
+void GameServer::send(ConnId conn, const ferry::Frame& frame, const std::string& message) {
     ServerLog::infoFor(conn, TAG,
                        "box out conn=" + std::to_string(conn) +
                            " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
                            " seq=" + std::to_string(frame.seq) + " ret=" + std::to_string(frame.ret) +
                            " bytes=" + std::to_string(frame.body.size()));
+    logBody(conn, "out", static_cast<int>(frame.cmd), message, frame.body);
     transport_.send(conn, frame);
+}
+
+void GameServer::logBody(ConnId conn, const char* way, int cmd, const std::string& message,
+                         const std::string& body) {
+    if (!settings_.logBodies || message.empty()) {
+        return;
+    }
+    const std::string head =
+        std::string("body ") + way + " conn=" + std::to_string(conn) + " cmd=" + cmdName(cmd) + " ";
+    auto parsed = schema_->parse(kPackage + message, body);
+    if (!parsed) {
+        ServerLog::infoFor(conn, TAG,
+                           head + "(" + std::to_string(body.size()) + " bytes that are no " + message + ")");
+        return;
+    }
+    // The line's level, tag and head stay within the line's bound.
+    const std::size_t room =
+        ServerLog::kMaxLine - std::min<std::size_t>(ServerLog::kMaxLine / 2, head.size() + 64);
+    ServerLog::infoFor(conn, TAG, head + BodyText::of(*parsed, std::min(room, BodyText::kMaxBytes)));
 }
 
 std::string GameServer::encode(const std::string& message, const json& body) const {
@@ -237,9 +258,9 @@ void GameServer::push(std::int64_t uin, int cmd, const char* message, const json
     f.seq = 0;
     f.body = encode(message, body);
     if (holding_) {
-        held_.emplace_back(it->second, std::move(f));
+        held_.push_back({it->second, std::move(f), message});
     } else {
-        send(it->second, f);
+        send(it->second, f, message);
     }
 }
 
@@ -268,6 +289,9 @@ void GameServer::onFrame(ConnId conn, const ferry::Frame& frame) {
         conn, TAG,
         "box in  conn=" + std::to_string(conn) + " cmd=" + cmdName(static_cast<int>(frame.cmd)) +
             " seq=" + std::to_string(frame.seq) + " bytes=" + std::to_string(frame.body.size()));
+    if (const RequestRow* row = requestRow(static_cast<int>(frame.cmd)); row && row->readsBody) {
+        logBody(conn, "in ", static_cast<int>(frame.cmd), row->message, frame.body);
+    }
     const Desk* before = deskOf(sessions_[conn].uin);
     const std::int64_t deskBefore = before ? before->options().deskid : 0;
     // Pushes caused by a request go out after its answer.
@@ -294,7 +318,7 @@ void GameServer::onFrame(ConnId conn, const ferry::Frame& frame) {
     if (a.ret == kOk) {
         out.body = !a.bytes.empty() ? a.bytes : a.message.empty() ? std::string() : encode(a.message, a.body);
     }
-    send(conn, out);
+    send(conn, out, a.ret == kOk ? a.message : std::string());
     flushHeld();
 }
 
@@ -302,8 +326,8 @@ void GameServer::flushHeld() {
     holding_ = false;
     auto held = std::move(held_);
     held_.clear();
-    for (const auto& [conn, frame] : held) {
-        send(conn, frame);
+    for (const Held& h : held) {
+        send(h.conn, h.frame, h.message);
     }
 }
 

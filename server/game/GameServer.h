@@ -92,7 +92,9 @@ private:
     std::string encode(const std::string& message, const nlohmann::json& body) const;
     std::string newInviteCode();
     MemberProfile profileOf(std::int64_t uin) const;
-    void send(ConnId conn, const ferry::Frame& frame);
+    // Sends a box; `message` (the short name of its body's message, "" when unknown) lets
+    // --log-bodies write the body.
+    void send(ConnId conn, const ferry::Frame& frame, const std::string& message = {});
     void flushHeld();
 
     // --- the room owner's controls (GameServerOwner.cpp) ---
@@ -135,6 +137,8 @@ private:
     // --- end of the all-in options ---
 
     // --- table faults ---
+    // With --log-bodies: one line with the body of a box in or out as text (BodyText).
+    void logBody(ConnId conn, const char* way, int cmd, const std::string& message, const std::string& body);
     // --- end of table faults ---
 
     // --- reliability ---
@@ -152,7 +156,12 @@ private:
     std::int64_t nextDesk_ = 1000001;
     int botCount_ = 0;
     bool holding_ = false;
-    std::vector<std::pair<ConnId, ferry::Frame>> held_;
+    struct Held {
+        ConnId conn;
+        ferry::Frame frame;
+        std::string message;
+    };
+    std::vector<Held> held_;
 };
 
 } // namespace srv

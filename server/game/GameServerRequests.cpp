@@ -319,7 +319,7 @@ GameServer::Answer GameServer::signIn(ConnId conn, const MessageReader& req) {
     std::string config = signedConfig();
     const auto* field = msg->GetDescriptor()->FindFieldByName("config");
     native::pb::SchemaRuntime::parseInto(*msg->GetReflection()->MutableMessage(msg.get(), field), config);
-    Answer a{kOk};
+    Answer a{kOk, "UserRegRsp"};
     a.bytes = native::pb::SchemaRuntime::serialize(*msg);
     return a;
 }

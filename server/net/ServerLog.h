@@ -1,5 +1,6 @@
 // The server's log: one line per record on stderr (stdout carries only the two start-up lines that
-// tests read), or nothing when quiet. Never given secrets: callers log commands and ids, not bodies.
+// tests read), or nothing when quiet. Never given secrets: callers log commands and ids, and bodies
+// only through BodyText, which masks them.
 // A record is always one line of at most kMaxLine bytes: control characters are written as escapes
 // and a longer text is cut, so nothing a client sends can forge a line or flood the log. Text a
 // client chose goes in through quote(), which also cuts it to a field's length. Any thread (one

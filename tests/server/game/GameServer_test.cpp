@@ -1,6 +1,12 @@
 // The game server above its sockets, driven directly with its clock stepped by hand.
 #include "server/game/GameServer.h"
 
+#include "native/protobuf/TableFill.h"
+#include "server/net/BodyText.h"
+#include "server/net/Digest.h"
+#include "server/net/ServerLog.h"
+#include "src/res/config/CMD.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,4 +70,64 @@ TEST(GameServerDesks, TheStartupDeskBelongsToTheOwnerAccount) {
     open.openStartupDesk();
     ASSERT_TRUE(open.deskByInvite(settings.inviteCode));
     EXPECT_EQ(open.deskByInvite(settings.inviteCode)->options().masterUin, 0);
+}
+
+// --log-bodies: the body of each box in and out is one line of text naming its message, without the
+// sign-in's token and sign or the answer's upload key; a long body is cut, never half a character.
+TEST(GameServerLog, BodiesAreOneLineEachWithoutTheSecrets) {
+    Settings settings;
+    settings.bots = 0;
+    settings.signingKey = "signing-secret";
+    settings.accounts = {{"1001", "token-secret", "Me"}};
+    settings.logBodies = true;
+    std::vector<std::string> lines;
+    ServerLog::setSink([&](const std::string& line) { lines.push_back(line); });
+    NoTransport transport;
+    const auto rt = schema();
+    GameServer server(settings, rt, transport);
+    server.onOpen(1);
+    auto req = rt->newMessage("texas.net.proto.UserRegReq");
+    native::pb::TableFill::fill(*req,
+                                {{"openid", "1001"},
+                                 {"access_token", "token-secret"},
+                                 {"sign", Digest::loginSign(settings.signingKey, "1001", "token-secret")}});
+    ferry::Frame frame;
+    frame.cmd = CMD::CMD_OXA_USER_REG;
+    frame.seq = 1;
+    frame.body = native::pb::SchemaRuntime::serialize(*req);
+    server.onFrame(1, frame);
+    ServerLog::setSink(nullptr);
+
+    auto lineWith = [&](const std::string& text) {
+        for (const auto& l : lines) {
+            if (l.find(text) != std::string::npos) {
+                return l;
+            }
+        }
+        return std::string();
+    };
+    const std::string in = lineWith("body in  conn=1 cmd=");
+    EXPECT_NE(in.find("UserRegReq { openid: \"1001\" }"), std::string::npos) << in;
+    const std::string out = lineWith("body out conn=1 cmd=");
+    EXPECT_NE(out.find("UserRegRsp { uin: "), std::string::npos) << out;
+    EXPECT_NE(out.find("nick: \"Me\""), std::string::npos) << out;
+    for (const auto& l : lines) {
+        for (const char* secret : {"token-secret", "sign:", "key:", "access_token"}) {
+            EXPECT_EQ(l.find(secret), std::string::npos) << l;
+        }
+        EXPECT_LE(l.size(), ServerLog::kMaxLine);
+    }
+
+    auto chat = rt->newMessage("texas.net.proto.ChatReq");
+    const std::string e = "\xc3\xa9";
+    std::string longText;
+    for (int i = 0; i < 2000; ++i) {
+        longText += e;
+    }
+    native::pb::TableFill::fill(*chat, {{"content", longText}});
+    const std::string whole = BodyText::of(*chat, 1 << 20);
+    const std::string text = BodyText::of(*chat, 101);
+    EXPECT_EQ(text.substr(0, 20), "ChatReq { content: \"");
+    EXPECT_EQ(text.find("..."), 100u) << "cut on a character's boundary";
+    EXPECT_EQ(text.substr(100), "...(" + std::to_string(whole.size()) + " bytes)");
 }
