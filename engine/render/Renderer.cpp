@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "engine/core/Director.h"
 #include "engine/core/Redraw.h"
@@ -62,11 +63,32 @@ bool Renderer::initWindow(bool hidden) {
     }
     videoInit_ = true;
     Uint32 flags = hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Rect usable{0, 0, 0, 0};
+    const bool fit = !hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (fit) {
+        std::tie(w_, h_) = fitSize(w_, h_, usable.w, usable.h);
+    }
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w_, h_,
                                flags);
     if (!window_) {
         renderLog(TAG, std::string("no window: ") + SDL_GetError());
         return false;
+    }
+    if (fit) {
+        // The borders a window manager draws are known once the window exists: the frame with them
+        // stays inside the usable area, so that no part of the table is off the screen.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+            top = left = bottom = right = 0;
+        }
+        const auto [w, h] = fitSize(w_, h_, usable.w - left - right, usable.h - top - bottom);
+        if (w != w_ || h != h_) {
+            w_ = w;
+            h_ = h;
+            SDL_SetWindowSize(window_, w_, h_);
+        }
+        SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - w_) / 2,
+                              usable.y + top + (usable.h - top - bottom - h_) / 2);
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_)
@@ -204,6 +226,17 @@ bool Renderer::saveScreenshot(const std::string& path) {
     return ok;
 }
 
+std::pair<int, int> Renderer::fitSize(int width, int height, int maxWidth, int maxHeight) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width <= maxWidth && height <= maxHeight) {
+        return {width, height};
+    }
+    const double scale = std::min(static_cast<double>(std::max(1, maxWidth)) / width,
+                                  static_cast<double>(std::max(1, maxHeight)) / height);
+    return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+}
+
 std::optional<bool> Renderer::activeStateFor(uint8_t windowEvent) {
     // Focus alone is not the background: a window that loses focus is still on screen.
     switch (windowEvent) {
@@ -221,9 +254,17 @@ bool Renderer::pumpEvents() {
         return true;
     bool open = true;
     Director* d = Director::getInstance();
+    // Mouse positions are in the window's coordinates, which are the frame's pixels unless the
+    // system scales the window (high density screens): taken to pixels, then to design points.
+    int winW = w_, winH = h_;
+    if (window_) {
+        SDL_GetWindowSize(window_, &winW, &winH);
+    }
     auto toDesign = [&](int x, int y) {
-        float s = scale();
-        return Vec2(x / s, (h_ - y) / s);
+        const float px = winW > 0 ? static_cast<float>(x) * w_ / winW : static_cast<float>(x);
+        const float py = winH > 0 ? static_cast<float>(y) * h_ / winH : static_cast<float>(y);
+        const float s = scale();
+        return Vec2(px / s, (h_ - py) / s);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -1,7 +1,9 @@
 // Renderer: the SDL2 backend that puts a node tree on screen.
 // Modes, chosen at create():
 // - window: a display is present and headless is off: a shown window, an accelerated renderer
-//   when the machine has one, else SDL's software renderer;
+//   when the machine has one, else SDL's software renderer; the window keeps the frame's shape but
+//   is made smaller where the display's usable area (without its panels and the window's own
+//   borders) is too small for it, and is placed inside that area;
 // - offscreen: headless: SDL's "offscreen" video driver with a hidden window (OpenGL through EGL
 //   when available), falling back to the software surface mode;
 // - software: SDL's software renderer on a memory surface, no video device at all (pinned by the
@@ -21,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Node.h"
 
@@ -79,6 +82,9 @@ public:
     // restored (the application going to and coming back from the background on a desktop).
     // Focus changes alone are not reported: a window behind another is still on screen.
     void setActiveCallback(std::function<void(bool active)> callback) { onActive_ = std::move(callback); }
+    // The largest size of the shape width x height, at most that size, that fits in maxWidth x
+    // maxHeight (never below 1 x 1).
+    static std::pair<int, int> fitSize(int width, int height, int maxWidth, int maxHeight);
     // The active state an SDL window event id stands for; nothing for the other window events.
     static std::optional<bool> activeStateFor(uint8_t windowEvent);
     SdlDrawContext& context() { return *ctx_; }

@@ -9,7 +9,6 @@
 #include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -63,12 +62,7 @@ Play play(const fs::path& dir, std::vector<std::string> playArgs) {
         ADD_FAILURE() << "texas-server did not start";
         return {};
     }
-    // The development settings pointed at that server.
-    nlohmann::json settings =
-        nlohmann::json::parse(slurp(std::string(TEXAS_SOURCE_ROOT) + "/res/dev-settings.json"));
-    settings["addresses"] = nlohmann::json::array({{{"ip", "127.0.0.1"}, {"port", server.port()}}});
-    settings["web_host"] = "127.0.0.1:" + std::to_string(server.webPort());
-    std::ofstream(dir / "settings.json") << settings.dump();
+    server.writeClientSettings((dir / "settings.json").string());
 
     std::vector<std::string> args = {
         "--settings", (dir / "settings.json").string(), "--headless", "--fixed-step", "0.05", "--run-seconds",

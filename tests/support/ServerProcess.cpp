@@ -1,6 +1,10 @@
 #include "support/ServerProcess.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -45,4 +49,14 @@ ServerProcess::ServerProcess(std::vector<std::string> args, const std::string& l
         webPort_ = portOf(web);
     }
     child_.closeOutput();
+}
+
+void ServerProcess::writeClientSettings(const std::string& path) const {
+    std::ifstream in(std::string(TEXAS_SOURCE_ROOT) + "/res/dev-settings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json settings = nlohmann::json::parse(text.str());
+    settings["addresses"] = nlohmann::json::array({{{"ip", "127.0.0.1"}, {"port", port_}}});
+    settings["web_host"] = "127.0.0.1:" + std::to_string(webPort_);
+    std::ofstream(path) << settings.dump();
 }

@@ -23,6 +23,8 @@ public:
     int webPort() const { return webPort_; }
     const std::string& firstLine() const { return firstLine_; }
     bool running() const { return child_.running(); }
+    // Writes the client's development settings (res/dev-settings.json) pointed at this server.
+    void writeClientSettings(const std::string& path) const;
 
 private:
     static support::ChildProcess::Options optionsFor(std::vector<std::string> args,
