@@ -12,8 +12,8 @@
 #                                  with --bot-chat N a bot sends a text, an emoji and a voice clip
 #                                  after every N-th hand
 #   ./run.sh bench                 Release build, run the benchmarks
-#   ./run.sh fuzz [SECONDS]        build and run every fuzz target (frame decoder, box unpacking,
-#                                  push handling) for SECONDS each
+#   ./run.sh fuzz [SECONDS [RUNS]] build and run every fuzz target (frame decoder, box unpacking,
+#                                  push handling) for SECONDS each (60), or until RUNS inputs ran
 #   ./run.sh soak [HANDS]          Release build, the client plays HANDS hands (1000) against the local
 #                                  server; fails on a fingerprint mismatch, an own-card finding of the
 #                                  self-check or a heap that grows (outside CI: it takes long)
@@ -96,14 +96,29 @@ value() {
 
 # Starts the local server of the Release build on free loopback ports with the development settings
 # and ARGS, its output in DIR (server.out names the ports, server.log), and writes DIR/settings.json,
-# the client's settings pointed at it: SERVER_PID, SERVER_PORT and WEB_PORT say where it runs.
+# the client's settings pointed at it: SERVER_PID, SERVER_PORT and WEB_PORT say where it runs. The
+# server is stopped when run.sh ends, however it ends; a server that did not start is said with why.
+SERVER_PID=""
+stop_server() {
+    if [[ -n "$SERVER_PID" ]]; then
+        kill "$SERVER_PID" 2>/dev/null || true
+        wait "$SERVER_PID" 2>/dev/null || true
+        SERVER_PID=""
+    fi
+}
+trap stop_server EXIT
+trap 'stop_server; exit 130' INT
+trap 'stop_server; exit 143' TERM
 start_server() { # start_server DIR [ARGS...]
-    local dir=$1 i
+    local dir=$1 i status
     shift
+    # The files exist before the server starts, so that reading them never races its start.
+    : >"$dir/server.out"
+    : >"$dir/server.log"
     build/release/server/texas-server --port 0 --web-port 0 --settings res/dev-settings.json "$@" \
-        >"$dir/server.out" 2>"$dir/server.log" &
+        >>"$dir/server.out" 2>>"$dir/server.log" &
     SERVER_PID=$! SERVER_PORT="" WEB_PORT=""
-    for ((i = 0; i < 100; ++i)); do
+    for ((i = 0; i < 300; ++i)); do
         SERVER_PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out")
         WEB_PORT=$(sed -n 's/^web host on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$dir/server.out")
         [[ -n "$SERVER_PORT" && -n "$WEB_PORT" ]] && break
@@ -111,16 +126,53 @@ start_server() { # start_server DIR [ARGS...]
         sleep 0.1
     done
     if [[ -z "$SERVER_PORT" || -z "$WEB_PORT" ]]; then
-        log "texas-server did not start; see $dir/server.log"
-        kill "$SERVER_PID" 2>/dev/null || true
+        if kill -0 "$SERVER_PID" 2>/dev/null; then
+            log "texas-server did not name its ports within 30 s"
+        else
+            status=0
+            wait "$SERVER_PID" 2>/dev/null || status=$?
+            SERVER_PID=""
+            log "texas-server exited with code $status before it listened"
+        fi
+        grep -v '^INFO' "$dir/server.log" | tail -n 5 | sed 's/^/[run.sh]   /' || true
+        log "texas-server did not start; its log: $dir/server.log"
+        stop_server
         exit 1
     fi
     sed -e "s/22031/$SERVER_PORT/g" -e "s/:22032/:$WEB_PORT/" res/dev-settings.json >"$dir/settings.json"
 }
 
+# The Release build of what play runs: the client, the server, the generated art and sounds (no tests,
+# no benchmarks). Its output goes to DIR/build.log, whose end is shown when it fails.
+build_play() { # build_play DIR
+    local dir=$1
+    log "building the client and the server, a few minutes the first time"
+    if ! { cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release &&
+        cmake --build build/release -j "$JOBS" --target texas texas-server texas_art texas_sounds; } \
+        >"$dir/build.log" 2>&1; then
+        tail -n 30 "$dir/build.log"
+        log "the build failed; its output: $dir/build.log"
+        exit 1
+    fi
+}
+
+# Whether a window can be shown: a display is named and texas can open a window on it (says why not).
+window_possible() {
+    if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+        WHY_NO_WINDOW="DISPLAY is not set"
+        return 1
+    fi
+    local why
+    if ! why=$(build/release/app/texas --check-window 2>/dev/null); then
+        WHY_NO_WINDOW=${why#texas: }
+        return 1
+    fi
+    return 0
+}
+
 cmd_play() {
     install_packages
-    local seconds=20 bots=5 out="$ROOT/build/play" hands="" driver=() scenario=() allin=() chat=()
+    local seconds="" bots=5 out="$ROOT/build/play" hands="" driver=() scenario=() allin=() chat=()
     # The room owner of the startup desk: the desktop account unless another is named.
     local owner
     owner=$(sed -n 's/^ *"account_id": *"\([^"]*\)".*/\1/p' res/dev-settings.json)
@@ -152,7 +204,18 @@ cmd_play() {
     fi
     mkdir -p "$out"
     out=$(cd "$out" && pwd)
-    build build/release Release
+    build_play "$out"
+    # Without a length: a person plays in the window until it is closed, or, where no window can be
+    # shown, the client plays 3 hands headless.
+    local window=0
+    if [[ -z "$seconds" && -z "$hands" ]]; then
+        if window_possible; then
+            window=1
+        else
+            log "no window possible ($WHY_NO_WINDOW): the client plays 3 hands headless instead"
+            hands=3
+        fi
+    fi
     # The client checks the visits and the scenario before anything starts (exit 2 and the known
     # visits when one is wrong).
     local check=("${driver[@]}" "${scenario[@]}")
@@ -171,28 +234,32 @@ cmd_play() {
     rm -rf "$out/web"
     mkdir -p "$out/web/voice"
     cp build/release/res/voice/bot_hello.amr "$out/web/voice/"
-    start_server "$out" --bots "$bots" --update "$out/update" --owner "$owner" --web-root "$out/web" "${pacing[@]}" "${scenario[@]}" \
-        "${chat[@]}"
-    local server=$SERVER_PID
+    start_server "$out" --bots "$bots" --update "$out/update" --owner "$owner" --web-root "$out/web" \
+        "${pacing[@]}" "${scenario[@]}" "${chat[@]}"
     log "texas-server with $bots bots on 127.0.0.1:$SERVER_PORT (web host :$WEB_PORT)"
-    local headless=()
-    [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && headless=(--headless)
-    local length=(--run-seconds "$seconds")
-    if [[ -n "$hands" ]]; then
+    local mode=(--headless) length
+    if ((window)); then
+        mode=()
+        length=()
+        log "the table opens in a window: play with the mouse (Escape is the back key); close it to end"
+    elif [[ -n "$hands" ]]; then
         log "the client takes a seat and plays $hands hands"
         length=(--play-hands "$hands" "${driver[@]}")
     else
         log "running the client for $seconds s"
+        length=(--run-seconds "$seconds")
     fi
+    # The client's log goes to client.log; its progress lines are shown as they come.
     local rc=0
+    set +e
     TEXAS_WRITABLE_DIR="$out/writable" \
-        build/release/app/texas --settings "$out/settings.json" "${headless[@]}" "${length[@]}" "${scenario[@]}" \
-        --screenshot-dir "$out" >"$out/client.log" 2>&1 || rc=$?
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-    grep '^texas:' "$out/client.log" || true
+        build/release/app/texas --settings "$out/settings.json" "${mode[@]}" "${length[@]}" "${scenario[@]}" \
+        --screenshot-dir "$out" 2>&1 | tee "$out/client.log" | grep --line-buffered '^texas:'
+    rc=${PIPESTATUS[0]}
+    set -e
+    stop_server
     log "client exit code $rc; screenshots in $out; logs: $out/client.log, $out/server.log"
-    return $rc
+    return "$rc"
 }
 
 cmd_bench() {
@@ -208,15 +275,16 @@ cmd_bench() {
 
 cmd_fuzz() {
     install_packages
-    local seconds=${1:-60}
+    local seconds=${1:-60} runs=()
+    [[ -n "${2:-}" ]] && runs=(-runs="$2")
     cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEXAS_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_C_COMPILER=clang-16 >/dev/null
     cmake --build build/fuzz -j "$JOBS" --target fuzzers
     local f out rc=0
     for f in build/fuzz/native/fuzz/*_fuzz build/fuzz/fuzz/*_fuzz; do
         [[ -x "$f" ]] || continue
-        log "$(basename "$f") for ${seconds}s"
+        log "$(basename "$f") for ${seconds}s${2:+ or $2 runs}"
         out="build/fuzz/$(basename "$f").log"
-        "$f" -max_total_time="$seconds" -print_final_stats=1 >"$out" 2>&1 || rc=1
+        "$f" -max_total_time="$seconds" "${runs[@]}" -print_final_stats=1 -artifact_prefix=build/fuzz/ >"$out" 2>&1 || rc=1
         grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' "$out" || true
     done
     return $rc
@@ -234,13 +302,14 @@ cmd_soak() {
     cmake --build build/release -j "$JOBS" --target texas texas-server
     rm -rf "$out"
     mkdir -p "$out/writable"
-    start_server "$out" --bots 5 --think 0.2 --street-pause 0.3 --hand-pause 0.5
-    local server=$SERVER_PID
+    # The server's waits are short (a bot's think, the pauses, the straddle window, the wait for the
+    # ready notices), as the stepped client runs some eight times faster than real time: what is
+    # checked stays the same, a hand takes about 5 s instead of 10.
+    start_server "$out" --bots 5 --think 0.1 --street-pause 0.3 --hand-pause 0.5 --straddle-time 0.3 --ready-limit 3
     log "soak: the client plays $hands hands against texas-server on 127.0.0.1:$SERVER_PORT"
     TEXAS_WRITABLE_DIR="$out/writable" build/release/app/texas --settings "$out/settings.json" --headless \
         --fixed-step 0.05 --play-hands "$hands" --run-seconds $((hands * 120 + 120)) >"$out/client.log" 2>&1 || rc=$?
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
+    stop_server
     grep '^texas:' "$out/client.log" || true
     local mismatches own memory
     mismatches=$(sed -n 's/^texas: hands [0-9]*, fingerprint checks [0-9]*, mismatches \([0-9]*\)$/\1/p' "$out/client.log")
@@ -270,5 +339,5 @@ case "$verb" in
     bench) cmd_bench "$@" ;;
     fuzz) cmd_fuzz "$@" ;;
     soak) cmd_soak "$@" ;;
-    *) echo "usage: ./run.sh test | play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR] [--allin] [--bot-chat N] | bench | fuzz [SECONDS] | soak [HANDS]"; exit 2 ;;
+    *) echo "usage: ./run.sh test | play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR] [--allin] [--bot-chat N] | bench | fuzz [SECONDS [RUNS]] | soak [HANDS]"; exit 2 ;;
 esac

@@ -1,7 +1,7 @@
 // The desktop executable `texas`: the client on the desktop stub of the platform bridge.
 //   texas [--settings FILE] [--headless] [--run-seconds S] [--screenshot-dir DIR]
 //         [--play-hands N [--play-seed S] [--visit LIST] [--scenario FILE]] [--fixed-step DT]
-//         [--check-options]
+//         [--check-options] [--check-window]
 //   --settings FILE       the development settings (server addresses, test account, signing key);
 //                         default res/dev-settings.json
 //   --headless            no window: frames are drawn offscreen
@@ -23,6 +23,8 @@
 //   --scenario FILE       the scenario the server plays (its JSON file): its "play" block goes to
 //                         the visits
 //   --check-options       check the options (visits, scenario file), then exit 0 without starting
+//   --check-window        exit 0 when a window can be opened on the display, else 1 with a line
+//                         saying why
 //   --fixed-step DT       each frame moves the engine clock (and the client's wall clock) on by DT
 //                         seconds at once, waiting for nothing but the socket's next delivery (at most
 //                         5 ms a frame) and, while a request sent less than 3 s of real time ago
@@ -89,6 +91,7 @@ struct Options {
     // The scenario's "play" block; null without a scenario.
     nlohmann::json play;
     bool checkOnly = false;
+    bool checkWindow = false;
 };
 
 bool positive(const char* text, double& out) {
@@ -121,6 +124,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.scenario = argv[++i];
         } else if (a == "--check-options") {
             o.checkOnly = true;
+        } else if (a == "--check-window") {
+            o.checkWindow = true;
         } else if ((a == "--play-hands" || a == "--play-seed" || a == "--fixed-step") && hasValue) {
             double v = 0;
             if (!positive(argv[++i], v) || (a != "--fixed-step" && v != static_cast<uint32_t>(v))) {
@@ -138,7 +143,7 @@ bool parse(int argc, char** argv, Options& o) {
         } else {
             std::fprintf(stderr, "usage: texas [--settings FILE] [--headless] [--run-seconds S] "
                                  "[--screenshot-dir DIR] [--play-hands N [--play-seed S] [--visit LIST] "
-                                 "[--scenario FILE]] [--fixed-step DT] [--check-options]\n");
+                                 "[--scenario FILE]] [--fixed-step DT] [--check-options] [--check-window]\n");
             return false;
         }
     }
@@ -241,6 +246,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.checkOnly) {
+        return 0;
+    }
+    if (opt.checkWindow) {
+        const auto window = eng::Renderer::create({750, 1334, false, false});
+        if (!window || window->mode() != eng::Renderer::Mode::WINDOW) {
+            std::printf("texas: no window can be opened on this display%s\n",
+                        window ? " (frames could only be drawn offscreen)" : "");
+            return 1;
+        }
         return 0;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
