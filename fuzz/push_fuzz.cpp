@@ -2,9 +2,10 @@
 // so nothing else talks to it), the player's table is shown, and each run hands it one to four
 // pushes, each a random message of the schema for a command of the push table (the enter push often
 // made the player's own, so the table gets seated; an all-in order often led by the player, so the
-// all-in panels open), as the network client would, with the engine
-// clock stepped between them so the table's animations and timers run. Every error a handler throws
-// ends the run (the client would only report it).
+// all-in panels open), as the network client would, with the engine clock stepped between them and
+// the socket library's events and time-outs handed over, as the frame loop does, so that the table's
+// animations, timers and requests run. Every error a handler throws ends the run (the client would
+// only report it).
 #include "MessageGen.h"
 
 #include "TexasApi/TexasApi.h"
@@ -17,6 +18,7 @@
 #include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
 #include "native/NativeLog.h"
+#include "native/ferry/ScriptFerry.h"
 #include "native/konative/KoNative.h"
 #include "native/protobuf/SchemaRuntime.h"
 #include "net/ETAdapter.h"
@@ -138,7 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             in.ConsumeIntegralInRange(0, 15) != 0 ? 0 : static_cast<int32_t>(fuzzgen::wholeNumber(in));
         box->setBody(native::pb::SchemaRuntime::serialize(*message));
         GameNet().onMsg(box);
-        eng::Director::getInstance()->tick(in.ConsumeFloatingPointInRange(0.f, 3.f));
+        // A frame of the executable: the socket's events and time-outs handed over, then the engine.
+        const float dt = in.ConsumeFloatingPointInRange(0.f, 3.f);
+        ferry::ScriptFerry::getInstance().update(dt);
+        eng::Director::getInstance()->tick(dt);
     }
     return 0;
 }

@@ -254,8 +254,13 @@ void ScriptFerry::failPending() {
 }
 
 void ScriptFerry::queueFailureOfPending() {
-    for (const auto& [seq, p] : pending_) {
-        queue_.push_back(Queued{EventType::error, ErrorCode::send, nullptr, seq, true, gen_});
+    // Once each: every connect or disconnect before the next update (or while the delivery is
+    // paused) queued the failure of every request again, without bound.
+    for (auto& [seq, p] : pending_) {
+        if (!p.failureQueued) {
+            p.failureQueued = true;
+            queue_.push_back(Queued{EventType::error, ErrorCode::send, nullptr, seq, true, gen_});
+        }
     }
 }
 

@@ -100,6 +100,7 @@ private:
         BoxPtr box;
         double deadline;
         std::chrono::steady_clock::time_point sentAt;
+        bool failureQueued = false; // its failure waits in the queue already
     };
     struct Queued {
         EventType what;

@@ -227,6 +227,26 @@ TEST_F(FerryTest, DisconnectAndConnectFailPendingWithoutAClose) {
     EXPECT_TRUE(ferry.isConnected());
 }
 
+// Connects and disconnects between two updates (a burst of pushes that each drop the connection,
+// or reconnect tries while the app is in the background) queue each request's failure once: they
+// queued every failure again each time, without bound. Each callback is still called once.
+TEST_F(FerryTest, RepeatedDisconnectsQueueEachFailureOnce) {
+    server->echo = false;
+    startAndOpen();
+    sendCmd(1, "a");
+    sendCmd(2, "b");
+    ASSERT_EQ(server->waitFrames(2).size(), 2u);
+    for (int i = 0; i < 1000; ++i) {
+        ferry.disconnect();
+    }
+    EXPECT_LE(ferry.queuedEvents(), 4u);
+    ferry.update(0);
+    ASSERT_EQ(rec.answers.size(), 2u);
+    EXPECT_EQ(rec.answers[0].second->getWhat(), EventType::error);
+    EXPECT_EQ(rec.answers[1].second->getWhat(), EventType::error);
+    EXPECT_EQ(ferry.pendingRequests(), 0u);
+}
+
 TEST_F(FerryTest, PauseHoldsDeliveryAndClearDropsWhatWaits) {
     startAndOpen();
     ferry.pauseSchedule();
