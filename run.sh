@@ -3,8 +3,11 @@
 #   ./run.sh test                  install what is missing, Debug build with ASan+UBSan, run every test
 #   ./run.sh play [--seconds S | --hands N [--visit LIST]] [--scenario NAME] [--bots N] [--out DIR]
 #                 [--allin] [--bot-chat N]
-#                                  Release build, the client against the local server: it watches for
-#                                  S seconds, or takes a seat and plays N hands through its own buttons,
+#                                  Release build of the client and the server, the client against the
+#                                  local server: without --seconds or --hands in a window for a person to
+#                                  play with the mouse until it is closed (no window possible: 3 hands
+#                                  headless); it watches for S seconds headless, or takes a seat and
+#                                  plays N hands through its own buttons,
 #                                  taking the visits of LIST (comma separated, or all) from its first
 #                                  result on (records after the second); the server plays res/scenarios/NAME.json, whose "play" block
 #                                  goes to the visits; --allin plays each res/scenarios/allin_*.json in
