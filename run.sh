@@ -307,8 +307,11 @@ cmd_soak() {
     mkdir -p "$out/writable"
     # The server's waits are short (a bot's think, the pauses, the straddle window, the wait for the
     # ready notices), as the stepped client runs some eight times faster than real time: what is
-    # checked stays the same, a hand takes about 5 s instead of 10.
-    start_server "$out" --bots 5 --think 0.1 --street-pause 0.3 --hand-pause 0.5 --straddle-time 0.3 --ready-limit 3
+    # checked stays the same, a hand takes about 5 s instead of 10. A turn lasts 5 s, so that a turn
+    # the client leaves open (an action the server refused) ends well within the driver's patience
+    # (180 s of the stepped clock, some 22 s of the server's).
+    start_server "$out" --bots 5 --think 0.1 --street-pause 0.3 --hand-pause 0.5 --straddle-time 0.3 \
+        --ready-limit 3 --turn-time 5
     log "soak: the client plays $hands hands against texas-server on 127.0.0.1:$SERVER_PORT"
     TEXAS_WRITABLE_DIR="$out/writable" build/release/app/texas --settings "$out/settings.json" --headless \
         --fixed-step 0.05 --play-hands "$hands" --run-seconds $((hands * 120 + 120)) >"$out/client.log" 2>&1 || rc=$?
@@ -319,6 +322,7 @@ cmd_soak() {
     own=$(grep -c '用户本人的手牌' "$out/client.log" || true)
     memory=$(grep -o 'memory in use: [0-9]* KB' "$out/client.log" | awk '{print $4}' | tr '\n' ' ')
     log "fingerprint mismatches: ${mismatches:-none reported}; own-card findings of the self-check: $own"
+    log "requests of the client the server refused: $(grep -c 'box out conn=[0-9]* cmd=[^ ]* seq=[1-9][0-9]* ret=[1-9]' "$out/server.log" || true)"
     log "memory in use (KB, every 30 s of the run): $memory"
     if ! awk -v list="$memory" 'BEGIN {
             n = split(list, m, " "); if (n < 10) exit 0
