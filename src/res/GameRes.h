@@ -20,6 +20,8 @@ public:
     // The path of a numbered pattern ("ui/x_%d.png"): its first "%d" written as n.
     static std::string path(const std::string& key, int n);
     static std::vector<std::string> list(const std::string& key) { return table().list(key); }
+    // The path of a named pattern ("game/phiz/small_%s.png"): its first "%s" written as `name`.
+    static std::string pathWith(const std::string& key, const std::string& name);
     // The sound file of an effect name of `all_music`; "" when absent.
     static std::string music(const std::string& name) { return table().entry("all_music", name); }
     static bool has(const std::string& key) { return table().has(key); }

@@ -41,6 +41,16 @@ public:
     }
     void removeWebView() override { calls.emplace_back("removeWebView"); }
     void shareOxa(const std::string& filepath, int type) override { shares.emplace_back(filepath, type); }
+    void inviteOxaFriend(const Json& invitation) override { invitations.push_back(invitation); }
+    // The request is kept and its answer held for the test to give (friendAnswer).
+    void addOxaFriend(const std::string& openid, const std::string& message, JsonCallback cb) override {
+        friendRequests.emplace_back(openid, message);
+        friendAnswer = std::move(cb);
+    }
+    std::optional<std::string> produceQRCode(const std::string& text) override {
+        qrTexts.push_back(text);
+        return qrImage;
+    }
     void uploadFile(const Json& upload) override { uploads.push_back(upload); }
 
     // --- the connection's addresses ---
@@ -89,6 +99,7 @@ public:
     bool soundOn = true;
     int battery = 50;
     bool holdReObtain = false;
+    std::optional<std::string> qrImage; // the QR image's path the host hands back (none: the desktop's)
 
     // What was told and asked, in order.
     std::vector<int> methods;
@@ -96,6 +107,10 @@ public:
     std::vector<double> errorAt; // the engine time of each error notice
     std::vector<std::string> calls;
     std::vector<std::pair<std::string, int>> shares;
+    std::vector<Json> invitations;
+    std::vector<std::pair<std::string, std::string>> friendRequests; // openid, message
+    JsonCallback friendAnswer;
+    std::vector<std::string> qrTexts;
     int reObtainAsks = 0;
     IntCallback reObtainCallback;
     std::vector<AddressList> reported;

@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -136,6 +137,13 @@ void Canvas::save(const std::filesystem::path& root, const std::string& rel) con
     cairo_surface_flush(surface_);
     if (cairo_surface_write_to_png(surface_, out.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + out.string());
+    recordOutput(rel);
+}
+
+void writeJson(const std::filesystem::path& root, const std::string& rel, const nlohmann::json& j) {
+    const std::filesystem::path out = root / rel;
+    std::filesystem::create_directories(out.parent_path());
+    std::ofstream(out) << j.dump(1) << '\n';
     recordOutput(rel);
 }
 

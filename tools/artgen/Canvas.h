@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -48,6 +49,9 @@ private:
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };
+
+// Writes a JSON file (an armature, a sheet's frame list) below the output root and records it.
+void writeJson(const std::filesystem::path& root, const std::string& rel, const nlohmann::json& j);
 
 // Every file written is recorded, so the generator can write its index of outputs.
 void recordOutput(const std::string& rel);

@@ -15,13 +15,6 @@ namespace artgen {
 
 namespace {
 
-void writeJson(const std::filesystem::path& root, const std::string& rel, const nlohmann::json& j) {
-    const std::filesystem::path out = root / rel;
-    std::filesystem::create_directories(out.parent_path());
-    std::ofstream(out) << j.dump(1) << '\n';
-    recordOutput(rel);
-}
-
 // One chip seen from the side and above, for the heap.
 void sideChip(Canvas& c, double cx, double cy, const Rgba& body) {
     cairo_t* cr = c.cr();

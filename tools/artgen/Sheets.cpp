@@ -17,13 +17,6 @@ namespace artgen {
 
 namespace {
 
-void writeJson(const std::filesystem::path& root, const std::string& rel, const nlohmann::json& j) {
-    std::filesystem::path out = root / rel;
-    std::filesystem::create_directories(out.parent_path());
-    std::ofstream(out) << j.dump(1) << '\n';
-    recordOutput(rel);
-}
-
 void emoji(Canvas& c, double cx, double cy, int n) {
     cairo_t* cr = c.cr();
     const unsigned faces[6] = {0xffd54a, 0xffb347, 0xff8a65, 0x9ccc65, 0x81d4fa, 0xce93d8};

@@ -3,6 +3,7 @@
 #include "modules/dialog/DialogNames.h"
 #include "modules/dialog/DialogSetting.h"
 #include "modules/dialog/DialogView.h"
+#include "modules/dialog/GamerInDesk.h"
 #include "modules/dialog/PlaceholderDialog.h"
 #include "modules/dialog/StraddleSetView.h"
 #include "modules/dialog/SupplyInDesk.h"
@@ -30,6 +31,7 @@ namespace {
 std::map<std::string, DialogController::Factory>& factories() {
     static std::map<std::string, DialogController::Factory> f = {
         {DialogName::dialog, [] { return DialogView::create(); }},
+        {DialogName::gamer, [] { return GamerInDesk::create(); }},
         {DialogName::setting, [] { return DialogSetting::create(); }},
         {DialogName::straddle, [] { return StraddleSetView::create(); }},
         {DialogName::supply, [] { return SupplyInDesk::create(); }},

@@ -38,9 +38,9 @@ bool DialogPopup::loadLayout(const std::string& resKey) {
     return root_ != nullptr;
 }
 
-void DialogPopup::popIn() {
+void DialogPopup::popIn(float fromScale) {
     setOpacity(0);
-    setScale(POP_IN_SCALE);
+    setScale(fromScale);
     runAction(eng::Spawn::create(eng::FadeIn::create(POP_IN_TIME), eng::ScaleTo::create(POP_IN_TIME, 1.f)));
 }
 

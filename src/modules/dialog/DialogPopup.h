@@ -61,7 +61,8 @@ protected:
     // Loads the layout of a resource-table key as the popup's content. False (logged) when it cannot
     // be loaded: the popup then stays an empty layer, which its close still removes.
     bool loadLayout(const std::string& resKey);
-    void popIn();
+    // From `fromScale` (POP_IN_SCALE unless the popup says otherwise).
+    void popIn(float fromScale = POP_IN_SCALE);
     void closeOnBackdrop();
     // Asks the registry to close this popup.
     void requestClose() const;

@@ -118,9 +118,9 @@ TEST_F(PopupRegistry, ThePlayerCardAsksForTheProfileEveryTimeAndShowsTheLastOneO
     EXPECT_EQ(requests(CMD::USER_INFO)[0], (json{{"other_uin", 2001}}));
     ASSERT_TRUE(pumpUntil([&] { return registry->openPopup("gamer") != nullptr; }));
     const auto card = registry->openPopup("gamer");
-    const auto label = find<eng::ui::Text>(card, "lbl_name");
+    const auto label = find<eng::ui::Text>(card, "lbl_nick");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), "Coming soon: gamer") << "a labelled placeholder until the card's module";
+    EXPECT_EQ(label->getString(), "Lucy");
 
     registry->openGamerView(json{{"uin", 2002}, {"openid", "x"}});
     ASSERT_TRUE(waitRequests(CMD::USER_INFO, 2));

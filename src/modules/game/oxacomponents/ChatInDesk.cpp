@@ -14,6 +14,7 @@
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "modules/game/DeskModel.h"
+#include "modules/game/MentionRule.h"
 #include "modules/game/oxacomponents/ChatBubble.h"
 #include "platform/Platform.h"
 #include "res/GameRes.h"
@@ -164,17 +165,7 @@ void ChatInDesk::showAnteButton() {
     if (!btnAnte_) {
         return;
     }
-    const Desk& d = deskModel();
-    const auto me = Desk::myUin();
-    bool shown = false;
-    if (me) {
-        const int seated = d.getUserNumber();
-        if (d.getIsMasterByUin(me)) {
-            shown = seated - (d._checkUserInList(me) ? 1 : 0) > 0;
-        } else if (const DeskUser* own = d.getUserByUin(me)) {
-            shown = UserStatus::isSeatedLoose(static_cast<int>(own->status.value_or(0))) && seated > 1;
-        }
-    }
+    const bool shown = mentionAllowed(deskModel(), Desk::myUin());
     btnAnte_->setVisible(shown);
 }
 

@@ -90,7 +90,7 @@ void InteractPhizManager::init() {
 }
 
 std::optional<InteractPhizManager::FlightPlan> InteractPhizManager::flightPlan(const eng::Vec2& to, int id,
-                                                                                bool flip) {
+                                                                               bool flip) {
     const PhizRow* row = nullptr;
     for (const PhizRow& r : kRows) {
         row = r.id == id ? &r : row;
@@ -167,18 +167,18 @@ InteractPhizManager::playArmatureAnimation(const eng::Vec2& from, const eng::Vec
     const std::weak_ptr<eng::Armature> weakArmature = armature;
     const std::weak_ptr<eng::Sprite> weakSecond = second;
     const std::string sound = plan->sound;
-    flying->runAction(eng::Sequence::create(
-        eng::BezierTo::create(FLIGHT_TIME, getBezierConfig(from, plan->end)),
-        eng::CallFunc::create([weakArmature, weakSecond, sound] {
-            MusicPlayer::get().playMyEffect(sound);
-            if (const auto a = weakArmature.lock()) {
-                a->setVisible(true);
-                a->getAnimation().playWithIndex(0, 0);
-            }
-            if (const auto s = weakSecond.lock()) {
-                s->removeFromParent();
-            }
-        }),
-        eng::RemoveSelf::create()));
+    flying->runAction(
+        eng::Sequence::create(eng::BezierTo::create(FLIGHT_TIME, getBezierConfig(from, plan->end)),
+                              eng::CallFunc::create([weakArmature, weakSecond, sound] {
+                                  MusicPlayer::get().playMyEffect(sound);
+                                  if (const auto a = weakArmature.lock()) {
+                                      a->setVisible(true);
+                                      a->getAnimation().playWithIndex(0, 0);
+                                  }
+                                  if (const auto s = weakSecond.lock()) {
+                                      s->removeFromParent();
+                                  }
+                              }),
+                              eng::RemoveSelf::create()));
     return nodes;
 }

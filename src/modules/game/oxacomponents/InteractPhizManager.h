@@ -33,12 +33,12 @@ public:
 
     // One throw worked out from its points, id and flip: pure values, any thread.
     struct FlightPlan {
-        bool flip = false;           // the mirroring drawn (the chicken and the beer invert the asked one)
-        eng::Vec2 end;               // where the flight lands
+        bool flip = false; // the mirroring drawn (the chicken and the beer invert the asked one)
+        eng::Vec2 end;     // where the flight lands
         std::optional<eng::Vec2> second; // the chicken's second picture
-        std::string picture;         // resource key of the flying picture
-        std::string sound;           // effect played at the landing
-        float speed = 1;             // of the skeletal animation
+        std::string picture;             // resource key of the flying picture
+        std::string sound;               // effect played at the landing
+        float speed = 1;                 // of the skeletal animation
     };
     // Nothing for an id outside 1 to 5.
     static std::optional<FlightPlan> flightPlan(const eng::Vec2& to, int id, bool flip);
