@@ -12,6 +12,12 @@ namespace artgen {
 
 namespace {
 
+// A filled disc in the current colour.
+void dot(Canvas& c, double cx, double cy, double r) {
+    c.disc(cx, cy, r);
+    cairo_fill(c.cr());
+}
+
 // The five emoticons in the order of their ids, each drawn into a square of side s.
 struct Phiz {
     const char* name;
@@ -43,17 +49,17 @@ void chicken(Canvas& c, double s) {
     cairo_arc(cr, 0, 0, s * 0.36, 0, 2 * M_PI);
     cairo_restore(cr);
     cairo_fill(cr);
-    c.disc(s * 0.7, s * 0.32, s * 0.17);
+    dot(c, s * 0.7, s * 0.32, s * 0.17);
     c.set(hex(0xe53935));
-    c.disc(s * 0.7, s * 0.14, s * 0.06);
-    c.disc(s * 0.78, s * 0.16, s * 0.05);
+    dot(c, s * 0.7, s * 0.14, s * 0.06);
+    dot(c, s * 0.78, s * 0.16, s * 0.05);
     c.set(hex(0xff9800));
     cairo_move_to(cr, s * 0.85, s * 0.3);
     cairo_line_to(cr, s * 0.98, s * 0.35);
     cairo_line_to(cr, s * 0.85, s * 0.4);
     cairo_fill(cr);
     c.set(hex(0x212121));
-    c.disc(s * 0.74, s * 0.3, s * 0.025);
+    dot(c, s * 0.74, s * 0.3, s * 0.025);
 }
 
 void bucket(Canvas& c, double s) {
@@ -89,7 +95,7 @@ void beer(Canvas& c, double s) {
     cairo_stroke(cr);
     c.set(hex(0xffffff));
     for (int i = 0; i < 4; ++i) {
-        c.disc(s * (0.24 + i * 0.13), s * 0.3, s * 0.1);
+        dot(c, s * (0.24 + i * 0.13), s * 0.3, s * 0.1);
     }
 }
 
@@ -108,9 +114,9 @@ void fish(Canvas& c, double s) {
     cairo_close_path(cr);
     cairo_fill(cr);
     c.set(hex(0xffffff));
-    c.disc(s * 0.28, s * 0.45, s * 0.06);
+    dot(c, s * 0.28, s * 0.45, s * 0.06);
     c.set(hex(0x212121));
-    c.disc(s * 0.27, s * 0.45, s * 0.03);
+    dot(c, s * 0.27, s * 0.45, s * 0.03);
 }
 
 const Phiz kPhiz[] = {
@@ -149,7 +155,7 @@ void sexIcon(const std::filesystem::path& root, int sex) {
     Canvas c(32, 32);
     cairo_t* cr = c.cr();
     c.set(hex(sex == 1 ? 0xf06292 : 0x42a5f5));
-    c.disc(16, 16, 15);
+    dot(c, 16, 16, 15);
     c.set(hex(0xffffff));
     cairo_set_line_width(cr, 2.5);
     if (sex == 1) {
@@ -175,7 +181,7 @@ void channelButton(const std::filesystem::path& root, const std::string& name, u
                    const std::string& label) {
     Canvas c(96, 96);
     c.set(hex(colour));
-    c.disc(48, 48, 46);
+    dot(c, 48, 48, 46);
     c.set(hex(0xffffff));
     c.text(label, 48, 50, label.size() > 2 ? 26 : 34);
     c.save(root, "ui/share/" + name + ".png");
@@ -188,7 +194,7 @@ void drawPlayerCard(const std::filesystem::path& root) {
         Canvas c(150, 150);
         cairo_t* cr = c.cr();
         c.set(hex(0x1b2838));
-        c.disc(75, 75, 72);
+        dot(c, 75, 75, 72);
         c.set(hex(0xffd54f));
         cairo_set_line_width(cr, 5);
         cairo_arc(cr, 75, 75, 70, 0, 2 * M_PI);
@@ -200,7 +206,7 @@ void drawPlayerCard(const std::filesystem::path& root) {
     {
         Canvas c(32, 32);
         c.radial(13, 13, 16, hex(0xfff59d), hex(0xf9a825));
-        c.disc(16, 16, 15);
+        dot(c, 16, 16, 15);
         c.set(hex(0xa86b00));
         c.text("$", 16, 17, 20);
         c.save(root, "game/userinfo/money.png");
@@ -220,7 +226,7 @@ void drawPlayerCard(const std::filesystem::path& root) {
         c.set(hex(0xfff3c4));
         for (int i = 0; i < 6; ++i) {
             const double a = i * M_PI / 3;
-            c.disc(s / 2 + std::cos(a) * s * 0.3, s / 2 + std::sin(a) * s * 0.3, s * 0.1);
+            dot(c, s / 2 + std::cos(a) * s * 0.3, s / 2 + std::sin(a) * s * 0.3, s * 0.1);
         }
     });
     picture(root, "game/phiz/ready_004.png", 80, bucket);

@@ -4,7 +4,7 @@
 #include "modules/dialog/DialogSetting.h"
 #include "modules/dialog/DialogView.h"
 #include "modules/dialog/GamerInDesk.h"
-#include "modules/dialog/PlaceholderDialog.h"
+#include "modules/dialog/ShareInDesk.h"
 #include "modules/dialog/StraddleSetView.h"
 #include "modules/dialog/SupplyInDesk.h"
 
@@ -33,6 +33,7 @@ std::map<std::string, DialogController::Factory>& factories() {
         {DialogName::dialog, [] { return DialogView::create(); }},
         {DialogName::gamer, [] { return GamerInDesk::create(); }},
         {DialogName::setting, [] { return DialogSetting::create(); }},
+        {DialogName::share, [] { return ShareInDesk::create(); }},
         {DialogName::straddle, [] { return StraddleSetView::create(); }},
         {DialogName::supply, [] { return SupplyInDesk::create(); }},
     };
@@ -177,8 +178,9 @@ std::shared_ptr<DialogPopup> DialogController::create(const std::string& name, c
         return nullptr;
     }
     const auto it = factories().find(name);
-    auto popup = it != factories().end() && it->second ? it->second() : PlaceholderDialog::create(name);
+    auto popup = it != factories().end() && it->second ? it->second() : nullptr;
     if (!popup) {
+        logw("no maker for popup " + name, TAG);
         return nullptr;
     }
     popup->setName(name);

@@ -17,9 +17,9 @@
 // The player card ("gamer") opens through openGamerView, which asks the server for the player's
 // profile first (USER_INFO) on every call and shows it on the open card or a new one.
 //
-// Each name's popup is made by its factory: the registry's own popups (DialogView, DialogSetting,
-// StraddleSetView, SupplyInDesk), and, for the names whose module is not in the client yet, a
-// placeholder that names the popup; a module installs its own with setFactory. Open popups are held
+// Each name's popup is made by its factory: the registry's own popups (DialogView, GamerInDesk,
+// DialogSetting, ShareInDesk, StraddleSetView, SupplyInDesk); a module may install another with
+// setFactory. Open popups are held
 // weakly (the dialog layer owns them); one whose node left the scene counts as closed. Answers of the
 // registry's requests never reach a closed popup or a dead registry. Frame-loop thread only.
 #pragma once

@@ -18,5 +18,6 @@
 //   DialogSetting.h     "setting", the in-desk switches
 //   StraddleSetView.h   "straddle", the straddle offer
 //   SupplyInDesk.h      "supply", the buy-in and top-up popup, over SupplySlider.h (its pure values)
-//   PlaceholderDialog.h what opens for a name whose module is not in the client yet
+//   GamerInDesk.h       "gamer", the player card
+//   ShareInDesk.h       "share", the share sheet, over ShareContent.h (the share card and the share)
 #pragma once

@@ -67,7 +67,8 @@ TEST_F(PopupPicture, BuyIn) {
 TEST_F(PopupPicture, BuyInWithItsWarning) {
     const auto p = supply({{"user_gold", 8'000}, {"max_supplement", 10'000}}, 0.75);
     EXPECT_FALSE(find<eng::ui::Button>(p, "btn_ok")->isBright());
-    golden::expectMatches(scene, "tests/src/dialog/golden/supply_warning.png", "popup_supply_warning", 375, 667);
+    golden::expectMatches(scene, "tests/src/dialog/golden/supply_warning.png", "popup_supply_warning", 375,
+                          667);
 }
 
 TEST_F(PopupPicture, StraddleOffer) {
@@ -75,9 +76,55 @@ TEST_F(PopupPicture, StraddleOffer) {
     golden::expectMatches(scene, "tests/src/dialog/golden/straddle.png", "popup_straddle", 375, 667);
 }
 
-TEST_F(PopupPicture, PopupStillToCome) {
+TEST_F(PopupPicture, ShareSheet) {
     show(json{{"name", "share"}});
-    golden::expectMatches(scene, "tests/src/dialog/golden/placeholder.png", "popup_placeholder", 375, 667);
+    golden::expectMatches(scene, "tests/src/dialog/golden/share_sheet.png", "popup_share_sheet", 375, 667);
+}
+
+// The player card of another player, seated beside the player (the emoticons lit, "@" shown), with
+// a voice introduction; and the own card with its best hand.
+TEST_F(PopupPicture, PlayerCards) {
+    for (int64_t uin : {tablefixture::kMe, int64_t{2001}}) {
+        DeskUser u;
+        u.uin = uin;
+        u.seatid = uin == 2001 ? 3 : 0;
+        u.status = 1020;
+        desk()._user[uin] = u;
+        desk()._currentList.push_back(uin);
+    }
+    const json expressions = {{{"id", 1}, {"price", 10}},
+                              {{"id", 2}, {"price", 20}},
+                              {{"id", 3}, {"price", 30}},
+                              {{"id", 4}, {"price", 40}},
+                              {{"id", 5}, {"price", 50}}};
+    const json other = {{"uin", 2001},
+                        {"nick", "Bot 1"},
+                        {"gold", 9'876'543},
+                        {"sex", 0},
+                        {"play_times", 12},
+                        {"ruchi_ratio", 58},
+                        {"ruchi_win_ratio", 43},
+                        {"tanpai_ratio", 25},
+                        {"is_friend", 0},
+                        {"voice_url", "http://127.0.0.1:1/voice/bot_hello.amr?voice_time=4"},
+                        {"expressions", expressions}};
+    answer(CMD::USER_INFO, {0, "UserInfoRsp", other});
+    registry->openGamerView(json{{"uin", 2001}});
+    ASSERT_TRUE(pumpUntil([&] { return registry->openPopup("gamer") != nullptr; }));
+    step(0.15);
+    golden::expectMatches(scene, "tests/src/dialog/golden/card_other.png", "popup_card_other", 375, 667);
+    close("gamer");
+
+    const json own = {{"uin", tablefixture::kMe}, {"nick", "Player 1 玩家"},
+                      {"gold", 123'456},          {"sex", 1},
+                      {"play_times", 3},          {"ruchi_ratio", 67},
+                      {"ruchi_win_ratio", 50},    {"tanpai_ratio", 33},
+                      {"is_friend", 0},           {"max_history_cards", {51, 47, 43, 39, 35}}};
+    answer(CMD::USER_INFO, {0, "UserInfoRsp", own});
+    registry->openGamerView(json{{"uin", tablefixture::kMe}});
+    ASSERT_TRUE(pumpUntil([&] { return registry->openPopup("gamer") != nullptr; }));
+    step(0.15);
+    golden::expectMatches(scene, "tests/src/dialog/golden/card_own.png", "popup_card_own", 375, 667);
 }
 
 // The banner of a waiting buy-in once it slid down and counted a second, with a refusal image at full
