@@ -8,6 +8,7 @@
 #include "modules/game/oxacomponents/CardTypeInDesk.h"
 #include "modules/game/oxacomponents/ChatInDesk.h"
 #include "modules/game/oxacomponents/FaceInDesk.h"
+#include "modules/game/oxacomponents/InviteInDesk.h"
 #include "modules/game/oxacomponents/ProfitInDesk.h"
 #include "modules/game/oxacomponents/RecordInDesk.h"
 #include "modules/game/oxacomponents/RightInDesk.h"
@@ -36,6 +37,7 @@ void ModuleManager::init() {
     RightInDesk::install();
     FaceInDesk::install();
     ChatInDesk::install();
+    InviteInDesk::install();
     auto flag = [this](bool shown) {
         return [this, shown](const std::any& p) {
             if (const auto name = payload::text(p)) {
