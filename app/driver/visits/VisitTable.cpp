@@ -1,8 +1,10 @@
 #include "app/driver/visits/VisitTable.h"
 
 #include "app/driver/visits/AllInVisit.h"
+#include "app/driver/visits/CardVisit.h"
 #include "app/driver/visits/ChatVisit.h"
 #include "app/driver/visits/EmojiVisit.h"
+#include "app/driver/visits/InviteVisit.h"
 #include "app/driver/visits/MenuVisit.h"
 #include "app/driver/visits/OwnerVisit.h"
 #include "app/driver/visits/PanelsVisit.h"
@@ -40,6 +42,11 @@ const std::vector<VisitTable::Row>& VisitTable::rows() {
          "opens the chat (chat.png), sends an emoji row again (chat_sent.png), closes it", make<ChatVisit>},
         {EmojiVisit::kName, false, "opens the emoji panel (emoji_panel.png), sends emoji 3 (emoji_sent.png)",
          make<EmojiVisit>},
+        {CardVisit::kName, false,
+         "taps Bot 1's seat (card_other.png), throws the cheapest emoticon (throw.png), closes the card",
+         make<CardVisit>},
+        {InviteVisit::kName, false, "opens the invite panel from a free seat (invite.png), closes it",
+         make<InviteVisit>},
     };
     return table;
 }

@@ -9,6 +9,7 @@ namespace table {
 
 std::shared_ptr<UserInviteBtn> UserInviteBtn::create(std::weak_ptr<eng::Node> parent) {
     auto node = std::make_shared<UserInviteBtn>();
+    node->setName(TAG);
     node->parent_ = std::move(parent);
     const std::string image = GameRes::path("invite_friend_btn");
     auto button = eng::ui::Button::create(image, image, image);
