@@ -3,27 +3,43 @@
 #include "app/driver/SceneProbe.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
 #include "engine/ui/ListView.h"
-#include "modules/ModuleManager.h"
-#include "modules/game/GameController.h"
-#include "modules/game/GameView.h"
-#include "modules/game/components/user/User.h"
-#include "modules/game/oxacomponents/InteractPhizManager.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-// The card is the popup named after the registry's name for it.
+// The card is the popup named after the registry's name for it; the throw's nodes carry the names
+// the emoticon player gives them.
 constexpr const char* kCard = "gamer";
+constexpr const char* kFlying = "phiz_flying";
+constexpr const char* kAnimation = "phiz_animation";
 // Above the card, on its backdrop.
 constexpr eng::Vec2 kBackdrop{375, 1200};
 constexpr double kIntoTheFlight = 0.25;
 
-std::shared_ptr<eng::Node> botSeat() {
-    const auto& game = ModuleManager::get().game;
-    const auto view = game ? game->gameView() : nullptr;
-    return view ? view->getUserWidgetByUin(CardVisit::kBot1) : nullptr;
+// The drawn label reading the bot's nick on its seat (the card is not open yet).
+std::shared_ptr<eng::Node> botName() {
+    std::shared_ptr<eng::Node> found;
+    const std::function<void(const std::shared_ptr<eng::Node>&)> walk =
+        [&](const std::shared_ptr<eng::Node>& n) {
+            if (found || !n || !n->isVisible()) {
+                return;
+            }
+            if (const auto label = std::dynamic_pointer_cast<eng::Label>(n);
+                label && label->getString() == CardVisit::kBot) {
+                found = n;
+                return;
+            }
+            for (const auto& child : n->getChildren()) {
+                walk(child);
+            }
+        };
+    walk(eng::Director::getInstance()->getRunningScene());
+    return found;
 }
 
 std::shared_ptr<eng::ui::Widget> firstEmoticon() {
@@ -43,12 +59,8 @@ double now() {
 
 CardVisit::CardVisit() : Visit(kName) {
     step(
-        "Bot 1's seat to tap", [] { return settled(botSeat()); },
-        [this] {
-            const auto seat = std::dynamic_pointer_cast<table::User>(botSeat());
-            const auto view = seat ? seat->getParent() : nullptr;
-            tapAt(view ? view->convertToWorldSpace(seat->getCenPos()) : SceneProbe::centre(*botSeat()));
-        });
+        "Bot 1's seat to tap", [] { return !SceneProbe::find(kCard) && botName() != nullptr; },
+        [this] { tap(botName()); });
     step(
         "the card popped in with its emoticons lit",
         [] { return settled(SceneProbe::find(kCard)) && firstEmoticon() != nullptr; },
@@ -59,7 +71,7 @@ CardVisit::CardVisit() : Visit(kName) {
     step(
         "the emoticon a quarter second into its flight",
         [this] {
-            if (InteractPhizManager::get().inFlight() == 0) {
+            if (!SceneProbe::find(kFlying)) {
                 return false;
             }
             if (thrownAt_ < 0) {
@@ -69,7 +81,7 @@ CardVisit::CardVisit() : Visit(kName) {
         },
         [this] { screenshot("throw.png"); });
     step(
-        "the throw ended", [] { return InteractPhizManager::get().inFlight() == 0; },
+        "the throw ended", [] { return !SceneProbe::find(kFlying) && !SceneProbe::find(kAnimation); },
         [this] { tapAt(kBackdrop); });
     step("the card closed", [] { return !SceneProbe::find(kCard); });
 }

@@ -124,6 +124,7 @@ eng::BezierConfig InteractPhizManager::getBezierConfig(const eng::Vec2& from, co
 
 std::shared_ptr<eng::Node> InteractPhizManager::getArmatureAnimation(const std::string& name) {
     auto armature = eng::Armature::create(name);
+    armature->setName(ANIMATION_NAME);
     auto ticket = std::make_shared<Ticket>(state_);
     armature->getAnimation().setMovementEventCallFunc(
         [ticket](eng::Armature* self, eng::MovementEventType type, const std::string&) {
@@ -161,6 +162,7 @@ InteractPhizManager::playArmatureAnimation(const eng::Vec2& from, const eng::Vec
         nodes.push_back(second);
     }
     const auto flying = eng::Sprite::create(GameRes::path(plan->picture));
+    flying->setName(FLYING_NAME);
     flying->setPosition(from);
     flying->setFlippedX(plan->flip);
     nodes.push_back(flying);

@@ -30,6 +30,9 @@ public:
     static constexpr float FLIGHT_TIME = 0.5f;
     static constexpr float CURVE_RISE = 100; // both control points stand this high above their ends
     static constexpr float FISH_SPEED = 0.4f;
+    // The names of a throw's flying picture and of its animation at the target.
+    static constexpr const char* FLYING_NAME = "phiz_flying";
+    static constexpr const char* ANIMATION_NAME = "phiz_animation";
 
     // One throw worked out from its points, id and flip: pure values, any thread.
     struct FlightPlan {
