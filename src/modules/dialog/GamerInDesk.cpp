@@ -152,7 +152,7 @@ void GamerInDesk::updateWithData(int64_t uin, const native::pb::MessageReader& m
     }
     const int sex = static_cast<int>(model.getInt("sex").value_or(0));
     if (const auto icon = widget<eng::ui::ImageView>("img_sex"); icon && nick) {
-        icon->loadTexture(GameRes::pathWith("img_user_info_my_sex", std::to_string(sex)));
+        icon->loadTexture(GameRes::path("img_user_info_my_sex", sex));
         const float right =
             nick->getPositionX() + nick->getContentSize().width * (1 - nick->getAnchorPoint().x);
         icon->setPositionX(right + 10 + icon->getContentSize().width * icon->getAnchorPoint().x);
@@ -456,7 +456,7 @@ void GamerInDesk::voiceArrived(const std::string&) {
     }
     std::vector<std::string> frames;
     for (int i = 1; i <= 3; ++i) {
-        frames.push_back(GameRes::pathWith("img_play_voice", std::to_string(i)));
+        frames.push_back(GameRes::path("img_play_voice", i));
     }
     auto animation = eng::Sprite::create(frames.front());
     animation->setTag(kVoiceAnimationTag);
