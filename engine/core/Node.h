@@ -210,6 +210,21 @@ private:
     void detachChild(std::size_t index, bool cleanup);
     std::size_t indexOfChild(const Node* child) const;
 
+    // What a frame's actions read and write comes first, beside the vtable pointer, so that stepping
+    // a node's actions touches as few of its cache lines as may be.
+    Vec2 position_;
+    float scaleX_ = 1.f, scaleY_ = 1.f;
+    float rotation_ = 0.f;
+    float rotation3DY_ = 0.f;
+    std::uint8_t opacity_ = 255;
+    Color3B color_;
+    bool visible_ = true;
+    mutable bool transformDirty_ = true;
+    bool running_ = false;
+    bool paused_ = true;
+    Vec2 anchor_;
+    Size size_;
+
     Node* parent_ = nullptr;
     mutable std::vector<std::shared_ptr<Node>> children_;
     mutable bool reorderDirty_ = false;
@@ -219,24 +234,12 @@ private:
     std::string name_;
     std::any userData_;
 
-    Vec2 position_;
-    Vec2 anchor_;
-    Size size_;
-    float scaleX_ = 1.f, scaleY_ = 1.f;
-    float rotation_ = 0.f;
-    float rotation3DY_ = 0.f;
-    bool visible_ = true;
-    mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
 
-    std::uint8_t opacity_ = 255;
-    Color3B color_;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     int localZOrder_ = 0;
 
-    bool running_ = false;
-    bool paused_ = true;
     bool transitionFinished_ = false;
     bool cleanedUp_ = false;
     int nextListenerId_ = 1;

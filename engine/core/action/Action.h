@@ -8,7 +8,9 @@
 // stops the action (or removes the node) cancels the rest of the composite's frame.
 //
 // ActionInterval keeps the exact elapsed time: its first step already counts, nothing is lost.
-// Actions are not shared between running nodes; clone() makes a fresh copy.
+// Actions are not shared between running nodes; clone() makes a fresh copy. The engine's create()
+// functions make them in the ActionPool. The fields that a frame reads come first, beside the
+// vtable pointer.
 #pragma once
 
 #include <memory>
@@ -17,7 +19,7 @@ namespace eng {
 
 class Node;
 
-class Action : public std::enable_shared_from_this<Action> {
+class Action {
 public:
     static constexpr const char* TAG = "Action";
     static constexpr int INVALID_TAG = -1;
@@ -45,9 +47,9 @@ protected:
     Node* target_ = nullptr;
 
 private:
+    const Action* outer_ = nullptr;
     int tag_ = INVALID_TAG;
     bool cancelled_ = false;
-    const Action* outer_ = nullptr;
 };
 
 // An action with a known duration (seconds); the building block of sequences.

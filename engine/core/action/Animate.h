@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/action/Action.h"
+#include "engine/core/action/ActionPool.h"
 
 namespace eng {
 
@@ -41,7 +42,7 @@ private:
 class Animate : public ActionInterval {
 public:
     static std::shared_ptr<Animate> create(std::shared_ptr<Animation> animation) {
-        return std::make_shared<Animate>(std::move(animation));
+        return makeAction<Animate>(std::move(animation));
     }
     explicit Animate(std::shared_ptr<Animation> animation);
     std::shared_ptr<Action> clone() const override { return create(animation_); }

@@ -1,17 +1,21 @@
 #include "engine/core/action/ColorActions.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Node.h"
 
 namespace eng {
 
 namespace {
-// Eases may overshoot: keep the channel a byte.
+// Eases may overshoot: keep the channel a byte. Rounds half away from zero, as lround does (in
+// double, where v + 0.5 is exact), without the library call; NaN gives 0.
 std::uint8_t lerpByte(std::uint8_t a, std::uint8_t b, float t) {
-    float v = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t;
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    const float v = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t;
+    if (!(v > 0.f)) {
+        return 0;
+    }
+    if (v >= 255.f) {
+        return 255;
+    }
+    return static_cast<std::uint8_t>(static_cast<double>(v) + 0.5);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/action/Action.h"
+#include "engine/core/action/ActionPool.h"
 #include "engine/core/math/Color.h"
 
 namespace eng {
@@ -14,7 +15,7 @@ namespace eng {
 class FadeTo : public ActionInterval {
 public:
     static std::shared_ptr<FadeTo> create(float d, std::uint8_t opacity) {
-        return std::make_shared<FadeTo>(d, opacity);
+        return makeAction<FadeTo>(d, opacity);
     }
     FadeTo(float d, std::uint8_t opacity) : ActionInterval(d), to_(opacity) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, to_); }
@@ -28,23 +29,21 @@ protected:
 
 class FadeIn : public FadeTo {
 public:
-    static std::shared_ptr<FadeIn> create(float d) { return std::make_shared<FadeIn>(d); }
+    static std::shared_ptr<FadeIn> create(float d) { return makeAction<FadeIn>(d); }
     explicit FadeIn(float d) : FadeTo(d, 255) {}
     std::shared_ptr<Action> clone() const override { return create(duration_); }
 };
 
 class FadeOut : public FadeTo {
 public:
-    static std::shared_ptr<FadeOut> create(float d) { return std::make_shared<FadeOut>(d); }
+    static std::shared_ptr<FadeOut> create(float d) { return makeAction<FadeOut>(d); }
     explicit FadeOut(float d) : FadeTo(d, 0) {}
     std::shared_ptr<Action> clone() const override { return create(duration_); }
 };
 
 class TintTo : public ActionInterval {
 public:
-    static std::shared_ptr<TintTo> create(float d, const Color3B& c) {
-        return std::make_shared<TintTo>(d, c);
-    }
+    static std::shared_ptr<TintTo> create(float d, const Color3B& c) { return makeAction<TintTo>(d, c); }
     static std::shared_ptr<TintTo> create(float d, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         return create(d, Color3B{r, g, b});
     }

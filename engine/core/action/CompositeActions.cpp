@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/math/Quotient.h"
+
 namespace eng {
 
 namespace {
@@ -28,7 +30,7 @@ FiniteActionList cloneAll(const FiniteActionList& actions) {
 // --- Sequence ---
 
 std::shared_ptr<Sequence> Sequence::create(FiniteActionList actions) {
-    return std::make_shared<Sequence>(std::move(actions));
+    return makeAction<Sequence>(std::move(actions));
 }
 
 Sequence::Sequence(FiniteActionList actions)
@@ -39,6 +41,7 @@ Sequence::Sequence(FiniteActionList actions)
         t += a->getDuration();
     }
     duration_ = static_cast<float>(t);
+    last_ = static_cast<int>(actions_.size()) - 1;
 }
 
 std::shared_ptr<Action> Sequence::clone() const {
@@ -65,16 +68,17 @@ void Sequence::enter(int index) {
     running_ = actions_[i].get();
     runningStart_ = starts_[i];
     runningDuration_ = running_->getDuration();
+    runningInverse_ = runningDuration_ > 0.0 ? 1.0 / runningDuration_ : 0.0;
     running_->setOuter(this);
     running_->startWithTarget(target_);
 }
 
 void Sequence::update(float t) {
-    if (actions_.empty()) {
+    if (last_ < 0) {
         return;
     }
     const double pos = static_cast<double>(clamp01(t)) * duration_;
-    const int last = static_cast<int>(actions_.size()) - 1;
+    const int last = last_;
     if (current_ < 0) {
         enter(0);
         currentStopped_ = false;
@@ -94,8 +98,7 @@ void Sequence::update(float t) {
             enter(current_ + 1);
             continue;
         }
-        const double local = d > 0.0 ? std::clamp((pos - runningStart_) / d, 0.0, 1.0) : 1.0;
-        a.update(static_cast<float>(local));
+        a.update(d > 0.0 ? clamp01(quotientToFloat(pos - runningStart_, d, runningInverse_)) : 1.f);
         return;
     }
 }
@@ -103,7 +106,7 @@ void Sequence::update(float t) {
 // --- Spawn ---
 
 std::shared_ptr<Spawn> Spawn::create(FiniteActionList actions) {
-    return std::make_shared<Spawn>(std::move(actions));
+    return makeAction<Spawn>(std::move(actions));
 }
 
 Spawn::Spawn(FiniteActionList actions) : ActionInterval(0.f), actions_(withoutNulls(std::move(actions))) {
@@ -242,7 +245,11 @@ void RepeatForever::step(float dt) {
         elapsed_ = std::max(0.0, elapsed_ - d);
         inner_->startWithTarget(target_);
     }
-    inner_->update(static_cast<float>(elapsed_ / d));
+    if (d != inverseOf_) {
+        inverseOf_ = d;
+        inverse_ = 1.0 / d;
+    }
+    inner_->update(quotientToFloat(elapsed_, d, inverse_));
 }
 
 } // namespace eng

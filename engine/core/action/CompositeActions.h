@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/action/Action.h"
+#include "engine/core/action/ActionPool.h"
 
 namespace eng {
 
@@ -40,13 +41,16 @@ public:
 private:
     void enter(int index);
 
-    FiniteActionList actions_;
-    std::vector<double> starts_;
-    int current_ = -1;
-    bool currentStopped_ = true;
+    // The running step's action, start and duration, read by every frame, before the lists.
     FiniteTimeAction* running_ = nullptr; // actions_[current_]
     double runningStart_ = 0.0;
     double runningDuration_ = 0.0;
+    double runningInverse_ = 0.0; // 1 / runningDuration_
+    int current_ = -1;
+    int last_ = -1; // the index of the last action
+    bool currentStopped_ = true;
+    FiniteActionList actions_;
+    std::vector<double> starts_;
 };
 
 class Spawn : public ActionInterval {
@@ -71,7 +75,7 @@ private:
 class Repeat : public ActionInterval {
 public:
     static std::shared_ptr<Repeat> create(std::shared_ptr<FiniteTimeAction> action, unsigned times) {
-        return std::make_shared<Repeat>(std::move(action), times);
+        return makeAction<Repeat>(std::move(action), times);
     }
     Repeat(std::shared_ptr<FiniteTimeAction> action, unsigned times);
     std::shared_ptr<Action> clone() const override { return create(inner_->cloneFinite(), times_); }
@@ -88,7 +92,7 @@ private:
 class RepeatForever : public Action {
 public:
     static std::shared_ptr<RepeatForever> create(std::shared_ptr<ActionInterval> action) {
-        return std::make_shared<RepeatForever>(std::move(action));
+        return makeAction<RepeatForever>(std::move(action));
     }
     explicit RepeatForever(std::shared_ptr<ActionInterval> action) : inner_(std::move(action)) {}
     std::shared_ptr<Action> clone() const override {
@@ -102,6 +106,8 @@ public:
 private:
     std::shared_ptr<ActionInterval> inner_;
     double elapsed_ = 0.0;
+    double inverseOf_ = 0.0; // the inner duration whose reciprocal inverse_ is
+    double inverse_ = 0.0;
 };
 
 } // namespace eng

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/action/Action.h"
+#include "engine/core/action/ActionPool.h"
 
 namespace eng {
 
@@ -22,6 +23,12 @@ public:
 
 protected:
     std::shared_ptr<ActionInterval> cloneInner() const;
+    // update(t) of an ease of the final kind Self: its ease is called directly, not through the vtable.
+    template <class Self> void updateWith(const Self& self, float t) {
+        if (inner_) {
+            inner_->update(self.Self::ease(t));
+        }
+    }
 
 private:
     std::shared_ptr<ActionInterval> inner_;
@@ -31,21 +38,22 @@ template <class Self> class EaseOf : public ActionEase {
 public:
     using ActionEase::ActionEase;
     static std::shared_ptr<Self> create(std::shared_ptr<ActionInterval> inner) {
-        return std::make_shared<Self>(std::move(inner));
+        return makeAction<Self>(std::move(inner));
     }
     std::shared_ptr<Action> clone() const override { return create(cloneInner()); }
+    void update(float t) override { updateWith(static_cast<const Self&>(*this), t); }
 };
 
 // clang-format off
-class EaseSineIn : public EaseOf<EaseSineIn> { public: using EaseOf::EaseOf; float ease(float t) const override; };
-class EaseSineOut : public EaseOf<EaseSineOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
-class EaseSineInOut : public EaseOf<EaseSineInOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
-class EaseExponentialIn : public EaseOf<EaseExponentialIn> { public: using EaseOf::EaseOf; float ease(float t) const override; };
-class EaseExponentialOut : public EaseOf<EaseExponentialOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
-class EaseExponentialInOut : public EaseOf<EaseExponentialInOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
-class EaseBackIn : public EaseOf<EaseBackIn> { public: using EaseOf::EaseOf; float ease(float t) const override; };
-class EaseBackOut : public EaseOf<EaseBackOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
-class EaseBackInOut : public EaseOf<EaseBackInOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseSineIn final : public EaseOf<EaseSineIn> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseSineOut final : public EaseOf<EaseSineOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseSineInOut final : public EaseOf<EaseSineInOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseExponentialIn final : public EaseOf<EaseExponentialIn> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseExponentialOut final : public EaseOf<EaseExponentialOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseExponentialInOut final : public EaseOf<EaseExponentialInOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseBackIn final : public EaseOf<EaseBackIn> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseBackOut final : public EaseOf<EaseBackOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
+class EaseBackInOut final : public EaseOf<EaseBackInOut> { public: using EaseOf::EaseOf; float ease(float t) const override; };
 // clang-format on
 
 template <class Self> class EaseElasticOf : public ActionEase {
@@ -55,9 +63,10 @@ public:
         : ActionEase(std::move(inner)), period_(period > 0.f ? period : DEFAULT_PERIOD) {}
     static std::shared_ptr<Self> create(std::shared_ptr<ActionInterval> inner,
                                         float period = DEFAULT_PERIOD) {
-        return std::make_shared<Self>(std::move(inner), period);
+        return makeAction<Self>(std::move(inner), period);
     }
     std::shared_ptr<Action> clone() const override { return create(cloneInner(), period_); }
+    void update(float t) override { updateWith(static_cast<const Self&>(*this), t); }
     float getPeriod() const { return period_; }
 
 protected:
@@ -65,9 +74,9 @@ protected:
 };
 
 // clang-format off
-class EaseElasticIn : public EaseElasticOf<EaseElasticIn> { public: using EaseElasticOf::EaseElasticOf; float ease(float t) const override; };
-class EaseElasticOut : public EaseElasticOf<EaseElasticOut> { public: using EaseElasticOf::EaseElasticOf; float ease(float t) const override; };
-class EaseElasticInOut : public EaseElasticOf<EaseElasticInOut> { public: using EaseElasticOf::EaseElasticOf; float ease(float t) const override; };
+class EaseElasticIn final : public EaseElasticOf<EaseElasticIn> { public: using EaseElasticOf::EaseElasticOf; float ease(float t) const override; };
+class EaseElasticOut final : public EaseElasticOf<EaseElasticOut> { public: using EaseElasticOf::EaseElasticOf; float ease(float t) const override; };
+class EaseElasticInOut final : public EaseElasticOf<EaseElasticInOut> { public: using EaseElasticOf::EaseElasticOf; float ease(float t) const override; };
 // clang-format on
 
 } // namespace eng

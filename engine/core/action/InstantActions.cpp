@@ -13,7 +13,7 @@ void Hide::update(float) {
 }
 
 std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
-    return std::make_shared<CallFunc>(std::move(fn));
+    return makeAction<CallFunc>(std::move(fn));
 }
 
 void CallFunc::update(float) {

@@ -8,19 +8,20 @@
 #include <memory>
 
 #include "engine/core/action/Action.h"
+#include "engine/core/action/ActionPool.h"
 
 namespace eng {
 
 class Show : public ActionInstant {
 public:
-    static std::shared_ptr<Show> create() { return std::make_shared<Show>(); }
+    static std::shared_ptr<Show> create() { return makeAction<Show>(); }
     std::shared_ptr<Action> clone() const override { return create(); }
     void update(float t) override;
 };
 
 class Hide : public ActionInstant {
 public:
-    static std::shared_ptr<Hide> create() { return std::make_shared<Hide>(); }
+    static std::shared_ptr<Hide> create() { return makeAction<Hide>(); }
     std::shared_ptr<Action> clone() const override { return create(); }
     void update(float t) override;
 };
@@ -38,9 +39,7 @@ private:
 
 class RemoveSelf : public ActionInstant {
 public:
-    static std::shared_ptr<RemoveSelf> create(bool cleanup = true) {
-        return std::make_shared<RemoveSelf>(cleanup);
-    }
+    static std::shared_ptr<RemoveSelf> create(bool cleanup = true) { return makeAction<RemoveSelf>(cleanup); }
     explicit RemoveSelf(bool cleanup) : cleanup_(cleanup) {}
     std::shared_ptr<Action> clone() const override { return create(cleanup_); }
     void update(float t) override;

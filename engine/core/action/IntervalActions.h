@@ -11,13 +11,14 @@
 #include <memory>
 
 #include "engine/core/action/Action.h"
+#include "engine/core/action/ActionPool.h"
 #include "engine/core/math/Vec2.h"
 
 namespace eng {
 
 class DelayTime : public ActionInterval {
 public:
-    static std::shared_ptr<DelayTime> create(float d) { return std::make_shared<DelayTime>(d); }
+    static std::shared_ptr<DelayTime> create(float d) { return makeAction<DelayTime>(d); }
     explicit DelayTime(float d) : ActionInterval(d) {}
     std::shared_ptr<Action> clone() const override { return create(duration_); }
 };
@@ -25,9 +26,7 @@ using Delay = DelayTime;
 
 class MoveBy : public ActionInterval {
 public:
-    static std::shared_ptr<MoveBy> create(float d, const Vec2& delta) {
-        return std::make_shared<MoveBy>(d, delta);
-    }
+    static std::shared_ptr<MoveBy> create(float d, const Vec2& delta) { return makeAction<MoveBy>(d, delta); }
     MoveBy(float d, const Vec2& delta) : ActionInterval(d), delta_(delta) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, delta_); }
     void startWithTarget(Node* target) override;
@@ -40,9 +39,7 @@ protected:
 
 class MoveTo : public MoveBy {
 public:
-    static std::shared_ptr<MoveTo> create(float d, const Vec2& end) {
-        return std::make_shared<MoveTo>(d, end);
-    }
+    static std::shared_ptr<MoveTo> create(float d, const Vec2& end) { return makeAction<MoveTo>(d, end); }
     MoveTo(float d, const Vec2& end) : MoveBy(d, Vec2::ZERO), end_(end) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, end_); }
     void startWithTarget(Node* target) override;
@@ -53,9 +50,9 @@ private:
 
 class ScaleTo : public ActionInterval {
 public:
-    static std::shared_ptr<ScaleTo> create(float d, float s) { return std::make_shared<ScaleTo>(d, s, s); }
+    static std::shared_ptr<ScaleTo> create(float d, float s) { return makeAction<ScaleTo>(d, s, s); }
     static std::shared_ptr<ScaleTo> create(float d, float sx, float sy) {
-        return std::make_shared<ScaleTo>(d, sx, sy);
+        return makeAction<ScaleTo>(d, sx, sy);
     }
     ScaleTo(float d, float sx, float sy) : ActionInterval(d), endX_(sx), endY_(sy) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, endX_, endY_); }
@@ -69,9 +66,9 @@ protected:
 
 class ScaleBy : public ScaleTo {
 public:
-    static std::shared_ptr<ScaleBy> create(float d, float s) { return std::make_shared<ScaleBy>(d, s, s); }
+    static std::shared_ptr<ScaleBy> create(float d, float s) { return makeAction<ScaleBy>(d, s, s); }
     static std::shared_ptr<ScaleBy> create(float d, float sx, float sy) {
-        return std::make_shared<ScaleBy>(d, sx, sy);
+        return makeAction<ScaleBy>(d, sx, sy);
     }
     ScaleBy(float d, float sx, float sy) : ScaleTo(d, sx, sy), byX_(sx), byY_(sy) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, byX_, byY_); }
@@ -83,7 +80,7 @@ private:
 
 class RotateBy : public ActionInterval {
 public:
-    static std::shared_ptr<RotateBy> create(float d, float deg) { return std::make_shared<RotateBy>(d, deg); }
+    static std::shared_ptr<RotateBy> create(float d, float deg) { return makeAction<RotateBy>(d, deg); }
     RotateBy(float d, float deg) : ActionInterval(d), delta_(deg) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, delta_); }
     void startWithTarget(Node* target) override;
@@ -96,7 +93,7 @@ protected:
 
 class RotateTo : public RotateBy {
 public:
-    static std::shared_ptr<RotateTo> create(float d, float deg) { return std::make_shared<RotateTo>(d, deg); }
+    static std::shared_ptr<RotateTo> create(float d, float deg) { return makeAction<RotateTo>(d, deg); }
     RotateTo(float d, float deg) : RotateBy(d, 0.f), end_(deg) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, end_); }
     void startWithTarget(Node* target) override;
@@ -115,7 +112,7 @@ struct BezierConfig {
 class BezierBy : public ActionInterval {
 public:
     static std::shared_ptr<BezierBy> create(float d, const BezierConfig& c) {
-        return std::make_shared<BezierBy>(d, c);
+        return makeAction<BezierBy>(d, c);
     }
     BezierBy(float d, const BezierConfig& c) : ActionInterval(d), config_(c) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, config_); }
@@ -130,7 +127,7 @@ protected:
 class BezierTo : public BezierBy {
 public:
     static std::shared_ptr<BezierTo> create(float d, const BezierConfig& c) {
-        return std::make_shared<BezierTo>(d, c);
+        return makeAction<BezierTo>(d, c);
     }
     BezierTo(float d, const BezierConfig& c) : BezierBy(d, c), absolute_(c) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, absolute_); }
@@ -143,7 +140,7 @@ private:
 class FlipY3D : public ActionInterval {
 public:
     static std::shared_ptr<FlipY3D> create(float d, float fromDeg, float toDeg) {
-        return std::make_shared<FlipY3D>(d, fromDeg, toDeg);
+        return makeAction<FlipY3D>(d, fromDeg, toDeg);
     }
     FlipY3D(float d, float fromDeg, float toDeg) : ActionInterval(d), from_(fromDeg), to_(toDeg) {}
     std::shared_ptr<Action> clone() const override { return create(duration_, from_, to_); }

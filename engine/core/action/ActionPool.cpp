@@ -1,0 +1,95 @@
+#include "engine/core/action/ActionPool.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TEXAS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TEXAS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TEXAS_POISON(p, n) ((void)(p), (void)(n))
+#define TEXAS_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace eng {
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kClasses = ActionPool::MAX_SLOT / ActionPool::GRAIN;
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+
+struct Pool {
+    std::mutex lock;
+    std::array<FreeSlot*, kClasses> free{};
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::byte* next = nullptr; // the untouched rest of the newest block
+    std::byte* end = nullptr;
+};
+
+Pool& pool() {
+    // Never destroyed: actions held by statics are released after every other static is gone.
+    static Pool* p = new Pool();
+    return *p;
+}
+
+bool pooled(std::size_t bytes, std::size_t alignment) {
+    return bytes > 0 && bytes <= ActionPool::MAX_SLOT && alignment <= ActionPool::GRAIN;
+}
+
+std::size_t classOf(std::size_t bytes) {
+    return (bytes + ActionPool::GRAIN - 1) / ActionPool::GRAIN - 1;
+}
+
+} // namespace
+
+void* ActionPool::allocate(std::size_t bytes, std::size_t alignment) {
+    if (!pooled(bytes, alignment)) {
+        return ::operator new (bytes, std::align_val_t{alignment});
+    }
+    const std::size_t c = classOf(bytes);
+    const std::size_t slot = (c + 1) * GRAIN;
+    Pool& p = pool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    if (FreeSlot* s = p.free[c]) {
+        TEXAS_UNPOISON(s, slot);
+        p.free[c] = s->next;
+        return s;
+    }
+    if (p.next == nullptr || static_cast<std::size_t>(p.end - p.next) < slot) {
+        // The rest of the old block (less than one slot of this class) stays unused.
+        p.blocks.push_back(std::make_unique<std::byte[]>(kBlockBytes));
+        p.next = p.blocks.back().get();
+        p.end = p.next + kBlockBytes;
+        TEXAS_POISON(p.next, kBlockBytes);
+    }
+    void* s = p.next;
+    p.next += slot;
+    TEXAS_UNPOISON(s, slot);
+    return s;
+}
+
+void ActionPool::deallocate(void* ptr, std::size_t bytes, std::size_t alignment) noexcept {
+    if (ptr == nullptr) {
+        return;
+    }
+    if (!pooled(bytes, alignment)) {
+        ::operator delete (ptr, std::align_val_t{alignment});
+        return;
+    }
+    const std::size_t c = classOf(bytes);
+    Pool& p = pool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    auto* s = static_cast<FreeSlot*>(ptr);
+    s->next = p.free[c];
+    p.free[c] = s;
+    TEXAS_POISON(reinterpret_cast<std::byte*>(s) + sizeof(FreeSlot), (c + 1) * GRAIN - sizeof(FreeSlot));
+}
+
+} // namespace eng
