@@ -4,14 +4,18 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/math/AffineTransform.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
+#include "engine/ui/Widget.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -73,12 +77,44 @@ bool blank(const std::string& text) {
     return text.find_first_not_of(" \t\n") == std::string::npos;
 }
 
+// Draws nothing. A visit into it does what a draw does to the scene besides drawing: lists and linear
+// layouts changed since the last draw are laid out.
+class DryDraw : public eng::DrawContext {
+public:
+    void drawTriangles(const eng::Texture*, const eng::DrawVertex*, std::size_t, const int*, std::size_t,
+                       const eng::AffineTransform&, eng::BlendMode) override {}
+
+protected:
+    void applyClip(const std::optional<eng::Rect>&) override {}
+};
+
+// The world rectangle to which `node` clips itself and its children, within `outer`, as the draw clips:
+// a clipping widget (a scroll or list view, a panel with clipping on) to its content rectangle, a
+// clipping node to its region; any other node keeps `outer`.
+std::optional<eng::Rect> clipOf(const eng::Node& node, const eng::AffineTransform& world,
+                                const std::optional<eng::Rect>& outer) {
+    std::optional<eng::Rect> own;
+    if (const auto* widget = dynamic_cast<const eng::ui::Widget*>(&node);
+        widget && widget->isClippingEnabled()) {
+        own = world.apply(eng::Rect(eng::Vec2::ZERO, node.getContentSize()));
+    } else if (const auto* clipper = dynamic_cast<const eng::ClippingNode*>(&node);
+               clipper && clipper->isClippingEnabled()) {
+        own = world.apply(clipper->getClippingRegion());
+    }
+    if (!own) {
+        return outer;
+    }
+    return outer ? eng::intersectRects(*outer, *own) : *own;
+}
+
 class Walker {
 public:
     explicit Walker(std::vector<Item>& items) : items_(items) {}
 
-    // Walks `node` in draw order: children below zero first, the node itself, then the rest.
-    void walk(const eng::Node& node, const eng::AffineTransform& parentWorld, int parentAlpha, int group) {
+    // Walks `node` in draw order: children below zero first, the node itself, then the rest;
+    // `parentClip` is the clip around it (none: only the screen's edge).
+    void walk(const eng::Node& node, const eng::AffineTransform& parentWorld, int parentAlpha, int group,
+              const std::optional<eng::Rect>& parentClip = std::nullopt) {
         if (!node.isVisible()) {
             return;
         }
@@ -86,24 +122,28 @@ public:
             group = ++groups_;
         }
         const eng::AffineTransform world = node.getNodeToParentTransform().concat(parentWorld);
+        const std::optional<eng::Rect> clip = clipOf(node, world, parentClip);
         const int alpha = node.getOpacity() * parentAlpha / 255;
         const int down = node.isCascadeOpacityEnabled() ? alpha : 255;
         const auto& kids = node.getChildren();
         std::size_t i = 0;
         for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) {
-            walk(*kids[i], world, down, group);
+            walk(*kids[i], world, down, group, clip);
         }
         if (alpha > 10) {
+            clip_ = clip;
             collect(node, world, group);
         }
         for (; i < kids.size(); ++i) {
-            walk(*kids[i], world, down, group);
+            walk(*kids[i], world, down, group, clip);
         }
     }
     int newGroup() { return ++groups_; }
 
 private:
-    void add(const eng::Node& node, Kind kind, const eng::Rect& rect, std::string text, int group) {
+    // A node counts only where it shows inside its clip; one clipped away wholly is left out.
+    void add(const eng::Node& node, Kind kind, const eng::Rect& drawn, std::string text, int group) {
+        const eng::Rect rect = clip_ ? eng::intersectRects(drawn, *clip_) : drawn;
         if (rect.size.width <= 0 || rect.size.height <= 0) {
             return;
         }
@@ -138,6 +178,8 @@ private:
 
     std::vector<Item>& items_;
     int groups_ = 0;
+    // The clip of the node being collected.
+    std::optional<eng::Rect> clip_;
 };
 
 bool ancestorOf(const eng::Node* a, const eng::Node* b) {
@@ -216,12 +258,15 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
     if (!start) {
         return lines;
     }
+    const eng::AffineTransform base =
+        start->getParent() ? start->getParent()->getNodeToWorldTransform() : eng::AffineTransform::IDENTITY;
+    // What the screenshot shows: a list filled since the last draw stands where that draw lays it out.
+    DryDraw dry;
+    start->visit(dry, base, eng::Color4B::WHITE);
     std::vector<Item> items;
     Walker walker(items);
     // The game layer is the table's group (0); every child of the other root layers is a group of
     // its own.
-    const eng::AffineTransform base =
-        start->getParent() ? start->getParent()->getNodeToWorldTransform() : eng::AffineTransform::IDENTITY;
     for (const auto& layer : start->getChildren()) {
         if (layer->getName() == kGameLayer) {
             walker.walk(*layer, base, 255, 0);
@@ -231,8 +276,9 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
             continue;
         }
         const eng::AffineTransform world = layer->getNodeToParentTransform().concat(base);
+        const std::optional<eng::Rect> clip = clipOf(*layer, world, std::nullopt);
         for (const auto& child : layer->getChildren()) {
-            walker.walk(*child, world, layer->getOpacity(), walker.newGroup());
+            walker.walk(*child, world, layer->getOpacity(), walker.newGroup(), clip);
         }
     }
     // The table's screen is where its layout lies: an in-desk panel slides the whole table aside.

@@ -1,7 +1,10 @@
 // LayoutCheck: what a person would call a drawing fault on the table, looked for at each screenshot.
 // It walks the drawn scene in draw order and collects the labels (texts), cards, buttons and banners
 // (the WIN ribbon and the all-in marks) that can be seen (the node and every ancestor visible, not fully
-// transparent). Two rules:
+// transparent), each where it shows: a node inside a clipping node or widget (a scroll or list view, a
+// clipping panel) counts only for its part inside that clip, and one clipped away wholly is not checked.
+// It sees the scene as the screenshot draws it: a visit that draws nothing first lays out what the next
+// draw would (lists and linear layouts changed since the last draw). Two rules:
 // - every label, card and button lies inside the screen (750 x 1334, a point of slack);
 // - no label overlaps a card, banner, button or other label, unless one of the two is the other's
 //   ancestor (a button's title, a label on its own background).
@@ -11,7 +14,8 @@
 // its own nodes. The check knows nodes by what the engine tells (labels, buttons) and by their names (cards
 // "Card", the all-in marks "UserAllIn", the WIN ribbon "pop_win_ribbon", seats "left_user" and "right_user"),
 // as the driver reaches no table code. Each fault is one line naming the node (its seat by its place, its
-// names up the tree, its kind and text) and, for a cover, the other node. Read only: it changes no node.
+// names up the tree, its kind and text, the part of it that shows) and, for a cover, the other node. It
+// changes no node beyond that layout.
 // Frame-loop thread only.
 #pragma once
 
