@@ -11,7 +11,8 @@
 //   "top_listview"     the row of hands from the hidden template "img_kuang": the leader first, then
 //                      the opponents with outs; nick, the leader text or the outs count, the cards
 //   "panel_publiccard" the community cards of the desk, face up
-//   "listview"         the grid of outs, 14 to a page item of 550 x 175
+//   "listview"         the grid of outs, 14 to a page item of 550 x 175, two rows of seven cards
+//                      that stand wholly inside the page
 // and the watch copy's look (opening parameter isInVisible): no time-bank button, the countdown in its
 // place, the waiting text shown. Each piece is drawn by its own call at opening, in the order the
 // panel's Part gives; a layout without one of these widgets leaves that piece out. The panels make no
@@ -39,8 +40,10 @@ public:
     static constexpr const char* TAG = "RiskDecisionPanel";
     static constexpr float OUTS_PAGE_WIDTH = 550;
     static constexpr float OUTS_PAGE_HEIGHT = 175;
-    static constexpr float OUTS_SCALE_X = 0.7f;
-    static constexpr float OUTS_SCALE_Y = 0.67f;
+    // The outs at the board's scale: two rows of our cards fit a page 175 high, within the list that
+    // clips it, only at that size (at 0.7 x 0.67 they are 113 high).
+    static constexpr float OUTS_SCALE_X = 0.5f;
+    static constexpr float OUTS_SCALE_Y = 0.48f;
     static constexpr float BOARD_SCALE_X = 0.5f;
     static constexpr float BOARD_SCALE_Y = 0.48f;
     static constexpr float HAND_SCALE = 0.5f;

@@ -23,7 +23,8 @@ public:
     static constexpr eng::Color3B YELLOWCOLOR{244, 191, 74};
     static constexpr eng::Color3B GREENCOLOR{22, 245, 35};
     static constexpr eng::Color3B OTHERWAYOFF{165, 165, 165};
-    // The watch copy's countdown caption and seconds, in the 750-wide design.
+    // The watch copy's countdown caption (its left edge: it ends before the pot field) and seconds (their
+    // centre), in the 750-wide design.
     static constexpr float COPY_CAPTION_X = 502;
     static constexpr float COPY_SECONDS_X = 597;
 

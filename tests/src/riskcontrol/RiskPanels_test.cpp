@@ -322,7 +322,7 @@ TEST_F(RiskPanelsTest, WatchCopyMirrorsTheLeadersLiveChoiceAndGoesBackToTheNotic
     EXPECT_EQ(text(kTips, "lbl_waitbuy"), GameTxt::text("risk_waittingbuyinsurance"));
 }
 
-TEST_F(RiskPanelsTest, TheLeadersOwnEchoChangesNothingAndFifteenOutsMakeTwoPages) {
+TEST_F(RiskPanelsTest, TheLeadersOwnEchoChangesNothingAndFifteenOutsMakeTwoPagesTheyFit) {
     std::vector<int64_t> outs;
     for (int64_t v = 8; v < 8 + 15; ++v) {
         outs.push_back(v == 24 ? 60 : v); // one value outside the deck is left out
@@ -332,6 +332,15 @@ TEST_F(RiskPanelsTest, TheLeadersOwnEchoChangesNothingAndFifteenOutsMakeTwoPages
     RiskEvents::showLayer(kBuy, {{"isClick", true}});
     EXPECT_EQ(in<eng::ui::ListView>(kBuy, "listview")->getItems().size(), 2u);
     EXPECT_EQ(outCards().size(), 15u);
+    // The list clips its pages: a card over a page's edge would be drawn cut.
+    for (const auto& card : outCards()) {
+        const eng::Rect box = card->getBoundingBox();
+        const eng::Size page = card->getParent()->getContentSize();
+        EXPECT_TRUE(box.getMinX() >= 0 && box.getMinY() >= 0 && box.getMaxX() <= page.width &&
+                    box.getMaxY() <= page.height)
+            << card->getValue() << " at " << box.getMinX() << "," << box.getMinY() << " " << box.size.width
+            << "x" << box.size.height;
+    }
     DeskInsuranceActionInfo own;
     own.uin = kMe;
     own.order_gold = 90'000'000;

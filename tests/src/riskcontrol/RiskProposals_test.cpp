@@ -211,6 +211,24 @@ TEST_F(RiskProposalsTest, SplitWatchCopyMirrorsAndGoesBackToTheNotice) {
     EXPECT_EQ(tips->params().value("lbltype", ""), "protocol");
 }
 
+// The watch copies' countdown moves into the time bank's row: its caption beside the pot field, not
+// over it, and before the seconds.
+TEST_F(RiskProposalsTest, WatchCopysCountdownStandsBesideThePotField) {
+    order(kBot);
+    const auto box = [](const std::shared_ptr<eng::ui::Widget>& w) {
+        return w->getParent()->getNodeToWorldTransform().apply(w->getBoundingBox());
+    };
+    for (const std::string& name : {kPool, kRuns}) {
+        SCOPED_TRACE(name);
+        RiskEvents::removeLayer();
+        RiskEvents::showLayer(name, {{"isClick", true}, {"isInVisible", true}});
+        ASSERT_TRUE(panel(name));
+        const eng::Rect caption = box(in<eng::ui::Widget>(name, "label_countdown"));
+        EXPECT_GT(caption.getMinX(), box(in<eng::ui::Widget>(name, "img_pot")).getMaxX());
+        EXPECT_LT(caption.getMaxX(), box(in<eng::ui::Widget>(name, "label_counttime")).getMinX());
+    }
+}
+
 TEST_F(RiskProposalsTest, SplitLeaderProposesIsRefusedAndTimesOut) {
     RiskEvents::beginCountdown(20);
     RiskEvents::showLayer(kPool, {{"isClick", true}});
