@@ -206,8 +206,8 @@ AllInVisit::AllInVisit() : Visit(kName) {
             tap(in(kRuns, "btn_goumaibaoxian"));
         });
     only(
-        Flow::Proposals, "the board run the last time, after the result",
-        [this] { return lastBoardBilled(); }, [this] { screenshot("allin_runs_two.png"); });
+        Flow::Proposals, "board run the last time, after the result", [this] { return lastBoardBilled(); },
+        [this] { screenshot("allin_runs_two.png"); });
 }
 
 AllInVisit::Flow AllInVisit::flow() const {

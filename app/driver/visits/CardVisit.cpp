@@ -7,18 +7,15 @@
 #include "engine/render/Label.h"
 #include "engine/ui/ListView.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace {
 
-// The card is the popup named after the registry's name for it; the throw's nodes carry the names
-// the emoticon player gives them.
-constexpr const char* kCard = "gamer";
+// The throw's nodes carry the names the emoticon player gives them.
 constexpr const char* kFlying = "phiz_flying";
 constexpr const char* kAnimation = "phiz_animation";
-// Above the card, on its backdrop.
-constexpr eng::Vec2 kBackdrop{375, 1200};
 constexpr double kIntoTheFlight = 0.25;
 
 // The drawn label reading the bot's nick on its seat (the card is not open yet).
@@ -58,30 +55,58 @@ double now() {
 } // namespace
 
 CardVisit::CardVisit() : Visit(kName) {
+    // Each touch waits until no popup lies over what it is meant for: a hand's start opens the
+    // straddle window over the table and over a card opened before it.
     step(
-        "Bot 1's seat to tap", [] { return !SceneProbe::find(kCard) && botName() != nullptr; },
+        "Bot 1's seat to tap, no popup open",
+        [] { return !SceneProbe::find(kCardPopup) && popups().empty() && botName() != nullptr; },
         [this] { tap(botName()); });
     step(
-        "the card popped in with its emoticons lit",
-        [] { return settled(SceneProbe::find(kCard)) && firstEmoticon() != nullptr; },
+        "card popped in with its emoticons lit",
+        [] {
+            const auto card = SceneProbe::find(kCardPopup);
+            return settled(card) && onTop(card) && firstEmoticon() != nullptr;
+        },
         [this] { screenshot("card_other.png"); });
     step(
-        "the cheapest emoticon to tap", [] { return firstEmoticon() != nullptr; },
-        [this] { tap(firstEmoticon()); });
+        "cheapest emoticon a quarter second into a flight with no popup over the card",
+        [this] { return throwInSight(); }, [this] { screenshot("throw.png"); });
     step(
-        "the emoticon a quarter second into its flight",
-        [this] {
-            if (!SceneProbe::find(kFlying)) {
-                return false;
-            }
-            if (thrownAt_ < 0) {
-                thrownAt_ = now();
-            }
-            return now() - thrownAt_ >= kIntoTheFlight;
+        "end of the throw, no popup over the card",
+        [] {
+            return !SceneProbe::find(kFlying) && !SceneProbe::find(kAnimation) &&
+                   onTop(SceneProbe::find(kCardPopup));
         },
-        [this] { screenshot("throw.png"); });
-    step(
-        "the throw ended", [] { return !SceneProbe::find(kFlying) && !SceneProbe::find(kAnimation); },
-        [this] { tapAt(kBackdrop); });
-    step("the card closed", [] { return !SceneProbe::find(kCard); });
+        [this] { tapAt(kAbovePopup); });
+    step("card closed after the touch on its backdrop", [] { return !SceneProbe::find(kCardPopup); });
+}
+
+bool CardVisit::throwInSight() {
+    const bool clear = onTop(SceneProbe::find(kCardPopup));
+    const bool flying = SceneProbe::find(kFlying) != nullptr;
+    if (!thrown_) {
+        if (clear && firstEmoticon()) {
+            tap(firstEmoticon());
+            thrown_ = true;
+            thrownAt_ = -1;
+            covered_ = false;
+        }
+        return false;
+    }
+    // The flight shows once the server has relayed the throw.
+    if (thrownAt_ < 0) {
+        if (flying) {
+            thrownAt_ = now();
+        }
+        return false;
+    }
+    covered_ = covered_ || !clear;
+    if (flying && !covered_ && now() - thrownAt_ >= kIntoTheFlight) {
+        return true;
+    }
+    if (covered_ && !flying && !SceneProbe::find(kAnimation)) {
+        std::printf("texas: visit %s: a popup came over the card during the throw; throwing again\n", kName);
+        thrown_ = false;
+    }
+    return false;
 }

@@ -29,10 +29,10 @@ bool inPlace() {
 
 InviteVisit::InviteVisit() : Visit(kName) {
     step(
-        "a free seat's invite button", [] { return SceneProbe::pressable(SceneProbe::find(kButton)); },
+        "free seat's invite button", [] { return SceneProbe::pressable(SceneProbe::find(kButton)); },
         [this] { tap(SceneProbe::find(kButton)); });
-    step("the invite panel slid in", inPlace, [this] { screenshot("invite.png"); });
+    step("invite panel slid in", inPlace, [this] { screenshot("invite.png"); });
     step(
-        "the table beside the panel", [] { return true; }, [this] { tapAt(kLeftOfPanel); });
-    step("the invite panel closed", [] { return !SceneProbe::find(kPanel); });
+        "table beside the panel", [] { return true; }, [this] { tapAt(kLeftOfPanel); });
+    step("invite panel closed after the touch beside it", [] { return !SceneProbe::find(kPanel); });
 }

@@ -14,6 +14,8 @@ constexpr const char* kProfit = "ProfitInDesk";
 constexpr const char* kRight = "RightInDesk";
 constexpr const char* kRecord = "RecordInDesk";
 constexpr const char* kChart = "CardTypeInDesk";
+// The share sheet, by its name in the popup registry.
+constexpr const char* kShareSheet = "share";
 // Right of the statistics (the left 500 points) and left of the right-hand panels: the panel's own
 // backdrop, whose touch closes it.
 constexpr eng::Vec2 kRightOfLeftPanel{640, 300};
@@ -27,6 +29,12 @@ bool inPlace(const char* panel) {
     }
     const eng::Node* view = node->getParent();
     return view && view->getNumberOfRunningActions() == 0;
+}
+
+// A widget of the quick menu.
+std::shared_ptr<eng::Node> ofQuickMenu(const char* name) {
+    const auto menu = SceneProbe::find(kRight);
+    return menu ? SceneProbe::find(name, menu) : nullptr;
 }
 
 // The records' page label ("current/total").
@@ -54,7 +62,19 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
     if (which == kQuick) {
         step(
             "quick menu drawn", [] { return true; }, [this] { screenshot("quick_menu.png"); });
-        closeBeside(kRight, kLeftOfRightPanel);
+        // The own head closes the menu and opens the own card.
+        step(
+            "own head of the quick menu, no popup open",
+            [] { return popups().empty() && SceneProbe::pressable(ofQuickMenu("img_head_bg")); },
+            [this] { tap(ofQuickMenu("img_head_bg")); });
+        closePopup(kCardPopup, "own card", "card_own.png");
+        openQuickMenu();
+        // The share button likewise closes the menu and opens the share sheet.
+        step(
+            "share button of the quick menu, no popup open",
+            [] { return popups().empty() && SceneProbe::pressable(ofQuickMenu("btn_share")); },
+            [this] { tap(ofQuickMenu("btn_share")); });
+        closePopup(kShareSheet, "share sheet", "share_sheet.png");
         return;
     }
     const auto before = std::make_shared<std::string>();
@@ -94,7 +114,8 @@ int PanelsVisit::handsBefore() const {
 
 void PanelsVisit::openQuickMenu() {
     step(
-        "side tab to press", [] { return SceneProbe::pressable(SceneProbe::find("btn_showrightpanel")); },
+        "side tab to press, no popup open",
+        [] { return popups().empty() && SceneProbe::pressable(SceneProbe::find("btn_showrightpanel")); },
         [this] { tap(SceneProbe::find("btn_showrightpanel")); });
     step("quick menu drawn", [] { return inPlace(kRight); });
 }
@@ -103,4 +124,18 @@ void PanelsVisit::closeBeside(const char* panel, const eng::Vec2& at) {
     step(
         "table beside the panel", [] { return true; }, [this, at] { tapAt(at); });
     step(std::string(panel) + " closed", [panel] { return !SceneProbe::find(panel); });
+}
+
+void PanelsVisit::closePopup(const char* popup, const std::string& what, const char* picture) {
+    step(
+        what + " popped in over the other popups, the quick menu gone",
+        [popup] {
+            const auto node = SceneProbe::find(popup);
+            return settled(node) && onTop(node) && !SceneProbe::find(kRight);
+        },
+        [this, picture] { screenshot(picture); });
+    step(
+        what + " with no popup over it, for a touch on its backdrop",
+        [popup] { return onTop(SceneProbe::find(popup)); }, [this] { tapAt(kAbovePopup); });
+    step(what + " closed after the touch on its backdrop", [popup] { return !SceneProbe::find(popup); });
 }

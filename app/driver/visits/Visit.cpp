@@ -5,6 +5,13 @@
 
 #include <cstdio>
 
+namespace {
+
+// The popups' root layer, named by the layer manager.
+constexpr const char* kPopupLayer = "DialogLayer";
+
+} // namespace
+
 void Visit::start(Context context) {
     context_ = std::move(context);
     std::printf("texas: visit %s\n", name_.c_str());
@@ -39,6 +46,10 @@ void Visit::update(float dt) {
 
 eng::Vec2 Visit::tap(const std::shared_ptr<eng::Node>& node) {
     const eng::Vec2 at = SceneProbe::centre(*node);
+    if (node->getName().empty()) {
+        tapAt(at);
+        return at;
+    }
     std::printf("texas: visit %s: a touch on %s at (%.0f, %.0f)\n", name_.c_str(), node->getName().c_str(),
                 at.x, at.y);
     if (context_.finger) {
@@ -65,4 +76,21 @@ bool Visit::settled(const std::shared_ptr<eng::Node>& node) {
         return false;
     }
     return node->getNumberOfRunningActions() == 0;
+}
+
+std::vector<std::shared_ptr<eng::Node>> Visit::popups() {
+    std::vector<std::shared_ptr<eng::Node>> drawn;
+    if (const auto layer = SceneProbe::find(kPopupLayer)) {
+        for (const auto& popup : layer->getChildren()) {
+            if (popup->isVisible()) {
+                drawn.push_back(popup);
+            }
+        }
+    }
+    return drawn;
+}
+
+bool Visit::onTop(const std::shared_ptr<eng::Node>& popup) {
+    const auto drawn = popups();
+    return popup && !drawn.empty() && drawn.back() == popup;
 }

@@ -52,13 +52,19 @@ public:
 
 protected:
     struct Step {
-        // What the step waits for, said in its give-up line.
+        // What the step waits for, said in its give-up line "no WHAT": a noun with no article.
         std::string what;
         // True once the step may act; called each frame until then.
         std::function<bool()> ready;
         std::function<void()> act;
     };
     void step(std::string what, std::function<bool()> ready, std::function<void()> act = {});
+
+    // The player card, by its name in the popup registry.
+    static constexpr const char* kCardPopup = "gamer";
+    // Above the content of a popup that closes on its backdrop (the card, the share sheet): a point
+    // of the backdrop.
+    static constexpr eng::Vec2 kAbovePopup{375, 1200};
 
     const Context& context() const { return context_; }
     // A tap on the centre of the node; returns that point.
@@ -68,6 +74,12 @@ protected:
     // Drawn and at rest: found, on the screen, and running no action of its own (its slide or fade
     // has finished).
     static bool settled(const std::shared_ptr<eng::Node>& node);
+    // The popups drawn now, bottom to top: the drawn children of the table's popup layer. A popup
+    // covers the screen, so the top one takes every touch (the straddle window, opened at a hand's
+    // start, lies over a popup opened before it).
+    static std::vector<std::shared_ptr<eng::Node>> popups();
+    // Drawn, and the top popup: no other popup lies over it.
+    static bool onTop(const std::shared_ptr<eng::Node>& popup);
 
 private:
     std::string name_;

@@ -32,7 +32,9 @@ const std::vector<VisitTable::Row>& VisitTable::rows() {
          make<AllInVisit>},
         {PanelsVisit::kStatistics, false, "opens the desk statistics, saves statistics.png, closes them",
          [] { return std::unique_ptr<Visit>(std::make_unique<PanelsVisit>(PanelsVisit::kStatistics)); }},
-        {PanelsVisit::kQuick, false, "opens the quick menu, saves quick_menu.png, closes it",
+        {PanelsVisit::kQuick, false,
+         "opens the quick menu (quick_menu.png), from it the own card (card_own.png) and the share sheet "
+         "(share_sheet.png), closing each",
          [] { return std::unique_ptr<Visit>(std::make_unique<PanelsVisit>(PanelsVisit::kQuick)); }},
         {PanelsVisit::kRecords, false,
          "after the second result, from the quick menu: the records (records.png), the previous page "
