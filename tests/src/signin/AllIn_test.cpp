@@ -16,14 +16,10 @@
 #include "engine/core/Director.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
 #include "modules/game/GameView.h"
 #include "modules/game/components/Menu.h"
 #include "modules/game/components/chip/Chip.h"
-#include "modules/global/GlobalController.h"
-#include "modules/global/GlobalView.h"
-#include "modules/global/GuideView.h"
 #include "modules/riskcontrol/RiskBuyInsurance.h"
 #include "modules/riskcontrol/RiskController.h"
 #include "modules/riskcontrol/RiskEvents.h"
@@ -82,15 +78,7 @@ TEST(AllInAgainstTheServer, InsuranceBoughtAndPaidThenTheBotsChoiceWatched) {
     ClientRun run({server.port()});
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30));
-    const auto guide = [] {
-        const auto overlay = ModuleManager::get().global->view();
-        return overlay ? overlay->getChildByTag(GlobalView::TAG_GUIDE) : nullptr;
-    };
-    run.pumpUntil([&] { return guide() != nullptr; }, 5);
-    for (int tap = 0; tap < GuideView::TOTAL_STEP && guide(); ++tap) {
-        eng::Director::getInstance()->injectTap({375, 667});
-        run.pump(0.1);
-    }
+    run.passGuide();
     ASSERT_EQ(sitDown(run), 0);
     Desk& desk = *Cache::instance().desk;
     const auto me = Desk::myUin();

@@ -180,13 +180,14 @@ bool ClientRun::pumpForReal(const std::function<bool()>& done, std::chrono::seco
     return true;
 }
 
+std::shared_ptr<eng::Node> ClientRun::guide() {
+    const auto& global = ModuleManager::get().global;
+    const auto overlay = global ? global->view() : nullptr;
+    return overlay ? overlay->getChildByTag(GlobalView::TAG_GUIDE) : nullptr;
+}
+
 bool ClientRun::passGuide() {
-    const auto guide = [] {
-        const auto& global = ModuleManager::get().global;
-        const auto overlay = global ? global->view() : nullptr;
-        return overlay ? overlay->getChildByTag(GlobalView::TAG_GUIDE) : nullptr;
-    };
-    pumpUntil([&] { return guide() != nullptr; }, 5);
+    pumpUntil([] { return guide() != nullptr; }, 5);
     for (int tap = 0; tap < GuideView::TOTAL_STEP && guide(); ++tap) {
         eng::Director::getInstance()->injectTap({375, 667});
         pump(0.1);

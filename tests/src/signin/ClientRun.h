@@ -24,6 +24,9 @@
 #include <vector>
 
 class GameView;
+namespace eng {
+class Node;
+}
 
 class ClientRun : public support::OverlayWatch {
 public:
@@ -55,6 +58,8 @@ public:
     static bool atTheDesk();
     // The table view while the table module shows one.
     static std::shared_ptr<GameView> tableView();
+    // The new player's guide on the overlay while it shows, or nothing.
+    static std::shared_ptr<eng::Node> guide();
     // The new player's guide, which takes every touch while it shows, tapped through once it is up
     // (it comes up within a few seconds of the entry); true when none shows afterwards.
     bool passGuide();

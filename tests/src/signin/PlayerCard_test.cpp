@@ -28,9 +28,6 @@
 #include "modules/game/oxacomponents/InteractPhizManager.h"
 #include "modules/game/oxacomponents/InviteInDesk.h"
 #include "modules/game/oxacomponents/VoiceManager.h"
-#include "modules/global/GlobalController.h"
-#include "modules/global/GlobalView.h"
-#include "modules/global/GuideView.h"
 #include "res/GameTxt.h"
 
 #include <gtest/gtest.h>
@@ -70,20 +67,6 @@ std::shared_ptr<InviteInDesk> invitePanel() {
     return it == view->m_handlerInDesk.end() ? nullptr : std::dynamic_pointer_cast<InviteInDesk>(it->second);
 }
 
-// A new player first taps through the guide, which takes every touch while it shows.
-void tapThroughTheGuide(ClientRun& run) {
-    const auto guide = [] {
-        const auto overlay = ModuleManager::get().global->view();
-        return overlay ? overlay->getChildByTag(GlobalView::TAG_GUIDE) : nullptr;
-    };
-    run.pumpUntil([&] { return guide() != nullptr; }, 5);
-    for (int tap = 0; tap < GuideView::TOTAL_STEP && guide(); ++tap) {
-        eng::Director::getInstance()->injectTap({375, 667});
-        run.pump(0.1);
-    }
-    ASSERT_EQ(guide(), nullptr);
-}
-
 int percentOf(const std::string& s) {
     return s.size() > 1 && s.back() == '%' ? std::stoi(s.substr(0, s.size() - 1)) : -1;
 }
@@ -103,7 +86,8 @@ TEST(PlayerCard, ABotsCardWithItsFiguresAndVoice) {
     ClientRun run({server.port()}, true);
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30));
-    tapThroughTheGuide(run);
+    // A new player first taps through the guide, which takes every touch while it shows.
+    ASSERT_TRUE(run.passGuide());
 
     WireClient probe(schema());
     ASSERT_TRUE(probe.connect(server.port()));
@@ -149,7 +133,8 @@ TEST(PlayerCard, ThrowsFriendsAndInvitations) {
     ClientRun run({server.port()}, true);
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30));
-    tapThroughTheGuide(run);
+    // A new player first taps through the guide, which takes every touch while it shows.
+    ASSERT_TRUE(run.passGuide());
     run.host->answer(ClientRun::OXA, "inviteOxaFriend", {true, nullptr, {}});
     run.host->answer(ClientRun::OXA, "addOxaFriend", {true, nullptr, {{0, "", json{{"ret", 1}}.dump(), 0}}});
     ASSERT_EQ(run.sitDown(), 0);

@@ -18,15 +18,11 @@
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 #include "framework/Ko.h"
-#include "modules/ModuleManager.h"
 #include "modules/game/GameController.h"
 #include "modules/game/GameView.h"
 #include "modules/game/components/button/BetButton.h"
 #include "modules/game/components/button/CallTime.h"
 #include "modules/game/components/button/GameMyBtn.h"
-#include "modules/global/GlobalController.h"
-#include "modules/global/GlobalView.h"
-#include "modules/global/GuideView.h"
 #include "net/Net.h"
 #include "res/config/CMD.h"
 #include "res/config/GameStatus.h"
@@ -43,16 +39,9 @@ TEST(TimeBankAgainstTheServer, ARefusedRequestLeavesTheTurnToTheServersTimeOutAn
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.pumpUntil(ClientRun::atTheDesk, 30));
     // A new player first taps through the guide, which takes every touch while it shows.
-    const auto guide = [] {
-        const auto overlay = ModuleManager::get().global->view();
-        return overlay ? overlay->getChildByTag(GlobalView::TAG_GUIDE) : nullptr;
-    };
-    ASSERT_TRUE(run.pumpUntil([&] { return guide() != nullptr; }, 5)) << "a fresh client shows the guide";
-    for (int tap = 0; tap < GuideView::TOTAL_STEP && guide(); ++tap) {
-        eng::Director::getInstance()->injectTap({375, 667});
-        run.pump(0.1);
-    }
-    ASSERT_EQ(guide(), nullptr);
+    ASSERT_TRUE(run.pumpUntil([] { return ClientRun::guide() != nullptr; }, 5))
+        << "a fresh client shows the guide";
+    ASSERT_TRUE(run.passGuide());
     ASSERT_EQ(run.sitDown(), 0);
     Desk& desk = *Cache::instance().desk;
     const auto me = Desk::myUin();
