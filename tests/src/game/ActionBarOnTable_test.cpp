@@ -203,6 +203,57 @@ TEST_F(ActionBarOnTableTest, AQuickRaiseSendsItsTotalLessTheChipsInFront) {
     }
 }
 
+// The raise is bounded by what the server says the player may add now (`max_bet`), not by the stack.
+// The server's fold of a third player during the own turn (he left the desk) leaves only a player
+// who is all in: the fold push brings max_bet = the call, and raising is over. A server that allows
+// more than the call but less than the stack tops the slider at that amount.
+TEST_F(ActionBarOnTableTest, TheRaiseStaysWithinTheMostTheServerLetsThePlayerAdd) {
+    const struct {
+        const char* what;
+        int64_t maxBet;
+        bool raise;
+    } rows[] = {{"only the call is left", 20, false}, {"the server allows 300 of the 980", 300, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        handRunning();
+        ownTurn();
+        ASSERT_TRUE(probe(view()).m_panBtnBet()->button(GameMyBtn::RAISE)->isEnabled());
+        push(ET::NET_GIVEUP_RESPONSE_EVT, CMD::GIVEUP_RESPONSE_EVT, "EvtUserGiveUp",
+             {{"op_uin", 2002},
+              {"next_uin", kMe},
+              {"total_chips", 60},
+              {"op_user", {{"uin", 2002}, {"status", 1050}, {"chips", 500}}},
+              {"play_info",
+               {{"cards", {48, 45}},
+                {"min_bet", 20},
+                {"max_bet", r.maxBet},
+                {"round_chips", 0},
+                {"status", 1030}}}});
+        ASSERT_TRUE(view()->hand.isMyselfOperator) << "the turn is still the player's";
+        const auto bar = probe(view()).m_panBtnBet();
+        EXPECT_EQ(bar->button(GameMyBtn::RAISE)->isEnabled(), r.raise);
+        const auto sent = requests(CMD::FOLLOW).size();
+        if (r.raise) {
+            // The slider at its top: the most the server allows, sent whole.
+            const eng::Vec2 start = support::centreOf(button(GameMyBtn::RAISE));
+            auto* director = eng::Director::getInstance();
+            ASSERT_TRUE(director->injectTouchBegan(start));
+            director->injectTouchMoved({start.x, start.y + 600});
+            director->injectTouchEnded({start.x, start.y + 600});
+            EXPECT_EQ(bar->_getBetNum(), r.maxBet);
+            ASSERT_TRUE(director->injectTap(support::centreOf(button(GameMyBtn::CONFIRM))));
+            ASSERT_TRUE(waitRequests(CMD::FOLLOW, sent + 1));
+            EXPECT_EQ(requests(CMD::FOLLOW).back().value("chips", nlohmann::json()), r.maxBet);
+        } else {
+            ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(button(GameMyBtn::RAISE))));
+            EXPECT_FALSE(bar->isSliderOpen()) << "a disabled raise opens no slider";
+            ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(button(GameMyBtn::CALL))));
+            ASSERT_TRUE(waitRequests(CMD::FOLLOW, sent + 1));
+            EXPECT_EQ(requests(CMD::FOLLOW).back().value("chips", nlohmann::json()), 20) << "the call";
+        }
+    }
+}
+
 TEST_F(ActionBarOnTableTest, TheTableWithTheBarOpenMatchesItsGoldenPicture) {
     handRunning();
     ownTurn();

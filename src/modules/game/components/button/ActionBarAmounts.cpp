@@ -1,5 +1,6 @@
 #include "modules/game/components/button/ActionBarAmounts.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace table {
@@ -57,7 +58,10 @@ ActionBarAmounts ActionBarAmounts::compute(const Input& in) {
     }
 
     a.allInMode = in.S <= m;
-    a.raiseEnabled = !a.allInMode;
+    // The server refuses a raise beyond max_bet (a stack larger than any other left, or only players
+    // all in against it), so the raise, its slider included, stops there.
+    a.raiseTop = std::min(in.S, in.maxBet);
+    a.raiseEnabled = !a.allInMode && in.maxBet > m;
     a.showCall = a.allInMode || m > 0;
     a.callAmount = a.allInMode ? in.S : m;
     a.quickRefreshed = !a.allInMode && in.S >= in.dft;

@@ -9,7 +9,9 @@
 // Quick raises: 1 and 2 take their label sets from the situation (board dealt or not, checking free
 // or not, the pot raised above the big blind or not), 3 is always the pot. In all-in mode (S <= m) the
 // call button stands for S and shows "ALL IN"; raise and the quick raises are disabled. A quick raise
-// is enabled when S >= A, A <= max_bet and A >= 2m, and only when S >= dft_improve_bet.
+// is enabled when S >= A, A <= max_bet and A >= 2m, and only when S >= dft_improve_bet. A raise adds
+// at most what the server lets the player add now (max_bet), never more than S: with max_bet at or
+// below m (nobody left who could answer a raise) raising is over and only the call is left.
 // The values come from the server as they are: every sum, difference and multiple of them stops at
 // the 64-bit limits instead of wrapping, so an amount too big for 64 bits reads as the largest one.
 #pragma once
@@ -73,10 +75,11 @@ struct ActionBarAmounts {
     std::array<bool, 3> quickEnabled{};
     bool quickRefreshed = false;
 
-    bool allInMode = false; // S <= m
-    bool raiseEnabled = false;
-    bool showCall = false;  // call (or all-in) shown; otherwise check shown
-    int64_t callAmount = 0; // what a press of call sends: m, or S in all-in mode
+    bool allInMode = false;    // S <= m
+    bool raiseEnabled = false; // outside all-in mode, with max_bet above m
+    int64_t raiseTop = 0;      // the most a raise adds: min(S, max_bet)
+    bool showCall = false;     // call (or all-in) shown; otherwise check shown
+    int64_t callAmount = 0;    // what a press of call sends: m, or S in all-in mode
 };
 
 } // namespace table

@@ -176,7 +176,7 @@ void GameMyBtn::setHelpVisible(bool on) {
 }
 
 void GameMyBtn::showAddMoneyView() {
-    isAllInCoin = amounts_.twoJiaZhu >= ownStack_.value_or(0);
+    isAllInCoin = amounts_.twoJiaZhu >= amounts_.raiseTop;
     if (isAllInCoin) {
         allInHandler();
     } else {
@@ -284,8 +284,9 @@ void GameMyBtn::caculateIsShowDamping() {
     if (!ownStack_) {
         return;
     }
-    const int64_t S = *ownStack_;
-    scale_ = RaiseSliderScale::compute(S, roundChipNum, amounts_.oneTimeDiChi, amounts_.minReasBetNum);
+    // The track tops out at the most the raise may add (the stack, or less when the server says so).
+    scale_ = RaiseSliderScale::compute(amounts_.raiseTop, roundChipNum, amounts_.oneTimeDiChi,
+                                       amounts_.minReasBetNum);
     if (scale_.marks == RaiseSliderScale::Marks::None) {
         for (const auto& mark : tips_) {
             if (mark) {
