@@ -2,6 +2,7 @@
 
 #include "server/net/ServerLog.h"
 #include "server/web/VoiceInbox.h"
+#include "server/web/WebServer.h"
 #include "server/web/WebWorkers.h"
 
 #include <httplib.h>
@@ -232,8 +233,7 @@ std::string WebHost::portraitPng(const std::string& seed) {
 }
 
 WebHost::WebHost(std::string root, std::string updateDir)
-    : root_(std::move(root)), updateDir_(std::move(updateDir)), server_(std::make_unique<httplib::Server>()) {
-}
+    : root_(std::move(root)), updateDir_(std::move(updateDir)), server_(std::make_unique<WebServer>()) {}
 
 WebHost::~WebHost() {
     stop();

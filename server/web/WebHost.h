@@ -45,9 +45,10 @@ public:
     // --- table faults ---
     // --- end of table faults ---
     // --- reliability ---
-    // At most `connections` connections served at once (one worker each, started as needed; more
-    // wait for a worker that frees), each closed when no request's bytes come for `readDeadline`
-    // seconds, and a kept-alive connection closed after `keepAliveRequests` requests. Set before start.
+    // At most `connections` connections served at once (one worker each, started as needed; one
+    // more is answered 503 and closed at once, not queued), each closed when no request's bytes come
+    // for `readDeadline` seconds, and a kept-alive connection closed after `keepAliveRequests`
+    // requests. Set before start.
     void setConnectionLimits(int connections, double readDeadline, int keepAliveRequests);
     // --- end of reliability ---
 

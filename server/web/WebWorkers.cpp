@@ -4,6 +4,14 @@
 
 namespace srv {
 
+namespace {
+thread_local bool tRefusing = false;
+} // namespace
+
+bool WebWorkers::refusing() {
+    return tRefusing;
+}
+
 WebWorkers::WebWorkers(std::size_t limit) : limit_(std::max<std::size_t>(1, limit)) {}
 
 WebWorkers::~WebWorkers() {
@@ -11,13 +19,23 @@ WebWorkers::~WebWorkers() {
 }
 
 void WebWorkers::enqueue(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(std::move(fn));
-    if (idle_ < jobs_.size() && threads_.size() < limit_) {
-        threads_.emplace_back([this] { work(); });
-    } else {
-        ready_.notify_one();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (held_ < limit_ && !shutdown_) {
+            ++held_;
+            jobs_.push_back(std::move(fn));
+            if (idle_ < jobs_.size() && threads_.size() < limit_) {
+                threads_.emplace_back([this] { work(); });
+            } else {
+                ready_.notify_one();
+            }
+            return;
+        }
     }
+    // Every worker is held: the connection is refused here and now rather than queued.
+    tRefusing = true;
+    fn();
+    tRefusing = false;
 }
 
 void WebWorkers::shutdown() {
@@ -53,6 +71,8 @@ void WebWorkers::work() {
             jobs_.pop_front();
         }
         job();
+        std::lock_guard<std::mutex> lock(mutex_);
+        --held_;
     }
 }
 

@@ -19,6 +19,27 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A plain connection to the host that sends nothing.
+int connectTo(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    return fd;
+}
+
+// The host has neither closed the connection nor sent anything on it.
+bool stillOpen(int fd) {
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
+} // namespace
+
 TEST(WebHost, PortraitsAndFilesFromTheRoot) {
     fs::path root = fs::path(testing::TempDir()) / ("texas_web_root_" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -81,19 +102,6 @@ TEST(WebHost, GeneratedPortraitIsAValidPng) {
 // opening them on a slow machine never outlasts it); a lone idle connection is closed once its
 // deadline has passed. No wall-clock bound: the order of events is what counts.
 TEST(WebHost, AGetIsAnsweredWhileManyIdleConnectionsAreHeld) {
-    const auto connectTo = [](int port) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        return fd;
-    };
-    const auto stillOpen = [](int fd) {
-        char byte;
-        return ::recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-    };
     srv::WebHost web("");
     web.setConnectionLimits(256, 60.0, 10);
     const int port = web.start(0);
@@ -124,6 +132,44 @@ TEST(WebHost, AGetIsAnsweredWhileManyIdleConnectionsAreHeld) {
     EXPECT_EQ(::recv(lone, &byte, 1, 0), 0) << "closed by the host at its deadline";
     ::close(lone);
     shortDeadline.stop();
+}
+
+// A connection past the limit is refused at once (503, then closed) instead of waiting in a queue for
+// a worker that frees: with the limit held by idle connections whose read deadline is long, the next
+// one is answered while they are all still open; a plain GET then gets the same. No wall-clock bound
+// (the receive guard only keeps a broken host from hanging the test).
+TEST(WebHost, AConnectionPastTheLimitIsRefusedAtOnce) {
+    srv::WebHost web("");
+    web.setConnectionLimits(4, 60.0, 10);
+    const int port = web.start(0);
+    ASSERT_GT(port, 0);
+    std::vector<int> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(connectTo(port));
+    }
+    const int extra = connectTo(port);
+    timeval guard{30, 0};
+    ::setsockopt(extra, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t n; (n = ::recv(extra, buffer, sizeof buffer, 0)) > 0;) {
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(std::count_if(held.begin(), held.end(), stillOpen), 4)
+        << "refused while the limit's connections are still held";
+    ::close(extra);
+
+    httplib::Client client("127.0.0.1", port);
+    auto busy = client.Get("/cdn/portrait/7");
+    if (busy) { // the refusal may also reach the client as a reset, before it reads the answer
+        EXPECT_EQ(busy->status, 503);
+    }
+    EXPECT_EQ(std::count_if(held.begin(), held.end(), stillOpen), 4);
+    for (const int fd : held) {
+        ::close(fd);
+    }
+    web.stop();
 }
 
 // A kept-alive connection serves a bounded number of requests, then the host closes it.
