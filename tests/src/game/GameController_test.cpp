@@ -485,16 +485,27 @@ TEST_F(GameControllerOnTheTableTest, RefusedBetPutsTheOwnPileBackAsItWasBeforeTh
     seat->updateChipToNumber(300);
 
     // Refused while the chips are still on their way: the pile shows 300 again, not 300 - 400 or a part.
-    answer(CMD::FOLLOW, {1105});
+    // The refusal is sent once some of the chips have landed, and waited for as such: the pile alone
+    // cannot tell a handled refusal from one still on its way.
+    noAnswer(CMD::FOLLOW);
     ko::event().dispatchEvent(ET::NET_FOLLOW_REQ, json{{"chips", 400}});
-    step(0.15); // some of the chips have landed
     ASSERT_TRUE(waitRequests(CMD::FOLLOW, 1));
     EXPECT_EQ(requests(CMD::FOLLOW)[0], json({{"chips", 400}, {"timeout", 0}}));
-    ASSERT_TRUE(pumpUntil([&] { return seat->getBetNumber() == 300; }));
+    step(0.25);
+    EXPECT_GT(seat->getBetNumber(), 300) << "some of the chips have landed";
+    EXPECT_LT(seat->getBetNumber(), 700) << "and some are still on their way";
+    ferry::Frame refusal;
+    refusal.cmd = CMD::FOLLOW;
+    refusal.seq = server.waitFrames(0, std::chrono::milliseconds(0)).back().seq;
+    refusal.ret = 1105;
+    server.sendFrame(refusal);
+    ASSERT_TRUE(settle()); // the refusal handled
+    EXPECT_EQ(seat->getBetNumber(), 300);
     step(2);
     EXPECT_EQ(seat->getBetNumber(), 300) << "no chip of the refused flight lands afterwards";
 
     // A check flies nothing and a refusal leaves the pile as it is.
+    answer(CMD::FOLLOW, {1105});
     ko::event().dispatchEvent(ET::NET_FOLLOW_REQ, json{{"chips", 0}, {"timeout", 1}});
     ASSERT_TRUE(waitRequests(CMD::FOLLOW, 2));
     EXPECT_EQ(requests(CMD::FOLLOW)[1], json({{"chips", 0}, {"timeout", 1}}));
