@@ -502,6 +502,10 @@ TEST_P(ServerAttack, MemoryBoundedOtherHandsGoOnOneLogLinePerEvent) {
     EXPECT_GE(results(watcher, 3, RawClient::kWaitMs), 3) << "the hands at the other desk stopped";
     EXPECT_TRUE(watcher.connected() && !watcher.closed()) << "the quiet watcher was closed";
     EXPECT_TRUE(server.running());
+    // The server writes a close's line after it has closed the socket, so a client may see the close
+    // (and the watcher's results may already be waiting) before the line is there: wait for the
+    // lines, then count them all.
+    EXPECT_TRUE(waitForLog(log, attack.logEvent, RawClient::kWaitMs, attack.events));
     const auto lines = logLines(log);
     EXPECT_EQ(countOf(lines, attack.logEvent), attack.events);
     for (const auto& line : lines) {
