@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <tuple>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Director.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Wake.h"
@@ -14,6 +18,24 @@
 #include "engine/render/SdlDrawContext.h"
 
 namespace eng {
+
+namespace {
+
+// Mesa's software rasteriser takes a fresh 64 KB block from the heap for every draw call of a frame
+// and frees them together once the frame is drawn. Under glibc's default trim threshold (128 KB) that
+// freed top of the heap went back to the kernel after each frame and was faulted in again, page by
+// page, by the next one: about 20 us a draw call on the frame-loop thread, a quarter of the table
+// frame. The blocks are in use at every frame's peak anyway; keeping up to this much free at the top
+// of the heap costs no resident memory beyond that peak (an explicit malloc_trim still returns it).
+constexpr int kKeptHeapTop = 32 << 20;
+
+void keepHeapTopBetweenFrames() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
+#endif
+}
+
+} // namespace
 
 std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     auto r = std::unique_ptr<Renderer>(new Renderer());
@@ -44,6 +66,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    if (!r->isSoftware())
+        keepHeapTopBetweenFrames();
     r->ctx_ = std::make_unique<SdlDrawContext>(r->renderer_, r->w_, r->h_, r->scale());
     renderLog(TAG,
               "renderer " + r->driverName() + " " + std::to_string(r->w_) + " x " + std::to_string(r->h_));
