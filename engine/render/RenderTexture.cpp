@@ -80,6 +80,7 @@ void RenderTexture::render(Node& node) {
 }
 
 void RenderTexture::flush() {
+    ctx_->flush();
     SDL_RenderFlush(renderer_);
 }
 

@@ -177,6 +177,7 @@ void Renderer::drawFrame(Node& root) {
     SDL_RenderClear(renderer_);
     ctx_->resetCounters();
     root.visit(*ctx_, AffineTransform::IDENTITY, Color4B::WHITE);
+    ctx_->flush();
 }
 
 void Renderer::render(const std::shared_ptr<Node>& root) {
