@@ -55,6 +55,25 @@ void Canvas::disc(double cx, double cy, double r) {
     cairo_close_path(cr_);
 }
 
+void Canvas::fillRoundRect(double x, double y, double w, double h, double r, const Rgba& colour) {
+    set(colour);
+    roundRect(x, y, w, h, r);
+    cairo_fill(cr_);
+}
+
+void Canvas::fillDisc(double cx, double cy, double r, const Rgba& colour) {
+    set(colour);
+    disc(cx, cy, r);
+    cairo_fill(cr_);
+}
+
+void Canvas::strokeRing(double cx, double cy, double r, double width, const Rgba& colour) {
+    set(colour);
+    cairo_set_line_width(cr_, width);
+    cairo_arc(cr_, cx, cy, r, 0, 2 * M_PI);
+    cairo_stroke(cr_);
+}
+
 static void selectFont(cairo_t* cr, double size, bool bold) {
     cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -138,6 +157,13 @@ void Canvas::save(const std::filesystem::path& root, const std::string& rel) con
     if (cairo_surface_write_to_png(surface_, out.c_str()) != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + out.string());
     recordOutput(rel);
+}
+
+void flatBar(const std::filesystem::path& root, const std::string& rel, int w, int h, double inset, double r,
+             const Rgba& colour) {
+    Canvas c(w, h);
+    c.fillRoundRect(inset, inset, w - 2 * inset, h - 2 * inset, r, colour);
+    c.save(root, rel);
 }
 
 void writeJson(const std::filesystem::path& root, const std::string& rel, const nlohmann::json& j) {

@@ -4,7 +4,6 @@
 #include "Art.h"
 #include "Canvas.h"
 
-#include <cmath>
 #include <string>
 
 namespace artgen {
@@ -53,9 +52,7 @@ void voiceIcon(const std::filesystem::path& root, const std::string& name, int w
 void bubble(const std::filesystem::path& root, const std::string& name, bool right, unsigned colour) {
     Canvas c(96, 80);
     cairo_t* cr = c.cr();
-    c.set(hex(colour));
-    c.roundRect(right ? 2 : 10, 2, 84, 76, 14);
-    cairo_fill(cr);
+    c.fillRoundRect(right ? 2 : 10, 2, 84, 76, 14, hex(colour));
     if (right) {
         cairo_move_to(cr, 84, 12);
         cairo_line_to(cr, 95, 16);
@@ -82,21 +79,9 @@ void drawChat(const std::filesystem::path& root) {
     roundButton(root, "btn_back.png", 0x55606e, false, "<");
     roundButton(root, "btn_delete.png", 0x55606e, false, "-");
 
-    {
-        Canvas c(48, 48);
-        c.set(hex(0xffffff));
-        c.roundRect(1, 1, 46, 46, 12);
-        cairo_fill(c.cr());
-        c.save(root, kDir + "input_bg.png");
-    }
-    {
-        // Over the input box of a player who may not chat: greys it out.
-        Canvas c(16, 16);
-        c.set(hex(0x000000, 0.35));
-        c.roundRect(0, 0, 16, 16, 4);
-        cairo_fill(c.cr());
-        c.save(root, kDir + "cover.png");
-    }
+    flatBar(root, kDir + "input_bg.png", 48, 48, 1, 12, hex(0xffffff));
+    // Over the input box of a player who may not chat: greys it out.
+    flatBar(root, kDir + "cover.png", 16, 16, 0, 4, hex(0x000000, 0.35));
     {
         Canvas c(8, 2);
         c.set(hex(0x3a4656));
@@ -105,10 +90,7 @@ void drawChat(const std::filesystem::path& root) {
     }
     {
         Canvas c(80, 80);
-        c.set(hex(0xd9b45a));
-        cairo_set_line_width(c.cr(), 5);
-        cairo_arc(c.cr(), 40, 40, 37, 0, 2 * M_PI);
-        cairo_stroke(c.cr());
+        c.strokeRing(40, 40, 37, 5, hex(0xd9b45a));
         c.save(root, kDir + "head_bg.png");
     }
     {

@@ -32,11 +32,8 @@ void roundButton(const std::filesystem::path& root) {
 void icons(const std::filesystem::path& root) {
     // Pause: two upright bars.
     Canvas pause(48, 48);
-    pause.set(hex(0xf4f4f4));
-    pause.roundRect(10, 8, 10, 32, 3);
-    cairo_fill(pause.cr());
-    pause.roundRect(28, 8, 10, 32, 3);
-    cairo_fill(pause.cr());
+    pause.fillRoundRect(10, 8, 10, 32, 3, hex(0xf4f4f4));
+    pause.fillRoundRect(28, 8, 10, 32, 3, hex(0xf4f4f4));
     pause.save(root, "ui/householder/icon_pause.png");
 
     // Resume: a triangle pointing right.
@@ -51,10 +48,7 @@ void icons(const std::filesystem::path& root) {
 
     // Disband: a red ring crossed out.
     Canvas disband(48, 48);
-    disband.set(hex(0xe3564a));
-    cairo_set_line_width(disband.cr(), 4);
-    cairo_arc(disband.cr(), 24, 24, 17, 0, 2 * kPi);
-    cairo_stroke(disband.cr());
+    disband.strokeRing(24, 24, 17, 4, hex(0xe3564a));
     cairo_move_to(disband.cr(), 12, 36);
     cairo_line_to(disband.cr(), 36, 12);
     cairo_stroke(disband.cr());

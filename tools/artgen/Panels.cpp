@@ -14,15 +14,6 @@ namespace {
 
 const std::string kProfit = "ui/profit/";
 
-// A result background: a rounded pill, nine-slice friendly (14-point caps).
-void resultBackground(const std::filesystem::path& root, const std::string& name, unsigned colour) {
-    Canvas c(100, 40);
-    c.set(hex(colour));
-    c.roundRect(1, 1, 98, 38, 14);
-    cairo_fill(c.cr());
-    c.save(root, kProfit + name);
-}
-
 // The collapse toggle: a chevron pointing up (rows shown, tap to collapse) or down.
 void toggle(const std::filesystem::path& root, const std::string& name, bool up) {
     Canvas c(48, 48);
@@ -39,9 +30,10 @@ void toggle(const std::filesystem::path& root, const std::string& name, bool up)
 }
 
 void drawProfit(const std::filesystem::path& root) {
-    resultBackground(root, "result_win_bg.png", 0xc2443f);
-    resultBackground(root, "result_level_bg.png", 0x4b525b);
-    resultBackground(root, "result_lose_bg.png", 0x2f8a22);
+    // The result backgrounds: rounded pills, nine-slice friendly (14-point caps).
+    flatBar(root, kProfit + "result_win_bg.png", 100, 40, 1, 14, hex(0xc2443f));
+    flatBar(root, kProfit + "result_level_bg.png", 100, 40, 1, 14, hex(0x4b525b));
+    flatBar(root, kProfit + "result_lose_bg.png", 100, 40, 1, 14, hex(0x2f8a22));
     toggle(root, "record_collect.png", true);
     toggle(root, "record_open.png", false);
     {
@@ -112,28 +104,12 @@ void drawRecord(const std::filesystem::path& root) {
         cairo_stroke(cr);
         c.save(root, kRecord + "btn_return.png");
     }
-    {
-        Canvas c(220, 10);
-        c.set(hex(0x3a4454));
-        c.roundRect(0, 0, 220, 10, 5);
-        cairo_fill(c.cr());
-        c.save(root, kRecord + "slider_track.png");
-    }
-    {
-        Canvas c(220, 10);
-        c.set(hex(0xf0bf4b));
-        c.roundRect(0, 0, 220, 10, 5);
-        cairo_fill(c.cr());
-        c.save(root, kRecord + "slider_bar.png");
-    }
+    flatBar(root, kRecord + "slider_track.png", 220, 10, 0, 5, hex(0x3a4454));
+    flatBar(root, kRecord + "slider_bar.png", 220, 10, 0, 5, hex(0xf0bf4b));
     {
         Canvas c(36, 36);
-        c.set(hex(0xffffff));
-        c.disc(18, 18, 16);
-        cairo_fill(c.cr());
-        c.set(hex(0xf0bf4b));
-        c.disc(18, 18, 9);
-        cairo_fill(c.cr());
+        c.fillDisc(18, 18, 16, hex(0xffffff));
+        c.fillDisc(18, 18, 9, hex(0xf0bf4b));
         c.save(root, kRecord + "slider_knob.png");
     }
     {
@@ -142,13 +118,7 @@ void drawRecord(const std::filesystem::path& root) {
         cairo_paint(c.cr());
         c.save(root, kRecord + "me_flag.png");
     }
-    {
-        Canvas c(40, 34);
-        c.set(hex(0x2e3a4d));
-        c.roundRect(0, 0, 40, 34, 12);
-        cairo_fill(c.cr());
-        c.save(root, kRecord + "card_type_bg.png");
-    }
+    flatBar(root, kRecord + "card_type_bg.png", 40, 34, 0, 12, hex(0x2e3a4d));
 }
 
 // The chart's marker: a gold frame over one row (rows 96 high, 104 apart).
@@ -166,9 +136,7 @@ void drawCardType(const std::filesystem::path& root) {
 void menuButton(const std::filesystem::path& root, const std::string& name, unsigned colour,
                 const std::string& glyph) {
     Canvas c(84, 84);
-    c.set(hex(0x2a3444));
-    c.roundRect(2, 2, 80, 80, 18);
-    cairo_fill(c.cr());
+    c.fillRoundRect(2, 2, 80, 80, 18, hex(0x2a3444));
     c.set(hex(colour));
     c.text(glyph, 42, 44, 34);
     c.save(root, "ui/right/" + name);
@@ -201,13 +169,7 @@ void drawQuickMenu(const std::filesystem::path& root) {
 // seconds counter's digits are a digit sheet (Digits.cpp).
 void drawSpeechPopup(const std::filesystem::path& root) {
     const std::string dir = "ui/stt/";
-    {
-        Canvas c(300, 280);
-        c.set(hex(0x10161f, 0.82));
-        c.roundRect(0, 0, 300, 280, 24);
-        cairo_fill(c.cr());
-        c.save(root, dir + "tip_bg.png");
-    }
+    flatBar(root, dir + "tip_bg.png", 300, 280, 0, 24, hex(0x10161f, 0.82));
     {
         Canvas c(80, 120);
         cairo_t* cr = c.cr();
@@ -227,18 +189,15 @@ void drawSpeechPopup(const std::filesystem::path& root) {
     for (int level = 0; level <= 5; ++level) {
         Canvas c(60, 120);
         for (int bar = 0; bar < 5; ++bar) {
-            c.set(bar < level ? hex(0x9be37a) : hex(0x3a4454));
             const double w = 24 + 8 * bar;
-            c.roundRect(0, 100 - 24 * bar, w > 60 ? 60 : w, 16, 4);
-            cairo_fill(c.cr());
+            c.fillRoundRect(0, 100 - 24 * bar, w > 60 ? 60 : w, 16, 4,
+                            bar < level ? hex(0x9be37a) : hex(0x3a4454));
         }
         c.save(root, dir + "volume_" + std::to_string(level) + ".png");
     }
     {
         Canvas c(96, 96);
-        c.set(hex(0xf0bf4b));
-        c.disc(48, 48, 44);
-        cairo_fill(c.cr());
+        c.fillDisc(48, 48, 44, hex(0xf0bf4b));
         c.set(hex(0x10161f));
         c.text("!", 48, 50, 64);
         c.save(root, dir + "icon_tip.png");
@@ -255,9 +214,7 @@ void drawSpeechPopup(const std::filesystem::path& root) {
 void drawStraddleToggle(const std::filesystem::path& root) {
     for (const bool on : {false, true}) {
         Canvas c(48, 48);
-        c.set(hex(on ? 0xf0bf4b : 0x3a4454));
-        c.roundRect(2, 2, 44, 44, 8);
-        cairo_fill(c.cr());
+        c.fillRoundRect(2, 2, 44, 44, 8, hex(on ? 0xf0bf4b : 0x3a4454));
         if (on) {
             c.set(hex(0x10161f));
             cairo_set_line_width(c.cr(), 5);

@@ -12,10 +12,13 @@ namespace artgen {
 
 namespace {
 
-// A filled disc in the current colour.
-void dot(Canvas& c, double cx, double cy, double r) {
-    c.disc(cx, cy, r);
-    cairo_fill(c.cr());
+// Adds an ellipse to the path: a circle of radius r about (cx, cy), squashed to `squash` of its height.
+void ellipse(cairo_t* cr, double cx, double cy, double r, double squash) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 1.0, squash);
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_restore(cr);
 }
 
 // The five emoticons in the order of their ids, each drawn into a square of side s.
@@ -43,23 +46,17 @@ void tomato(Canvas& c, double s) {
 void chicken(Canvas& c, double s) {
     cairo_t* cr = c.cr();
     c.set(hex(0xfff3c4));
-    cairo_save(cr);
-    cairo_translate(cr, s * 0.5, s * 0.6);
-    cairo_scale(cr, 1.0, 0.75);
-    cairo_arc(cr, 0, 0, s * 0.36, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, s * 0.5, s * 0.6, s * 0.36, 0.75);
     cairo_fill(cr);
-    dot(c, s * 0.7, s * 0.32, s * 0.17);
-    c.set(hex(0xe53935));
-    dot(c, s * 0.7, s * 0.14, s * 0.06);
-    dot(c, s * 0.78, s * 0.16, s * 0.05);
+    c.fillDisc(s * 0.7, s * 0.32, s * 0.17, hex(0xfff3c4));
+    c.fillDisc(s * 0.7, s * 0.14, s * 0.06, hex(0xe53935));
+    c.fillDisc(s * 0.78, s * 0.16, s * 0.05, hex(0xe53935));
     c.set(hex(0xff9800));
     cairo_move_to(cr, s * 0.85, s * 0.3);
     cairo_line_to(cr, s * 0.98, s * 0.35);
     cairo_line_to(cr, s * 0.85, s * 0.4);
     cairo_fill(cr);
-    c.set(hex(0x212121));
-    dot(c, s * 0.74, s * 0.3, s * 0.025);
+    c.fillDisc(s * 0.74, s * 0.3, s * 0.025, hex(0x212121));
 }
 
 void bucket(Canvas& c, double s) {
@@ -72,11 +69,7 @@ void bucket(Canvas& c, double s) {
     cairo_close_path(cr);
     cairo_fill(cr);
     c.set(hex(0x4fc3f7));
-    cairo_save(cr);
-    cairo_translate(cr, s * 0.5, s * 0.3);
-    cairo_scale(cr, 1.0, 0.25);
-    cairo_arc(cr, 0, 0, s * 0.32, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, s * 0.5, s * 0.3, s * 0.32, 0.25);
     cairo_fill(cr);
     c.set(hex(0x546e7a));
     cairo_set_line_width(cr, s * 0.04);
@@ -86,37 +79,28 @@ void bucket(Canvas& c, double s) {
 
 void beer(Canvas& c, double s) {
     cairo_t* cr = c.cr();
-    c.set(hex(0xffb300));
-    c.roundRect(s * 0.2, s * 0.3, s * 0.45, s * 0.6, s * 0.06);
-    cairo_fill(cr);
+    c.fillRoundRect(s * 0.2, s * 0.3, s * 0.45, s * 0.6, s * 0.06, hex(0xffb300));
     c.set(hex(0xffe082));
     cairo_set_line_width(cr, s * 0.07);
     cairo_arc(cr, s * 0.68, s * 0.58, s * 0.14, -M_PI / 2, M_PI / 2);
     cairo_stroke(cr);
-    c.set(hex(0xffffff));
     for (int i = 0; i < 4; ++i) {
-        dot(c, s * (0.24 + i * 0.13), s * 0.3, s * 0.1);
+        c.fillDisc(s * (0.24 + i * 0.13), s * 0.3, s * 0.1, hex(0xffffff));
     }
 }
 
 void fish(Canvas& c, double s) {
     cairo_t* cr = c.cr();
     c.set(hex(0x29b6f6));
-    cairo_save(cr);
-    cairo_translate(cr, s * 0.45, s * 0.5);
-    cairo_scale(cr, 1.0, 0.55);
-    cairo_arc(cr, 0, 0, s * 0.33, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipse(cr, s * 0.45, s * 0.5, s * 0.33, 0.55);
     cairo_fill(cr);
     cairo_move_to(cr, s * 0.72, s * 0.5);
     cairo_line_to(cr, s * 0.95, s * 0.3);
     cairo_line_to(cr, s * 0.95, s * 0.7);
     cairo_close_path(cr);
     cairo_fill(cr);
-    c.set(hex(0xffffff));
-    dot(c, s * 0.28, s * 0.45, s * 0.06);
-    c.set(hex(0x212121));
-    dot(c, s * 0.27, s * 0.45, s * 0.03);
+    c.fillDisc(s * 0.28, s * 0.45, s * 0.06, hex(0xffffff));
+    c.fillDisc(s * 0.27, s * 0.45, s * 0.03, hex(0x212121));
 }
 
 const Phiz kPhiz[] = {
@@ -154,8 +138,7 @@ void animationFrame(const std::filesystem::path& root, const Phiz& p, int k) {
 void sexIcon(const std::filesystem::path& root, int sex) {
     Canvas c(32, 32);
     cairo_t* cr = c.cr();
-    c.set(hex(sex == 1 ? 0xf06292 : 0x42a5f5));
-    dot(c, 16, 16, 15);
+    c.fillDisc(16, 16, 15, hex(sex == 1 ? 0xf06292 : 0x42a5f5));
     c.set(hex(0xffffff));
     cairo_set_line_width(cr, 2.5);
     if (sex == 1) {
@@ -180,8 +163,7 @@ void sexIcon(const std::filesystem::path& root, int sex) {
 void channelButton(const std::filesystem::path& root, const std::string& name, unsigned colour,
                    const std::string& label) {
     Canvas c(96, 96);
-    c.set(hex(colour));
-    dot(c, 48, 48, 46);
+    c.fillDisc(48, 48, 46, hex(colour));
     c.set(hex(0xffffff));
     c.text(label, 48, 50, label.size() > 2 ? 26 : 34);
     c.save(root, "ui/share/" + name + ".png");
@@ -192,13 +174,8 @@ void channelButton(const std::filesystem::path& root, const std::string& name, u
 void drawPlayerCard(const std::filesystem::path& root) {
     {
         Canvas c(150, 150);
-        cairo_t* cr = c.cr();
-        c.set(hex(0x1b2838));
-        dot(c, 75, 75, 72);
-        c.set(hex(0xffd54f));
-        cairo_set_line_width(cr, 5);
-        cairo_arc(cr, 75, 75, 70, 0, 2 * M_PI);
-        cairo_stroke(cr);
+        c.fillDisc(75, 75, 72, hex(0x1b2838));
+        c.strokeRing(75, 75, 70, 5, hex(0xffd54f));
         c.save(root, "ui/userinfo/head_ring.png");
     }
     sexIcon(root, 0);
@@ -206,27 +183,21 @@ void drawPlayerCard(const std::filesystem::path& root) {
     {
         Canvas c(32, 32);
         c.radial(13, 13, 16, hex(0xfff59d), hex(0xf9a825));
-        dot(c, 16, 16, 15);
+        c.disc(16, 16, 15);
+        cairo_fill(c.cr());
         c.set(hex(0xa86b00));
         c.text("$", 16, 17, 20);
         c.save(root, "game/userinfo/money.png");
     }
-    {
-        Canvas c(110, 44);
-        c.set(hex(0x2e7d32));
-        c.roundRect(1, 1, 108, 42, 21);
-        cairo_fill(c.cr());
-        c.save(root, "ui/userinfo/btn_voice.png");
-    }
+    flatBar(root, "ui/userinfo/btn_voice.png", 110, 44, 1, 21, hex(0x2e7d32));
     // The flying pictures: 001 tomato, 002 chicken, 003 the chicken's second picture (a feather
     // burst), 004 bucket, 005 fish, 006 beer.
     picture(root, "game/phiz/ready_001.png", 72, tomato);
     picture(root, "game/phiz/ready_002.png", 80, chicken);
     picture(root, "game/phiz/ready_003.png", 60, [](Canvas& c, double s) {
-        c.set(hex(0xfff3c4));
         for (int i = 0; i < 6; ++i) {
             const double a = i * M_PI / 3;
-            dot(c, s / 2 + std::cos(a) * s * 0.3, s / 2 + std::sin(a) * s * 0.3, s * 0.1);
+            c.fillDisc(s / 2 + std::cos(a) * s * 0.3, s / 2 + std::sin(a) * s * 0.3, s * 0.1, hex(0xfff3c4));
         }
     });
     picture(root, "game/phiz/ready_004.png", 80, bucket);
@@ -256,9 +227,7 @@ void drawPlayerCard(const std::filesystem::path& root) {
         cairo_set_line_width(c.cr(), 6);
         c.roundRect(14, 14, 572, 872, 28);
         cairo_stroke(c.cr());
-        c.set(hex(0xffffff, 0.92));
-        c.roundRect(180, 470, 240, 240, 16);
-        cairo_fill(c.cr());
+        c.fillRoundRect(180, 470, 240, 240, 16, hex(0xffffff, 0.92));
         c.save(root, "ui/share/card_bg.png");
     }
     channelButton(root, "btn_wx", 0x43a047, "WX");
@@ -268,13 +237,7 @@ void drawPlayerCard(const std::filesystem::path& root) {
     channelButton(root, "btn_facebook", 0x3b5998, "f");
 
     // The invite panel: a row's background and the check box.
-    {
-        Canvas c(480, 110);
-        c.set(hex(0x223344));
-        c.roundRect(2, 2, 476, 106, 16);
-        cairo_fill(c.cr());
-        c.save(root, "ui/invite/row_bg.png");
-    }
+    flatBar(root, "ui/invite/row_bg.png", 480, 110, 2, 16, hex(0x223344));
     {
         Canvas c(48, 48);
         c.set(hex(0xffffff));

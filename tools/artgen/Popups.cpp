@@ -61,9 +61,7 @@ void settingSwitch(const std::filesystem::path& root) {
     fill.save(root, "ui/setting/switch_fill.png");
 
     Canvas knob(44, 44);
-    knob.disc(22, 23, 20);
-    knob.set(hex(0x000000, 0.35));
-    cairo_fill(knob.cr());
+    knob.fillDisc(22, 23, 20, hex(0x000000, 0.35));
     knob.disc(22, 21, 19);
     knob.radial(17, 15, 22, hex(0xffffff), hex(0xc9ced8));
     cairo_fill(knob.cr());
@@ -83,29 +81,20 @@ void supplySlider(const std::filesystem::path& root) {
 
     // The knob: a gold chip with notches around its rim.
     Canvas knob(60, 60);
-    knob.disc(30, 32, 27);
-    knob.set(hex(0x000000, 0.35));
-    cairo_fill(knob.cr());
+    knob.fillDisc(30, 32, 27, hex(0x000000, 0.35));
     knob.disc(30, 30, 27);
     knob.radial(24, 22, 30, hex(0xffe9a0), hex(0xc48a12));
     cairo_fill(knob.cr());
     for (int k = 0; k < 8; ++k) {
         const double a = k * M_PI / 4;
-        knob.disc(30 + 21 * std::cos(a), 30 + 21 * std::sin(a), 3.5);
-        knob.set(hex(0xffffff, 0.9));
-        cairo_fill(knob.cr());
+        knob.fillDisc(30 + 21 * std::cos(a), 30 + 21 * std::sin(a), 3.5, hex(0xffffff, 0.9));
     }
-    knob.disc(30, 30, 12);
-    knob.set(hex(0x8a5a06));
-    cairo_set_line_width(knob.cr(), 2.5);
-    cairo_stroke(knob.cr());
+    knob.strokeRing(30, 30, 12, 2.5, hex(0x8a5a06));
     knob.save(root, "ui/supply/slider_knob.png");
 
     // A tick of the amount row: a short light bar.
     Canvas node(8, 24);
-    node.roundRect(1, 0, 6, 24, 3);
-    node.set(hex(0xe0e0e0, 0.85));
-    cairo_fill(node.cr());
+    node.fillRoundRect(1, 0, 6, 24, 3, hex(0xe0e0e0, 0.85));
     node.save(root, "ui/supply/supply_node.png");
 
     Canvas gold(44, 44);
@@ -130,11 +119,8 @@ void supplySlider(const std::filesystem::path& root) {
         add.set(hex(0xffffff, 0.5));
         cairo_set_line_width(add.cr(), 2);
         cairo_stroke(add.cr());
-        add.set(hex(0xffffff));
-        add.roundRect(27, 14, 6, 32, 3);
-        cairo_fill(add.cr());
-        add.roundRect(14, 27, 32, 6, 3);
-        cairo_fill(add.cr());
+        add.fillRoundRect(27, 14, 6, 32, 3, hex(0xffffff));
+        add.fillRoundRect(14, 27, 32, 6, 3, hex(0xffffff));
         add.save(root, pressed ? "ui/supply/btn_add_press.png" : "ui/supply/btn_add.png");
     }
 
@@ -155,10 +141,7 @@ void straddleTimer(const std::filesystem::path& root) {
     c.disc(48, 48, 44);
     c.radial(40, 36, 50, hex(0x34476b), hex(0x141c2c));
     cairo_fill(c.cr());
-    c.disc(48, 48, 42);
-    c.set(hex(0xffc94a));
-    cairo_set_line_width(c.cr(), 4);
-    cairo_stroke(c.cr());
+    c.strokeRing(48, 48, 42, 4, hex(0xffc94a));
     c.save(root, "ui/straddle/timer_bg.png");
 }
 
@@ -187,10 +170,8 @@ void authority(const std::filesystem::path& root) {
     cairo_close_path(g);
     glass.set(hex(0xffd27a));
     cairo_fill(g);
-    glass.roundRect(7, 2, 26, 4, 2);
-    cairo_fill(g);
-    glass.roundRect(7, 34, 26, 4, 2);
-    cairo_fill(g);
+    glass.fillRoundRect(7, 2, 26, 4, 2, hex(0xffd27a));
+    glass.fillRoundRect(7, 34, 26, 4, 2, hex(0xffd27a));
     glass.save(root, "game/authority/hourglass.png");
 
     // The refusal: a red stamp, a ring around a cross, with its word in both languages.
@@ -198,9 +179,7 @@ void authority(const std::filesystem::path& root) {
     cairo_t* s = stamp.cr();
     cairo_translate(s, 160, 160);
     cairo_rotate(s, -12 * M_PI / 180);
-    stamp.disc(0, 0, 150);
-    stamp.set(hex(0x2a0b0b, 0.55));
-    cairo_fill(s);
+    stamp.fillDisc(0, 0, 150, hex(0x2a0b0b, 0.55));
     stamp.disc(0, 0, 140);
     stamp.set(hex(0xe23b2e));
     cairo_set_line_width(s, 10);

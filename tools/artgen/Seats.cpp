@@ -65,12 +65,8 @@ void showCardEye(const std::filesystem::path& root) {
     c.set(hex(0x1b2230));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    c.disc(20, 13, 6);
-    c.set(hex(0x2e86ab));
-    cairo_fill(cr);
-    c.disc(20, 13, 2.5);
-    c.set(hex(0x000000));
-    cairo_fill(cr);
+    c.fillDisc(20, 13, 6, hex(0x2e86ab));
+    c.fillDisc(20, 13, 2.5, hex(0x000000));
     c.save(root, "game/seat/show_card_eye.png");
 }
 
@@ -124,9 +120,7 @@ void voice(const std::filesystem::path& root) {
     bg.save(root, "game/voice/voice_bg.png");
     for (int f = 1; f <= 3; ++f) {
         Canvas c(28, 28);
-        c.disc(5, 14, 3);
-        c.set(hex(0x05481e));
-        cairo_fill(c.cr());
+        c.fillDisc(5, 14, 3, hex(0x05481e));
         for (int k = 1; k < f + 1 && k <= 3; ++k) {
             cairo_new_path(c.cr());
             cairo_arc(c.cr(), 5, 14, 6.0 * k, -M_PI / 4, M_PI / 4);
@@ -233,10 +227,7 @@ void expressions(const std::filesystem::path& root) {
 
 void vip(const std::filesystem::path& root) {
     Canvas frame(130, 130);
-    frame.disc(65, 65, 60);
-    frame.set(hex(0xffd54a));
-    cairo_set_line_width(frame.cr(), 8);
-    cairo_stroke(frame.cr());
+    frame.strokeRing(65, 65, 60, 8, hex(0xffd54a));
     frame.save(root, "game/vip/head_bg.png");
     Canvas flash(240, 240);
     flash.disc(120, 120, 120);
@@ -249,9 +240,8 @@ void vip(const std::filesystem::path& root) {
         const double cx = (f - 1) * 100 + 50;
         for (int k = 0; k < 8; ++k) {
             const double a = k * M_PI / 4;
-            sheet.disc(cx + std::cos(a) * f * 8, 50 + std::sin(a) * f * 8, 6 - f * 0.8);
-            sheet.set(hex(0xffe680, 1 - f * 0.15));
-            cairo_fill(sheet.cr());
+            sheet.fillDisc(cx + std::cos(a) * f * 8, 50 + std::sin(a) * f * 8, 6 - f * 0.8,
+                           hex(0xffe680, 1 - f * 0.15));
         }
         char name[32];
         std::snprintf(name, sizeof name, "sitdown_%02d.png", f);
