@@ -30,6 +30,7 @@ std::shared_ptr<Action> ActionManager::addAction(const std::shared_ptr<Action>& 
         byTarget_[target] = e;
     }
     e->actions.push_back(action);
+    e->frontChanged();
     action->startWithTarget(target);
     return action;
 }
@@ -42,6 +43,7 @@ void ActionManager::cancel(Element& e, std::size_t index) {
         needsCompact_ = true;
     } else {
         e.actions.erase(e.actions.begin() + static_cast<std::ptrdiff_t>(index));
+        e.frontChanged();
         if (e.actions.empty()) {
             dropElement(e);
         }
@@ -65,6 +67,7 @@ void ActionManager::dropElement(Element& e) {
     // the empty element goes at the next compaction.
     if (!updating_) {
         e.actions.clear();
+        e.frontChanged();
     }
 }
 
@@ -136,9 +139,9 @@ void ActionManager::update(float dt) {
     updating_ = true;
     const std::size_t n = elements_.size();
     // Each element leads through its node, its list of actions and the actions themselves, each a
-    // load that waits for the one before. Asking early for those of the elements ahead (their node
-    // and list first, then, once the list has arrived, the first action) lets the loads of many
-    // elements overlap instead of queueing one behind the other.
+    // load that waits for the one before. Asking early for those of the elements ahead (their node,
+    // list and first action, each named by the element itself) lets the loads of many elements
+    // overlap instead of queueing one behind the other.
     constexpr std::size_t kListAhead = 8;
     constexpr std::size_t kActionAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
@@ -148,10 +151,7 @@ void ActionManager::update(float dt) {
             __builtin_prefetch(ahead.actions.data());
         }
         if (i + kActionAhead < n) {
-            const Element& ahead = elements_[i + kActionAhead];
-            if (!ahead.actions.empty()) {
-                __builtin_prefetch(ahead.actions.front().get());
-            }
+            __builtin_prefetch(elements_[i + kActionAhead].front);
         }
         Element& e = elements_[i];
         if (e.dead) {
@@ -220,6 +220,7 @@ void ActionManager::compact() {
     for (auto& e : elements_) {
         if (!e.dead && e.hasHoles) {
             std::erase_if(e.actions, [](const auto& a) { return a->isCancelled(); });
+            e.frontChanged();
             e.hasHoles = false;
             if (e.actions.empty()) {
                 e.dead = true;

@@ -48,9 +48,13 @@ public:
 private:
     struct Element {
         const Node* key = nullptr;
+        // actions.front(), kept beside the key so that the frame asks for its memory ahead without
+        // first waiting for the list's.
+        const Action* front = nullptr;
         std::vector<std::shared_ptr<Action>> actions;
         bool dead = false;
         bool hasHoles = false;
+        void frontChanged() { front = actions.empty() ? nullptr : actions.front().get(); }
     };
     Element* find(const Node* target) const;
     void cancel(Element& e, std::size_t index);
