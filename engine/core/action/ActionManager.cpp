@@ -26,6 +26,7 @@ std::shared_ptr<Action> ActionManager::addAction(const std::shared_ptr<Action>& 
             return nullptr;
         }
         e = &elements_.emplace_back();
+        order_.push_back(e);
         e->key = target;
         byTarget_[target] = e;
     }
@@ -137,7 +138,7 @@ void ActionManager::update(float dt) {
         dt = 0.f;
     }
     updating_ = true;
-    const std::size_t n = elements_.size();
+    const std::size_t n = order_.size();
     // Each element leads through its node, its list of actions and the actions themselves, each a
     // load that waits for the one before. Asking early for those of the elements ahead (their node,
     // list and first action, each named by the element itself) lets the loads of many elements
@@ -146,14 +147,14 @@ void ActionManager::update(float dt) {
     constexpr std::size_t kActionAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kListAhead < n) {
-            const Element& ahead = elements_[i + kListAhead];
+            const Element& ahead = *order_[i + kListAhead];
             __builtin_prefetch(ahead.key);
             __builtin_prefetch(ahead.actions.data());
         }
         if (i + kActionAhead < n) {
-            __builtin_prefetch(elements_[i + kActionAhead].front);
+            __builtin_prefetch(order_[i + kActionAhead]->front);
         }
-        Element& e = elements_[i];
+        Element& e = *order_[i];
         if (e.dead) {
             continue;
         }
@@ -230,8 +231,10 @@ void ActionManager::compact() {
     // Erasing moves the elements after each dead one: the index is made anew.
     std::erase_if(elements_, [](const Element& e) { return e.dead; });
     byTarget_.clear();
+    order_.clear();
     for (auto& e : elements_) {
         byTarget_[e.key] = &e;
+        order_.push_back(&e);
     }
     needsCompact_ = false;
 }

@@ -64,6 +64,9 @@ private:
     // A deque: elements keep their address when one is added during a frame, and neighbours share
     // memory, so the frame walks them in order.
     std::deque<Element> elements_;
+    // The elements in the deque's order, so that the frame reaches the i-th one and those ahead of
+    // it by plain indexing (a deque index costs a division per element).
+    std::vector<Element*> order_;
     std::unordered_map<const Node*, Element*> byTarget_;
     std::vector<std::shared_ptr<Node>> keptAlive_;
     bool updating_ = false;
