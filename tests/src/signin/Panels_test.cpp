@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -213,8 +214,8 @@ TEST_F(DeskPanels, StatisticsWithWatchersAndRecordsPagedThroughRealHands) {
 }
 
 TEST_F(DeskPanels, SeatKeepingFromTheQuickMenuSeenByTheWatcher) {
-    ASSERT_NO_FATAL_FAILURE(enter(
-        {"--bots", "1", "--think", "0.2", "--street-pause", "0", "--hand-pause", "1", "--turn-time", "3"}));
+    ASSERT_NO_FATAL_FAILURE(enter({"--bots", "1", "--think", "0.2", "--street-pause", "0", "--hand-pause",
+                                   "1", "--turn-time", "3", "--missed-turns", "0"}));
     ASSERT_EQ(run->sitDown(), 0);
     const auto own = [&] { return desk().getUserWithUinInAll(me); };
     // In a hand with the bot.
@@ -236,8 +237,23 @@ TEST_F(DeskPanels, SeatKeepingFromTheQuickMenuSeenByTheWatcher) {
     EXPECT_EQ(run->toasts.back(), GameTxt::text("occupy_seat_fail_tip"));
     EXPECT_EQ(own()->occupy_status, OCCUPY_STATUS::OCCUPY_APPLYING);
     EXPECT_TRUE(run->pumpUntil([] { return !panel<RightInDesk>(P::right); }, 2)) << "the menu closed";
-    ASSERT_TRUE(run->pumpForReal([&] { return own() && own()->occupy_status == OCCUPY_STATUS::OCCUPY_ING; },
-                                 std::chrono::seconds(40)))
+    // The own player folds at his turn, as his table's button would, so that the hand ends at once.
+    // Left alone, his turns end by his table's countdown on the stepped clock or by the server's on
+    // the real one, whichever is first: on a loaded machine the server's, each a turn let run out,
+    // and three of those in a row would stand him up (--missed-turns 0 keeps him seated).
+    std::optional<int64_t> foldedIn;
+    ASSERT_TRUE(run->pumpForReal(
+        [&] {
+            if (own() && own()->occupy_status == OCCUPY_STATUS::OCCUPY_ING) {
+                return true;
+            }
+            if (desk().next_uin == me && foldedIn != desk().round_id) {
+                foldedIn = desk().round_id;
+                ko::event().dispatchEvent(ET::NET_GIVEUP_REQ, json::object());
+            }
+            return false;
+        },
+        std::chrono::seconds(40)))
         << "kept once the hand is over";
     EXPECT_EQ(own()->status, UserStatus::USER_STATE_OCCUPY_LEAVE);
     std::vector<std::tuple<int64_t, int64_t, int64_t>> heard;

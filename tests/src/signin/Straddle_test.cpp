@@ -63,8 +63,8 @@ void seatedAtTheStraddleSeat(ClientRun& run) {
 } // namespace
 
 TEST(StraddleToggle, TheSettingIsTakenByTheServerAndCarriedByTheNextOffer) {
-    ServerProcess server(
-        {"--bots", "2", "--think", "0.2", "--street-pause", "0", "--hand-pause", "0.5", "--turn-time", "2"});
+    ServerProcess server({"--bots", "2", "--think", "0.2", "--street-pause", "0", "--hand-pause", "0.5",
+                          "--turn-time", "2", "--missed-turns", "0"});
     ASSERT_TRUE(server.ok());
     ClientRun run({server.port()});
     ASSERT_NO_FATAL_FAILURE(seatedAtTheStraddleSeat(run));
