@@ -14,6 +14,7 @@
 #include "engine/ui/Widget.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -32,8 +33,15 @@ constexpr const char* kAllInMark = "UserAllIn";
 constexpr const char* kWinRibbon = "pop_win_ribbon";
 constexpr const char* kLeftSeat = "left_user";
 constexpr const char* kRightSeat = "right_user";
+constexpr const char* kWinFrame = "pop_win";
+constexpr const char* kDealer = "Dealer";
+constexpr const char* kToast = "toast";
+// Pictures of words: the buttons' "text" pictures of the layouts, the time bank's "+20s".
+constexpr const char* kWordPictures[] = {"text", "img_second"};
 
-enum class Kind { Label, Card, Button, Banner };
+// Frames: a seat's background and its WIN frame; marks: the dealer button; toast: the background and
+// text of a toast.
+enum class Kind { Label, Card, Button, Banner, Frame, Mark, Toast };
 
 const char* kindName(Kind k) {
     switch (k) {
@@ -45,6 +53,12 @@ const char* kindName(Kind k) {
         return "button";
     case Kind::Banner:
         return "banner";
+    case Kind::Frame:
+        return "frame";
+    case Kind::Mark:
+        return "mark";
+    case Kind::Toast:
+        return "toast";
     }
     return "?";
 }
@@ -55,7 +69,15 @@ struct Item {
     eng::Rect rect;
     std::string text;
     int group = 0;
+    // The opacity drawn, with the ancestors' cascaded.
+    int alpha = 255;
 };
+
+// A WIN frame or its ribbon while it pulses in (not yet fully opaque): it grows and shrinks by design
+// and is judged once it has settled.
+bool pulsing(const Item& item) {
+    return item.alpha < 255 && (item.node->getName() == kWinFrame || item.node->getName() == kWinRibbon);
+}
 
 bool endsWith(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -71,6 +93,24 @@ bool startsGroup(const eng::Node& node) {
 
 bool isSeat(const eng::Node& node) {
     return node.getName() == kLeftSeat || node.getName() == kRightSeat;
+}
+
+// The seat `node` belongs to (itself included), or null.
+const eng::Node* seatOf(const eng::Node* node) {
+    for (const eng::Node* n = node; n; n = n->getParent()) {
+        if (isSeat(*n)) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a label says a word: a letter of any script (every byte of a multi-byte character counts).
+bool hasWord(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x80 || std::isalpha(u);
+    });
 }
 
 bool blank(const std::string& text) {
@@ -118,7 +158,10 @@ public:
         if (!node.isVisible()) {
             return;
         }
-        if (startsGroup(node)) {
+        if (node.getName() == kToast) {
+            group = ++groups_;
+            toastGroups_.push_back(group);
+        } else if (startsGroup(node)) {
             group = ++groups_;
         }
         const eng::AffineTransform world = node.getNodeToParentTransform().concat(parentWorld);
@@ -131,6 +174,7 @@ public:
             walk(*kids[i], world, down, group, clip);
         }
         if (alpha > 10) {
+            alpha_ = alpha;
             clip_ = clip;
             collect(node, world, group);
         }
@@ -139,6 +183,9 @@ public:
         }
     }
     int newGroup() { return ++groups_; }
+    bool isToastGroup(int group) const {
+        return std::find(toastGroups_.begin(), toastGroups_.end(), group) != toastGroups_.end();
+    }
 
 private:
     // A node counts only where it shows inside its clip; one clipped away wholly is left out.
@@ -147,12 +194,29 @@ private:
         if (rect.size.width <= 0 || rect.size.height <= 0) {
             return;
         }
-        items_.push_back({&node, kind, rect, std::move(text), group});
+        items_.push_back({&node, kind, rect, std::move(text), group, alpha_});
     }
     static eng::Rect own(const eng::Node& node, const eng::AffineTransform& world) {
         return world.apply(eng::Rect(eng::Vec2::ZERO, node.getContentSize()));
     }
     void collect(const eng::Node& node, const eng::AffineTransform& world, int group) {
+        if (isToastGroup(group)) {
+            // A toast's background and text: whatever of it is drawn covers what lies under it.
+            if (const auto* label = dynamic_cast<const eng::Label*>(&node)) {
+                add(node, Kind::Toast, own(node, world), label->getString(), group);
+            } else if (dynamic_cast<const eng::Sprite*>(&node)) {
+                add(node, Kind::Toast, own(node, world), "", group);
+            }
+            return;
+        }
+        if (isSeat(node) || node.getName() == kWinFrame) {
+            add(node, Kind::Frame, own(node, world), node.getName(), group);
+            return;
+        }
+        if (node.getName() == kDealer) {
+            add(node, Kind::Mark, own(node, world), node.getName(), group);
+            return;
+        }
         if (const auto* text = dynamic_cast<const eng::ui::Text*>(&node)) {
             if (!blank(text->getString())) {
                 const auto& label = *text->getVirtualRenderer();
@@ -178,8 +242,10 @@ private:
 
     std::vector<Item>& items_;
     int groups_ = 0;
+    int alpha_ = 255;
     // The clip of the node being collected.
     std::optional<eng::Rect> clip_;
+    std::vector<int> toastGroups_;
 };
 
 bool ancestorOf(const eng::Node* a, const eng::Node* b) {
@@ -248,6 +314,110 @@ bool overlaps(const eng::Rect& a, const eng::Rect& b) {
     return w > LayoutCheck::kThinOverlap && h > LayoutCheck::kThinOverlap;
 }
 
+bool contains(const eng::Rect& outer, const eng::Rect& r) {
+    const float s = LayoutCheck::kThinOverlap;
+    return r.getMinX() >= outer.getMinX() - s && r.getMinY() >= outer.getMinY() - s &&
+           r.getMaxX() <= outer.getMaxX() + s && r.getMaxY() <= outer.getMaxY() + s;
+}
+
+bool related(const Item& a, const Item& b) {
+    return ancestorOf(a.node, b.node) || ancestorOf(b.node, a.node);
+}
+
+// A label: not covered by another item of its group (a label, card, button, banner or mark), nor by
+// a toast; a seat's label that begins on the seat does not run under its bottom edge.
+void checkLabel(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
+    const Item& a = items[i];
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        const Item& b = items[j];
+        if (j == i || !overlaps(a.rect, b.rect) || related(a, b)) {
+            continue;
+        }
+        if (b.kind == Kind::Toast) {
+            lines.push_back(describe(a) + " is covered by " + describe(b));
+            continue;
+        }
+        // A pair of labels is told once; frames are backgrounds.
+        if (b.group != a.group || b.kind == Kind::Frame || (b.kind == Kind::Label && j < i) || pulsing(b)) {
+            continue;
+        }
+        lines.push_back(describe(a) + (j > i ? " is covered by " : " lies over ") + describe(b));
+    }
+    if (const eng::Node* seat = seatOf(a.node)) {
+        for (const Item& f : items) {
+            if (f.node != seat || !overlaps(a.rect, f.rect)) {
+                continue;
+            }
+            if (a.rect.getMinY() < f.rect.getMinY() - LayoutCheck::kSlack) {
+                lines.push_back(describe(a) + " runs under the bottom edge of its seat");
+            }
+        }
+    }
+}
+
+// Whether a visible picture of a word lies under `node`.
+bool hasWordPicture(const eng::Node& node) {
+    for (const auto& child : node.getChildren()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        if (std::find(std::begin(kWordPictures), std::end(kWordPictures), child->getName()) !=
+                std::end(kWordPictures) ||
+            hasWordPicture(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A button that shows texts says in a word what it does (a text or a picture of a word): numbers alone
+// (an amount) say nothing.
+void checkButtonWord(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
+    const Item& button = items[i];
+    int texts = blank(button.text) ? 0 : 1;
+    bool word = hasWord(button.text) || hasWordPicture(*button.node);
+    for (const Item& b : items) {
+        if (b.kind == Kind::Label && ancestorOf(button.node, b.node)) {
+            ++texts;
+            word = word || hasWord(b.text);
+        }
+    }
+    if (texts > 0 && !word) {
+        lines.push_back(describe(button) + " shows no word saying what it does");
+    }
+}
+
+// A mark (the dealer button): on no card, and not under a seat or button drawn after it.
+void checkMark(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
+    const Item& m = items[i];
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        const Item& b = items[j];
+        if (j == i || b.group != m.group || !overlaps(m.rect, b.rect) || related(m, b)) {
+            continue;
+        }
+        if (b.kind == Kind::Card) {
+            lines.push_back(describe(m) + (j > i ? " is covered by " : " lies over ") + describe(b));
+        } else if (j > i && (b.kind == Kind::Button || (b.kind == Kind::Frame && isSeat(*b.node)))) {
+            lines.push_back(describe(m) + " is covered by " + describe(b));
+        }
+    }
+}
+
+// A WIN frame goes round its seat's cards: none of them crosses its edge.
+void checkWinFrame(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
+    const Item& frame = items[i];
+    const eng::Node* seat = seatOf(frame.node);
+    if (!seat || frame.node->getName() != kWinFrame || pulsing(frame)) {
+        return;
+    }
+    for (const Item& c : items) {
+        if (c.kind == Kind::Card && seatOf(c.node) == seat && overlaps(frame.rect, c.rect) &&
+            !contains(frame.rect, c.rect)) {
+            lines.push_back(describe(c) + " crosses the edge of " + describe(frame));
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& root) {
@@ -294,20 +464,25 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& a = items[i];
-        if (!inside(a.rect, a.group == 0 ? tableScreen : screen)) {
+        const bool placed = a.kind != Kind::Frame && a.kind != Kind::Toast;
+        if (placed && !inside(a.rect, a.group == 0 ? tableScreen : screen)) {
             lines.push_back(describe(a) + " lies outside the screen");
         }
-        if (a.kind != Kind::Label) {
-            continue;
-        }
-        for (std::size_t j = 0; j < items.size(); ++j) {
-            const Item& b = items[j];
-            // A pair of labels is told once.
-            if (j == i || b.group != a.group || (b.kind == Kind::Label && j < i) ||
-                !overlaps(a.rect, b.rect) || ancestorOf(a.node, b.node) || ancestorOf(b.node, a.node)) {
-                continue;
-            }
-            lines.push_back(describe(a) + (j > i ? " is covered by " : " lies over ") + describe(b));
+        switch (a.kind) {
+        case Kind::Label:
+            checkLabel(items, i, lines);
+            break;
+        case Kind::Button:
+            checkButtonWord(items, i, lines);
+            break;
+        case Kind::Mark:
+            checkMark(items, i, lines);
+            break;
+        case Kind::Frame:
+            checkWinFrame(items, i, lines);
+            break;
+        default:
+            break;
         }
     }
     faults_ += static_cast<int>(lines.size());

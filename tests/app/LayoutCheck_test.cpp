@@ -2,18 +2,25 @@
 // a list whose rows were pushed since the last draw and scroll partly and wholly out of the screen, and
 // nodes inside a clipping node that cuts away what would lie outside the screen or over a label. A node
 // counts only where it shows; what shows is still checked.
+// The rules beside the clipping, on scenes laid out as the table lays out its own (a game layer with the
+// table's root, seats named as the layout names them, the overlay layer with a toast): each fault the
+// check must see, beside the same scene with the fault mended.
 #include "app/driver/LayoutCheck.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +64,203 @@ std::string joined(const std::vector<std::string>& lines) {
     }
     return all;
 }
+
+// --- the rules ---
+
+namespace rules {
+
+using NodePtr = std::shared_ptr<eng::Node>;
+
+NodePtr box(const std::string& name, float x, float y, float w, float h) {
+    auto n = eng::Node::create();
+    n->setName(name);
+    n->setAnchorPoint({0, 0});
+    n->setPosition(x, y);
+    n->setContentSize({w, h});
+    return n;
+}
+
+std::shared_ptr<eng::Label> label(const std::string& text, float x, float y, float w, float h) {
+    auto l = eng::Label::createWithSystemFont(text, "", 20, eng::Size(w, h));
+    l->setAnchorPoint({0, 0});
+    l->setPosition(x, y);
+    return l;
+}
+
+std::shared_ptr<eng::Sprite> sprite(const std::string& name, float x, float y, float w, float h) {
+    auto s = eng::Sprite::create();
+    s->setName(name);
+    s->setAnchorPoint({0, 0});
+    s->setPosition(x, y);
+    s->setContentSize({w, h});
+    return s;
+}
+
+// The scene of the running table: GameLayer/playGame_root (the whole screen) and the overlay layer.
+struct Fixture {
+    std::shared_ptr<eng::Scene> scene = eng::Scene::create();
+    NodePtr table = box("playGame_root", 0, 0, 750, 1334);
+    NodePtr overlay = box("Global", 0, 0, 750, 1334);
+    Fixture() {
+        auto game = box("GameLayer", 0, 0, 750, 1334);
+        game->addChild(table);
+        scene->addChild(game);
+        scene->addChild(overlay);
+    }
+    // A seat of 130 x 180 at (x, y).
+    NodePtr seat(float x, float y) {
+        auto s = box("right_user", x, y, 130, 180);
+        table->addChild(s, 2);
+        return s;
+    }
+    std::vector<std::string> faults() {
+        LayoutCheck check;
+        return check.check(scene);
+    }
+};
+
+struct Row {
+    const char* what;
+    std::function<void(Fixture&)> build;
+    // A word of the one fault line expected, or null for none.
+    const char* fault;
+};
+
+std::vector<Row> rows() {
+    return {
+        {"a toast over the pot label",
+         [](Fixture& f) {
+             f.table->addChild(label("Pot: 300", 255, 760, 240, 40));
+             auto toast = box("toast", 75, 712, 600, 64);
+             toast->addChild(sprite("", 0, -4, 600, 72));
+             toast->addChild(label("Straddle is off", 200, 18, 200, 30));
+             auto view = box("", 0, 0, 750, 1334);
+             view->addChild(toast);
+             f.overlay->addChild(view);
+         },
+         "toast"},
+        {"a toast between the board and the raised pot label",
+         [](Fixture& f) {
+             f.table->addChild(label("Pot: 300", 255, 782, 240, 40));
+             auto toast = box("toast", 75, 712, 600, 64);
+             toast->addChild(sprite("", 0, -4, 600, 72));
+             auto view = box("", 0, 0, 750, 1334);
+             view->addChild(toast);
+             f.overlay->addChild(view);
+         },
+         nullptr},
+        {"a popup's amount under a toast",
+         [](Fixture& f) {
+             auto popup = box("supply", 40, 360, 670, 620);
+             popup->addChild(label("20,000", 40, 350, 80, 24));
+             auto dialogs = box("DialogLayer", 0, 0, 750, 1334);
+             dialogs->addChild(popup);
+             f.scene->addChild(dialogs);
+             auto toast = box("toast", 75, 700, 600, 64);
+             toast->addChild(sprite("", 0, 0, 600, 64));
+             auto view = box("", 0, 0, 750, 1334);
+             view->addChild(toast);
+             f.overlay->addChild(view);
+         },
+         "toast"},
+        {"a button that shows an amount alone",
+         [](Fixture& f) {
+             auto button = eng::ui::Button::create();
+             button->setContentSize({240, 64});
+             button->setPosition(375, 725);
+             button->addChild(label("5", 110, 20, 20, 24));
+             f.table->addChild(button);
+         },
+         "no word"},
+        {"a button that says what the amount buys",
+         [](Fixture& f) {
+             auto button = eng::ui::Button::create();
+             button->setContentSize({240, 64});
+             button->setPosition(375, 725);
+             button->addChild(label("5", 150, 8, 20, 24));
+             button->addChild(label("Rest of the board", 30, 36, 180, 24));
+             f.table->addChild(button);
+         },
+         nullptr},
+        {"the dealer button under a seat drawn after it",
+         [](Fixture& f) {
+             f.table->addChild(box("Dealer", 600, 1050, 36, 36), 0);
+             f.seat(622, 982);
+         },
+         "covered"},
+        {"the dealer button on a card",
+         [](Fixture& f) {
+             f.table->addChild(box("Card", 400, 60, 120, 168), 1);
+             f.table->addChild(box("Dealer", 480, 200, 36, 36), 3);
+         },
+         "lies over"},
+        {"the dealer button beside a seat",
+         [](Fixture& f) {
+             f.table->addChild(box("Dealer", 580, 1050, 36, 36), 0);
+             f.seat(622, 982);
+         },
+         nullptr},
+        {"a seat's hand name of two lines under its bottom edge",
+         [](Fixture& f) { f.seat(412, 1104)->addChild(label("Three of\na kind", 15, -6, 100, 46)); },
+         "bottom edge"},
+        {"a WIN frame crossed by its seat's card",
+         [](Fixture& f) {
+             auto s = f.seat(310, 80);
+             s->addChild(box("Card", 50, -40, 120, 168), 1);
+             s->addChild(sprite("pop_win", -12, -12, 154, 204), 9);
+         },
+         "crosses"},
+        {"a WIN frame still pulsing in, half its size: judged once it has settled",
+         [](Fixture& f) {
+             auto s = f.seat(310, 80);
+             s->addChild(box("Card", 5, 6, 120, 168), 1);
+             auto frame = sprite("pop_win", 30, 40, 77, 102);
+             frame->setOpacity(100);
+             s->addChild(frame, 9);
+         },
+         nullptr},
+        {"a WIN frame round its seat's cards",
+         [](Fixture& f) {
+             auto s = f.seat(310, 80);
+             s->addChild(box("Card", 5, 6, 120, 168), 1);
+             s->addChild(sprite("pop_win", -12, -12, 154, 204), 9);
+         },
+         nullptr},
+    };
+}
+
+class LayoutCheckRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::Director::getInstance()->reset(); }
+    void TearDown() override { eng::Director::getInstance()->reset(); }
+};
+
+TEST_F(LayoutCheckRulesTest, SeesEachFaultAndNotItsMend) {
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.what);
+        Fixture f;
+        row.build(f);
+        const auto lines = f.faults();
+        if (!row.fault) {
+            EXPECT_TRUE(lines.empty()) << (lines.empty() ? "" : lines.front());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "no fault" : lines.front());
+        EXPECT_NE(lines.front().find(row.fault), std::string::npos) << lines.front();
+    }
+}
+
+TEST_F(LayoutCheckRulesTest, CountsChecksAndFaults) {
+    Fixture f;
+    f.table->addChild(label("Pot: 300", 255, 760, 240, 40));
+    f.table->addChild(box("Card", 300, 750, 96, 134), 1);
+    LayoutCheck check;
+    EXPECT_EQ(check.check(f.scene).size(), 1u);
+    EXPECT_EQ(check.check(f.scene).size(), 1u);
+    EXPECT_EQ(check.summary(), "layout checks 2, faults 2");
+}
+
+} // namespace rules
 
 } // namespace
 

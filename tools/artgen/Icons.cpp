@@ -57,10 +57,11 @@ void allIn(const std::filesystem::path& root) {
 }
 
 // The winner's pop: a golden frame around the seat and a "WIN" ribbon (a picture of its own) under it, so
-// that the seat's cards, hand name and stack stay in sight. The seat centres it at (65, 54) of its 130 x 180
-// box, so the picture's centre (80, 140) is that point: the seat's box is x 15..145, y 14..194 of it.
+// that the seat's cards, hand name and stack stay in sight. The picture is the frame alone (so that its
+// box is what is drawn); the seat puts its point (80, 68) on (65, 54) of its 130 x 180 box, which is
+// x 15..145, y 14..194 of it (y upward).
 void popWin(const std::filesystem::path& root) {
-    Canvas c(160, 280);
+    Canvas c(160, 208);
     cairo_t* cr = c.cr();
     for (int k = 0; k < 3; ++k) {
         c.roundRect(3 + 2 * k, 2 + 2 * k, 154 - 4 * k, 204 - 4 * k, 20);
@@ -69,7 +70,7 @@ void popWin(const std::filesystem::path& root) {
         cairo_stroke(cr);
     }
     c.save(root, "game/icon/pop_win.png");
-    // The ribbon, a child of the pop centred at (80, 57) of it: under the seat's box.
+    // The ribbon, a child of the pop centred at (80, -15) of it: under the frame.
     Canvas r(104, 28);
     r.roundRect(2, 1, 100, 26, 13);
     r.linearV(1, 27, hex(0xffe680), hex(0xd08a00));
@@ -211,9 +212,12 @@ void raiseThumb(const std::filesystem::path& root) {
 }
 
 void overlays(const std::filesystem::path& root) {
+    // 72 high: a toast stands on its layer's centre, half this height above the screen centre plus
+    // 45, so that a one-line toast lies between the community cards and the pot label standing on
+    // y 780 (at 80 it covered the label's lower half).
     for (int k = 0; k < 2; ++k) {
-        Canvas c(600, 80);
-        c.roundRect(0, 0, 600, 80, 20);
+        Canvas c(600, 72);
+        c.roundRect(0, 0, 600, 72, 20);
         c.set(k ? hex(0x5a1010, 0.85) : hex(0x000000, 0.75));
         cairo_fill(c.cr());
         c.save(root, k ? "ui/global/game_broadcast_tv_bg2.png" : "ui/global/game_broadcast_tv_bg.png");

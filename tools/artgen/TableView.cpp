@@ -111,7 +111,8 @@ void buttons(const std::filesystem::path& root) {
     cairo_stroke(approve.cr());
     approve.save(root, "game/table/btn_authority.png");
     // The rest-of-board offer and the time-bank button.
-    pill(root, "game/table/btn_leftcards.png", 240, 64, 0x2d6fd6, 0.95, 0xbcd6ff);
+    // Two rows: what the offer is above, the coin and its price below.
+    pill(root, "game/table/btn_leftcards.png", 260, 84, 0x2d6fd6, 0.95, 0xbcd6ff);
     pill(root, "game/table/btn_calltime.png", 120, 56, 0x6c4f9e, 0.95, 0xe2d4ff);
 }
 

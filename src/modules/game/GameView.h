@@ -187,6 +187,8 @@ public:
     struct MarkerPoint {
         eng::Vec2 pos;
         int index = 0;
+        // Away from the seat along x: 1 when the point lies right of the seat's middle, else -1.
+        float outward = 1;
     };
 
     // Makes the view on GameLayer with its host and runs the construction with the show parameters
@@ -542,6 +544,9 @@ private:
     double delayAfterCollect = 0.5;
     // The end chain found the rest of the board asked for and left the end of the hand to it.
     bool endChainWaitingForLeftCards_ = false;
+    // The desk information row stepped aside while the boards of a multi-run hand lie on the table
+    // (the first board slides to the row's place); it comes back at the table's clear.
+    bool infoRowAsideForBoards_ = false;
     // The seat widget that draws that very player (seated), else nothing.
     std::shared_ptr<User> seatShowing(const std::optional<int64_t>& uin) const;
     // Pays a holder without a seat on the table: the pot counts down, his shares leave the lists.

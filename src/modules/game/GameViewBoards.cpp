@@ -119,6 +119,10 @@ double GameView::giveMultiDeskCard(const Reader& result) {
     if (_deskChipHeaps) {
         _deskChipHeaps->updateMultiChipHeaps();
     }
+    if (game_info_panel && game_info_panel->isVisible()) {
+        game_info_panel->setVisible(false);
+        infoRowAsideForBoards_ = true;
+    }
     batch_num = static_cast<int>(multi_cards.size());
     cur_batch_index = 1;
     delayRunCb(1,

@@ -91,7 +91,8 @@ GameView::getDOrSOrBWidgetPosBySeatId(std::optional<int64_t> seatid) const {
     const auto& size = seat.getContentSize();
     return MarkerPoint{
         {seat.getPositionX() + factor.x * size.width, seat.getPositionY() + factor.y * size.height},
-        seat.index};
+        seat.index,
+        factor.x > 0.5f ? 1.f : -1.f};
 }
 
 void GameView::updateAndVisibleSAndBWidget(bool visible, bool keepVisibility) {

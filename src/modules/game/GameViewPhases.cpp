@@ -184,6 +184,10 @@ void GameView::gameClearAll() {
         _deskCards->darkAll();
     }
     clearTable();
+    if (infoRowAsideForBoards_ && game_info_panel) {
+        game_info_panel->setVisible(!hand.isMyselfOperator);
+    }
+    infoRowAsideForBoards_ = false;
     readySeatsForNewHand();
     _gameOverRef = 0;
     readyNoticeSent_ = false;

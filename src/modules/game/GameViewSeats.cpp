@@ -22,6 +22,7 @@
 #include "res/GameTxt.h"
 #include "res/config/GameStatus.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -381,14 +382,23 @@ double GameView::updateDealer(bool flag) {
         return 0;
     }
     dealer->setVisible(true);
-    dealer->targetPos = target->pos;
+    // The button stands on the point by its lower left corner; left of a seat it stands left of the
+    // point instead, so that its edge nearest the seat is on the point (by its corner our button,
+    // larger than the phone's, lay on the seat's frame and under the seat).
+    dealer->targetPos = target->pos + eng::Vec2{target->outward < 0 ? -dealer->width : 0.f, 0};
+    // Beside the own seat our face-up cards reach past that point: the button stands right of them,
+    // lifted as they are while the action bar is up.
+    if (target->index == 1 && myself) {
+        dealer->targetPos.x = std::max(dealer->targetPos.x, myself->liftedCardsRight());
+    }
     if (dealer->startAnimal && target->index == oldDealerIndex) {
         return 0;
     }
     dealer->stopActionByTag(kDealerMoveTag);
     oldDealerIndex = target->index;
     const eng::Vec2 from = dealer->getPosition();
-    const double seconds = std::hypot(target->pos.x - from.x, target->pos.y - from.y) / kDealerSpeed;
+    const eng::Vec2 to = dealer->targetPos;
+    const double seconds = std::hypot(to.x - from.x, to.y - from.y) / kDealerSpeed;
     startDealerAnimal(seconds, flag);
     return seconds;
 }

@@ -165,6 +165,7 @@ void GlobalView::bringInToast(const nlohmann::json& options) {
     }
 
     auto layer = eng::Node::create();
+    layer->setName(TOAST_NAME);
     layer->setContentSize(image);
     auto label = toastLabel(breakToastText(txt, image.width, TOAST_FONT_SIZE), TOAST_FONT_SIZE,
                             eng::Color3B(255, 255, 255));

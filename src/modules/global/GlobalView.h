@@ -41,6 +41,8 @@ public:
     static constexpr int ZORDER_TOAST = 99999999;
     static constexpr int TOAST_FONT_SIZE = 25;
     static constexpr double TOAST_TIME = 2.5;
+    // The name of each toast's layer, by which the play driver's layout check knows it.
+    static constexpr const char* TOAST_NAME = "toast";
     static constexpr float GUIDE_DELAY = 3.5f;
 
     GlobalView();

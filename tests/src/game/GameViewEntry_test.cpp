@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "modules/game/components/Dealer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -406,20 +407,28 @@ TEST_F(GameViewEntryTest, DealerButtonMovesAtFifteenHundredPointsASecond) {
     step(3);
     const auto target = v->getDOrSOrBWidgetPosBySeatId(4);
     ASSERT_TRUE(target);
+    // The button stands on the point by its lower left corner, left of the point beside a seat's left.
+    const auto buttonX = [&](const GameView::MarkerPoint& p) {
+        return p.pos.x + (p.outward < 0 ? -probe(v).dealer()->width : 0.f);
+    };
     EXPECT_TRUE(probe(v).dealer()->isVisible());
-    EXPECT_NEAR(probe(v).dealer()->getPositionX(), target->pos.x, 0.01) << "arrived";
+    EXPECT_NEAR(probe(v).dealer()->getPositionX(), buttonX(*target), 0.01) << "arrived";
     EXPECT_NEAR(probe(v).dealer()->getPositionY(), target->pos.y, 0.01);
     EXPECT_EQ(v->updateDealer(), 0) << "already there";
 
     desk().dealer_seatid = 0;
     const auto own = v->getDOrSOrBWidgetPosBySeatId(0);
     ASSERT_TRUE(own);
-    const double expected = std::hypot(own->pos.x - target->pos.x, own->pos.y - target->pos.y) / 1500;
+    ASSERT_NE(v->getMySelf(), nullptr);
+    // Beside the own seat the button stands right of the face-up cards' lifted reach.
+    const float ownX = std::max(buttonX(*own), v->getMySelf()->liftedCardsRight());
+    EXPECT_GT(ownX, own->pos.x) << "our cards reach past the point";
+    const double expected = std::hypot(ownX - buttonX(*target), own->pos.y - target->pos.y) / 1500;
     EXPECT_NEAR(v->updateDealer(), expected, 1e-4);
     EXPECT_EQ(probe(v).dealer()->getLocalZOrder(), GameView::MOVEING_Z);
     EXPECT_EQ(v->updateDealer(), 0) << "the same target while moving: the move goes on";
     step(expected + 0.1);
-    EXPECT_NEAR(probe(v).dealer()->getPositionX(), own->pos.x, 0.01);
+    EXPECT_NEAR(probe(v).dealer()->getPositionX(), ownX, 0.01);
     EXPECT_EQ(probe(v).dealer()->getLocalZOrder(), GameView::DEALER_Z);
 
     // A seat limit without seat points: no seat widget to go to.

@@ -85,7 +85,7 @@ TEST_F(OverlayTest, QueuedToastsFollowOneAnotherAndPushTheOlderOnesUp) {
     v->showToast({{"txt", "first"}}); // faded in already: queued again
     EXPECT_EQ(v->queuedToasts(), (std::deque<std::string>{"second", "third", "first"}));
     run(0.4);
-    EXPECT_FLOAT_EQ(first->getPositionY(), y0 + 80) << "pushed up by the background's height";
+    EXPECT_FLOAT_EQ(first->getPositionY(), y0 + 72) << "pushed up by the background's height";
     const auto second = v->shownToasts().at(1);
     EXPECT_EQ(second->getOpacity(), 0) << "waits 0.4 s before fading in";
     run(0.5); // 1.4 s
@@ -186,9 +186,9 @@ TEST_F(OverlayTest, RestOfBoardNoticeNamesThePlayerOnTwoLines) {
     EXPECT_EQ(labels[1]->getString(), GameTxt::text("checkpubliccards_look1"));
     EXPECT_FLOAT_EQ(labels[1]->getPositionX(),
                     labels[0]->getPositionX() + labels[0]->getContentSize().width + 5);
-    EXPECT_EQ(labels[0]->getPositionY(), 40 + 15);
+    EXPECT_EQ(labels[0]->getPositionY(), 36 + 15);
     EXPECT_EQ(labels[2]->getString(), GameTxt::text("checkpubliccards_look2"));
-    EXPECT_EQ(labels[2]->getPosition(), eng::Vec2(300, 40 - 15));
+    EXPECT_EQ(labels[2]->getPosition(), eng::Vec2(300, 36 - 15));
     EXPECT_EQ(labels[2]->getColor(), eng::Color3B(17, 169, 229));
 }
 

@@ -7,6 +7,7 @@ namespace table {
 
 std::shared_ptr<Dealer> Dealer::create() {
     auto dealer = std::make_shared<Dealer>();
+    dealer->setName(TAG);
     auto sprite = eng::Sprite::create(GameRes::path("dealer"));
     const eng::Size size = sprite->getContentSize();
     dealer->width = size.width;

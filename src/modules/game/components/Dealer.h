@@ -1,6 +1,6 @@
-// Dealer: the dealer marker, a plain node holding one sprite of `dealer` (the node is the sprite's
-// size). Made by the table view with no arguments, at the screen centre, hidden, at z 0; the view
-// positions it, writes `targetPos` (where it is going) and `startAnimal` (a move is running) and moves
+// Dealer: the dealer marker, a plain node named "Dealer" holding one sprite of `dealer` (the node is
+// the sprite's size). Made by the table view with no arguments, at the screen centre, hidden, at z 0; the
+// view positions it, writes `targetPos` (where it is going) and `startAnimal` (a move is running) and moves
 // it with timed actions.
 // Frame-loop thread only.
 #pragma once

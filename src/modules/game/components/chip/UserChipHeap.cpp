@@ -30,13 +30,11 @@ void UserChipHeap::computePlaces() {
         return;
     }
     const eng::Size size = seat->getContentSize();
-    const auto c1 = options_.c1.lock(), c2 = options_.c2.lock();
-    const eng::Vec2 p1 = c1 ? c1->getPosition() : eng::Vec2{}, p2 = c2 ? c2->getPosition() : eng::Vec2{};
     posPushUpArray = {eng::Vec2{size.width / 2, size.height / 2 + 110},
                       {moneyPlace_.x, moneyPlace_.y + size.height + 30},
                       {moneyBgPlace_.x, moneyBgPlace_.y + size.height + 30},
-                      {p1.x + 15, p1.y + 30},
-                      {p2.x + 65, p2.y + 30}};
+                      liftedCardPlace(1),
+                      liftedCardPlace(2)};
     posPullDownArray = {eng::Vec2{size.width / 2, size.height / 2 + 60},
                         {moneyPlace_.x, moneyPlace_.y + size.height - 20},
                         {moneyBgPlace_.x, moneyBgPlace_.y + size.height - 20},
@@ -118,7 +116,7 @@ void UserChipHeap::pushUpMyself() {
         return;
     }
     seat->isPushUpMyself = true;
-    moveTo(posPushUpArray, PUSH_TIME, CARD_PUSH_TIME, CARD_PUSH_TIME, options_.scalemy + 0.05f);
+    moveTo(posPushUpArray, PUSH_TIME, CARD_PUSH_TIME, CARD_PUSH_TIME, liftedCardScale());
     seat->setFoldTipVisible(true);
 }
 
@@ -160,7 +158,9 @@ eng::Vec2 UserChipHeap::getChiHeapPos() const {
 }
 
 eng::Vec2 UserChipHeap::liftedCardPlace(int slot) const {
-    return posPushUpArray[slot == 1 ? CARD1 : CARD2];
+    const auto c = (slot == 1 ? options_.c1 : options_.c2).lock();
+    const eng::Vec2 p = c ? c->getPosition() : eng::Vec2{};
+    return slot == 1 ? eng::Vec2{p.x + 15, p.y + 30} : eng::Vec2{p.x + 65, p.y + 30};
 }
 
 } // namespace table

@@ -45,8 +45,10 @@ public:
     // The heap image's place on the seat: where the own seat's chip flights start and end (its
     // resting place while there is no image).
     eng::Vec2 getChiHeapPos() const;
-    // The lifted place of own card 1 or 2 (the drag starts from it).
+    // The lifted place of own card 1 or 2 (the drag starts from it), from the seat's card
+    // placeholders, and the lifted cards' scale.
     eng::Vec2 liftedCardPlace(int slot) const;
+    float liftedCardScale() const { return options_.scalemy + 0.05f; }
     bool hasHeapImage() const { return heapImage_ != nullptr; }
     static constexpr int HEAP_Z = 2;
     static constexpr int OVER_HEAP_Z = HEAP_Z + 1;

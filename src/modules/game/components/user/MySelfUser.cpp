@@ -67,6 +67,18 @@ void MySelfUser::initFoldTipAndMaster() {
     imgMoveToFoldMaster = master;
 }
 
+float MySelfUser::liftedCardsRight() const {
+    if (!myChipHeap || !c2) {
+        return getPositionX();
+    }
+    // Half the width of the card's box, turned by 5 degrees and scaled as when lifted.
+    const eng::Size card = c2->getContentSize();
+    const float turn = 5 * static_cast<float>(M_PI) / 180;
+    const float half =
+        0.5f * (card.width * std::cos(turn) + card.height * std::sin(turn)) * myChipHeap->liftedCardScale();
+    return getPositionX() + getScaleX() * (myChipHeap->liftedCardPlace(2).x + half);
+}
+
 void MySelfUser::initChip() {
     User::initChip();
     const eng::Size size = getContentSize();

@@ -31,6 +31,10 @@ public:
     void moveChipToPosition(int place) override;
     void setFoldTipVisible(bool on) override;
 
+    // The right edge, on the seat layer, that the own second card reaches at its lifted place (where
+    // the cards stand while the action bar is up).
+    float liftedCardsRight() const;
+
     bool isTouchCardMoved = false;
     // The touch on an own card: where it began (in the card's parent) and whether it counts as moved.
     struct TouchDataCard {
@@ -40,7 +44,7 @@ public:
     TouchDataCard touchDataCard;
     static constexpr float MOVE_THRESHOLD = 10;
     static constexpr int FOLD_TIP_Z = 7;
-    static constexpr float FOLD_TIP_Y = -14;
+    static constexpr float FOLD_TIP_Y = -18;
     static constexpr int FOLD_MASTER_Z = 6;
 
 protected:

@@ -38,8 +38,10 @@ constexpr float MONEY_WIDTH = 80;
 constexpr float MONEY_BG_PADDING = 30;
 // The bet pile's place by seat point 1 to 9, as fractions of the seat's size.
 constexpr std::array<float, 9> PILE_X = {0.5f, 1.35f, 1.35f, 1.35f, 0.5f, 0.5f, -0.35f, -0.35f, -0.35f};
+// The middle seats of the two columns have their pile 0.85 seat heights up (0.42 put its amount in the
+// band between the community cards and the pot label, where toasts stand).
 constexpr std::array<float, 9> PILE_Y = {
-    User::OWN_PILE_Y, 0.28f, 0.42f, 0.28f, -0.6f, -0.6f, 0.28f, 0.42f, 0.28f};
+    User::OWN_PILE_Y, 0.28f, 0.85f, 0.28f, -0.6f, -0.6f, 0.28f, 0.85f, 0.28f};
 
 int pointIndex(int hashIndex) {
     return std::clamp(hashIndex, 1, 9) - 1;
@@ -504,9 +506,23 @@ void User::updateMoneyLable(std::optional<int64_t> chips) {
     }
 }
 
+void User::setCardTypeText(const std::string& text) {
+    if (!lblCardType) {
+        return;
+    }
+    lblCardType->setScale(1);
+    lblCardType->setString(text);
+    // The label stands on its centre: half its height fits between that centre and the bottom edge.
+    const float room = 2 * (lblCardType->getPositionY() - CARD_TYPE_MARGIN);
+    const float height = lblCardType->getContentSize().height;
+    if (height > room && room > 0) {
+        lblCardType->setScale(room / height);
+    }
+}
+
 void User::showAuthorityIn() {
     if (lblCardType) {
-        lblCardType->setString(GameTxt::text("authority_takeseattxt"));
+        setCardTypeText(GameTxt::text("authority_takeseattxt"));
         lblCardType->setOpacity(FADED_OPACITY);
         lblCardType->setVisible(true);
     }

@@ -74,6 +74,8 @@ public:
     // lowered by OWN_DROP, then risen by 100) under the own loss amount rising 1.4 seat heights.
     static constexpr float OWN_PILE_Y = 1.75f;
     static constexpr int FADED_OPACITY = 70;
+    // Points kept between a hand-type label and the seat's bottom edge.
+    static constexpr float CARD_TYPE_MARGIN = 2;
     static constexpr float HEAD_WIDTH = 90;
     static constexpr int AVATAR_Z = 1;
     static constexpr int RING_Z = 2;
@@ -306,6 +308,9 @@ protected:
                        const std::shared_ptr<PendingBet>& bet = nullptr);
     bool isDirectionRight() const;
     void initTouch();
+    // Writes the hand-type label and fits it to its place: a name of two lines ("Three of\na kind")
+    // is scaled down until it ends above the seat's bottom edge.
+    void setCardTypeText(const std::string& text);
     void initAllIn();
     void initHead();
     void updateHead();

@@ -30,7 +30,12 @@ constexpr double BET_STEP = 0.04, BET_FLY = 0.2;
 constexpr float WIN_WORD_DELAY = 0.8f, WIN_WORD_RISE = 0.5f, WIN_WORD_STAY = 1.5f;
 constexpr double WIN_WORD_TIME = 1.3;
 // The WIN ribbon's centre in the pop's picture (tools/artgen draws the two to match).
-constexpr eng::Vec2 WIN_RIBBON_AT{80, 57};
+// The WIN frame picture's point on the seat's point (0.5, 0.3): 68 of its 208 points up, so that the
+// frame goes round the seat's box; its ribbon under it, centred 15 below its lower edge.
+constexpr eng::Vec2 WIN_ANCHOR{0.5f, 68.f / 208.f};
+constexpr eng::Vec2 WIN_RIBBON_AT{80, -15};
+// Points of the own WIN frame beyond the face-up cards it goes round.
+constexpr float WIN_FRAME_MARGIN = 10;
 const eng::Color3B WIN_WORD_COLOUR{255, 202, 14};
 
 } // namespace
@@ -215,23 +220,48 @@ void User::showVictory(const DeskUser& winner) {
         MusicPlayer::get().playMyEffect("GAME_WIN");
     }
     const eng::Size size = getContentSize();
+    // The frame goes round the seat; on the own seat it is stretched to go round the face-up cards
+    // too, which stand beside and below the seat's box, and its ribbon, with no room under it above
+    // the own hand name, stands on its top edge, above the stack. Only the ribbon covers anything. The
+    // picture is the frame alone, its point WIN_ANCHOR on the seat's point (0.5, 0.3).
     auto pop = eng::Sprite::create(GameRes::path("pop_win"));
+    pop->setName("pop_win");
     pop->setCascadeOpacityEnabled(true);
-    // The frame goes round the seat; only its ribbon, under the seat, covers anything.
+    pop->setAnchorPoint(WIN_ANCHOR);
+    const eng::Size image = pop->getContentSize();
+    const eng::Vec2 at{0.5f * size.width, 0.3f * size.height};
+    eng::Rect round(at.x - WIN_ANCHOR.x * image.width, at.y - WIN_ANCHOR.y * image.height, image.width,
+                    image.height);
+    if (isMine()) {
+        for (const auto& card : {card1, card2}) {
+            if (card && card->isVisible()) {
+                const eng::Rect box = card->getBoundingBox();
+                round = round.unionWithRect(
+                    eng::Rect(box.getMinX() - WIN_FRAME_MARGIN, box.getMinY() - WIN_FRAME_MARGIN,
+                              box.size.width + 2 * WIN_FRAME_MARGIN, box.size.height + 2 * WIN_FRAME_MARGIN));
+            }
+        }
+    }
+    const float sx = image.width > 0 ? round.size.width / image.width : 1.f;
+    const float sy = image.height > 0 ? round.size.height / image.height : 1.f;
     auto ribbon = eng::Sprite::create(GameRes::path("pop_win_ribbon"));
     ribbon->setName("pop_win_ribbon");
-    ribbon->setPosition(WIN_RIBBON_AT);
+    ribbon->setPosition(isMine() ? eng::Vec2{0.5f * image.width,
+                                             image.height + (0.5f * ribbon->getContentSize().height + 2) / sy}
+                                 : WIN_RIBBON_AT);
+    ribbon->setScale(1 / sx, 1 / sy);
     pop->addChild(ribbon);
-    pop->setPosition(0.5f * size.width, 0.3f * size.height);
-    pop->setScale(0.5f);
+    pop->setPosition(round.getMinX() + WIN_ANCHOR.x * round.size.width,
+                     round.getMinY() + WIN_ANCHOR.y * round.size.height);
+    pop->setScale(0.5f * sx, 0.5f * sy);
     pop->setOpacity(100);
     node_->addChild(pop, WIN_POP_Z);
+    const auto scale = [sx, sy](float s) { return eng::ScaleTo::create(0.4f, s * sx, s * sy); };
     pop->runAction(eng::Sequence::create(
-        eng::EaseSineIn::create(eng::Spawn::create(eng::ScaleTo::create(0.4f, 1), eng::FadeIn::create(0.4f))),
-        eng::EaseSineOut::create(
-            eng::Spawn::create(eng::ScaleTo::create(0.4f, 0.8f), eng::FadeOut::create(0.4f))),
-        eng::Spawn::create(eng::ScaleTo::create(0.4f, 1), eng::FadeIn::create(0.4f)),
-        eng::DelayTime::create(2), eng::RemoveSelf::create()));
+        eng::EaseSineIn::create(eng::Spawn::create(scale(1), eng::FadeIn::create(0.4f))),
+        eng::EaseSineOut::create(eng::Spawn::create(scale(0.8f), eng::FadeOut::create(0.4f))),
+        eng::Spawn::create(scale(1), eng::FadeIn::create(0.4f)), eng::DelayTime::create(2),
+        eng::RemoveSelf::create()));
     if (!winner.max_cards.empty()) {
         darkCard();
         for (const auto& card : {card1, card2}) {

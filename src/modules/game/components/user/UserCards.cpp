@@ -390,7 +390,7 @@ void User::showCardType(std::optional<int64_t> formation) {
     if (text.empty() || !lblCardType) {
         return;
     }
-    lblCardType->setString(text);
+    setCardTypeText(text);
     lblCardType->setOpacity(255);
     lblCardType->setVisible(true);
     if (money) {
@@ -413,8 +413,7 @@ void User::updateFinalCardType(std::optional<int64_t> formation) {
         return;
     }
     if (lblCardType && lblCardType->isVisible()) {
-        const std::string text = handName(leftCardMC ? leftCardMC : formation);
-        lblCardType->setString(text);
+        setCardTypeText(handName(leftCardMC ? leftCardMC : formation));
         lblCardType->setOpacity(255);
     } else {
         updateMaxCardTypeByMc(formation);
