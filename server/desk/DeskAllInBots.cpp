@@ -110,13 +110,15 @@ void Desk::botProposalStep() {
     const std::int64_t leader = o.leader;
     const std::string id = o.id;
     // One proposal: a split at its win rate (or the scenario's share), or 2 runs (or the
-    // scenario's); refused or not open, it deals on.
+    // scenario's); refused or not open, it deals on. Like a person's slider release or box tap, the
+    // live choice goes out first, so the watch copies show what is then proposed.
     if (!o.botProposed) {
         o.botProposed = true;
-        const int rc = o.way == kWaySplit
-                           ? proposeAllIn(leader, id, kWaySplit,
-                                          plan.divide > 0 ? plan.divide : std::clamp(o.percent, 1, 99), 0)
-                           : proposeAllIn(leader, id, kWayRuns, kRunsShare, plan.runs > 0 ? plan.runs : 2);
+        const bool split = o.way == kWaySplit;
+        const int share = split ? (plan.divide > 0 ? plan.divide : std::clamp(o.percent, 1, 99)) : kRunsShare;
+        const int runs = split ? 0 : (plan.runs > 0 ? plan.runs : 2);
+        allInAction(leader, {id, 0, 0, {}, split ? share : 0, runs});
+        const int rc = proposeAllIn(leader, id, o.way, share, runs);
         if (rc == kOk) {
             if (order_) {
                 order_->botDue = 0; // the opponent's answer comes first

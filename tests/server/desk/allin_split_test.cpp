@@ -470,8 +470,22 @@ TEST(DeskAllInRuns, TwiceOrThriceFromTheTurnWithoutConsent) {
     }
 }
 
+namespace {
+
+// Where in the player's pushes the first one of `cmd` is (the end when there is none).
+std::size_t firstTo(const RecordingHost& host, std::int64_t uin, int cmd) {
+    const auto& all = host.sent;
+    return static_cast<std::size_t>(std::find_if(all.begin(), all.end(), [&](const RecordingHost::Sent& s) {
+                                        return s.uin == uin && s.cmd == cmd;
+                                    }) -
+                                    all.begin());
+}
+
+} // namespace
+
 TEST(DeskAllInSplit, BotLeaderProposesAndThePlayerAgrees) {
-    // The bot holds the aces and proposes 60 per cent after its think time.
+    // The bot holds the aces and proposes 60 per cent after its think time, its live choice of 60
+    // echoed first, as a person's slider release would be.
     HeadsUpOrder t(R"(["Ks", "As", "Kh", "Ah", "2c", "7d", "9h", "3c", "4d"])", R"({"divide": 60})",
                    ways(true, false));
     const std::string id = orderId(t.host);
@@ -481,6 +495,13 @@ TEST(DeskAllInSplit, BotLeaderProposesAndThePlayerAgrees) {
     ASSERT_FALSE(note.is_null());
     EXPECT_EQ(note["ahead_uin"], kBot);
     EXPECT_EQ(note["pot_gold"], json::array({6000, 4000}));
+    const auto choices = t.host.of(CMD::CMD_USER_INSURANCE_ACTION_NOTIFY, kMe);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].body["uin"], kBot);
+    EXPECT_EQ(choices[0].body["divide_count"], 60);
+    EXPECT_EQ(choices[0].body["pot_gold"], json::array({6000, 4000}));
+    EXPECT_LT(firstTo(t.host, kMe, CMD::CMD_USER_INSURANCE_ACTION_NOTIFY),
+              firstTo(t.host, kMe, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY));
     ASSERT_EQ(t.desk.answerAllInProposal(kMe, id, kWaySplit, true), kOk);
     EXPECT_EQ(t.desk.deskChips(kMe), 5000 + 4000);
     EXPECT_EQ(t.desk.deskChips(kBot), 6000);

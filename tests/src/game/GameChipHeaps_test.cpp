@@ -251,7 +251,14 @@ TEST_F(GameChipHeapsTest, EveryWinnerOfATiedBoardGetsAFlightAndTheBoardIsPaidOnc
     heaps->updateMultiChipHeaps();
     ASSERT_EQ(heaps->heapCount(), 2u);
     EXPECT_EQ(heaps->heaps()[1]->getNumber(), 200);
-    run(0.35);
+    EXPECT_FALSE(heaps->heaps()[1]->isVisible()) << "run 2's heap starts under heap 1, unseen";
+    run(0.2);
+    EXPECT_FALSE(heaps->heaps()[1]->isVisible()) << "still on its way";
+    run(0.15);
+    EXPECT_TRUE(heaps->heaps()[1]->isVisible()) << "shown where it stops";
+    EXPECT_GT(heaps->heaps()[1]->getPositionX() - heaps->heaps()[0]->getPositionX(),
+              heaps->heaps()[0]->getMaxWidth())
+        << "the two heaps side by side";
     desk()._result = {{200, {{1, 200}}, false}, {200, {{1, 100}, {2, 100}}, false}};
     probe(view).nTotalChipNum() = 400;
     view->cur_batch_index_old = 2;

@@ -181,7 +181,17 @@ bool GameChipHeaps::layout(const std::vector<int64_t>& allPots, bool multiRun,
     const std::size_t count = std::min(pots.size(), _chipHeaps.size());
     const auto at = places(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (multiRun || i < existing) {
+        if (multiRun) {
+            // A run's new heap leaves from under heap 1 unseen and shows its amount where it stops,
+            // so that no two labels lie over each other on the way.
+            std::weak_ptr<Chip> heap = _chipHeaps[i];
+            _chipHeaps[i]->runAction(eng::Sequence::create(eng::MoveTo::create(MOVE_TIME, at[i]),
+                                                           eng::CallFunc::create([heap] {
+                                                               if (const auto h = heap.lock()) {
+                                                                   h->showContent();
+                                                               }
+                                                           })));
+        } else if (i < existing) {
             _chipHeaps[i]->runAction(eng::MoveTo::create(MOVE_TIME, at[i]));
         } else {
             _chipHeaps[i]->setPosition(at[i]);
@@ -231,13 +241,18 @@ void GameChipHeaps::updateMultiChipHeaps() {
         first->setPosition(getLastHeapPos());
         _chipHeaps.push_back(first);
     }
+    std::vector<std::shared_ptr<Chip>> added;
     for (std::size_t k = _chipHeaps.size(); k < count; ++k) {
         auto heap = newHeap();
         heap->setPosition(_chipHeaps.front()->getPosition());
         _chipHeaps.insert(_chipHeaps.begin() + 1, heap);
+        added.push_back(heap);
     }
     for (std::size_t k = 0; k < count; ++k) {
         _chipHeaps[k]->updateTo(runs[k]);
+    }
+    for (const auto& heap : added) {
+        heap->setVisible(false); // shown once the layout has moved it off heap 1
     }
     afterDelay(LAYOUT_DELAY, [this, runs] { layout(runs, true, {}); });
 }

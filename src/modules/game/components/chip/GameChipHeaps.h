@@ -63,7 +63,8 @@ public:
     // The last heap's place, or the first pot's place when there is none.
     eng::Vec2 getLastHeapPos() const;
     void updateChipHeap(const Collect& collect);
-    // One heap per board of the root's total_chips_detail_multicard.
+    // One heap per board of the root's total_chips_detail_multicard; a new heap shows once the layout
+    // has moved it from under heap 1 to its place.
     void updateMultiChipHeaps();
     // The split of a pot divided by agreement, then the step (at once when there is nothing to split).
     void protocolChipsHandler(const ChainStep& step);
