@@ -475,10 +475,10 @@ namespace {
 // Where in the player's pushes the first one of `cmd` is (the end when there is none).
 std::size_t firstTo(const RecordingHost& host, std::int64_t uin, int cmd) {
     const auto& all = host.sent;
-    return static_cast<std::size_t>(std::find_if(all.begin(), all.end(), [&](const RecordingHost::Sent& s) {
-                                        return s.uin == uin && s.cmd == cmd;
-                                    }) -
-                                    all.begin());
+    return static_cast<std::size_t>(
+        std::find_if(all.begin(), all.end(),
+                     [&](const RecordingHost::Sent& s) { return s.uin == uin && s.cmd == cmd; }) -
+        all.begin());
 }
 
 } // namespace

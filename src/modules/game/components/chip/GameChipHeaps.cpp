@@ -185,12 +185,12 @@ bool GameChipHeaps::layout(const std::vector<int64_t>& allPots, bool multiRun,
             // A run's new heap leaves from under heap 1 unseen and shows its amount where it stops,
             // so that no two labels lie over each other on the way.
             std::weak_ptr<Chip> heap = _chipHeaps[i];
-            _chipHeaps[i]->runAction(eng::Sequence::create(eng::MoveTo::create(MOVE_TIME, at[i]),
-                                                           eng::CallFunc::create([heap] {
-                                                               if (const auto h = heap.lock()) {
-                                                                   h->showContent();
-                                                               }
-                                                           })));
+            _chipHeaps[i]->runAction(
+                eng::Sequence::create(eng::MoveTo::create(MOVE_TIME, at[i]), eng::CallFunc::create([heap] {
+                                          if (const auto h = heap.lock()) {
+                                              h->showContent();
+                                          }
+                                      })));
         } else if (i < existing) {
             _chipHeaps[i]->runAction(eng::MoveTo::create(MOVE_TIME, at[i]));
         } else {
