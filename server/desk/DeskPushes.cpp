@@ -234,7 +234,7 @@ json Desk::enterBody(std::int64_t receiver, std::int64_t opUin) const {
                  {"total_buyin_chips", me ? me->totalBuyin : 0},
                  {"invite_code", options_.inviteCode},
                  {"round_id", roundId_},
-                 {"must_straddle", 0},
+                 {"must_straddle", options_.straddle ? 1 : 0},
                  {"op_time", options_.opTime},
                  {"group_id", options_.groupId},
                  {"group_name", options_.groupName},

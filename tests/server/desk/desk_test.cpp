@@ -161,3 +161,14 @@ TEST(Desk, TimeUsedOfTheTurnUnderWay) {
     EXPECT_EQ(stood["next_uin"], kMe + 1);
     EXPECT_EQ(stood["player_op_past_time"], 0);
 }
+
+// The entry push tells whether the desk plays with a straddle, as its creation set it.
+TEST(Desk, EntryTellsWhetherTheDeskPlaysWithAStraddle) {
+    for (int straddle : {0, 1}) {
+        DeskOptions o = options();
+        o.straddle = straddle;
+        Table t(R"({"hands": []})", 1, {}, timing(), o);
+        t.desk.enter({kMe, "Player", 0, "", "", false});
+        EXPECT_EQ(t.host.of(CMD::INPUT_GAME_EVT, kMe).at(0).body["must_straddle"], straddle);
+    }
+}
