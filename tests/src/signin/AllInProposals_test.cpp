@@ -7,6 +7,7 @@
 // proposes two runs, which need no consent: the notice of the runs shows and the board is run twice.
 // Hand 4: the bot refuses the player's split; the panel is back to choosing and the countdown runs on.
 // Hand 5: three runs, agreed by the bot.
+#include "AllInProbe.h"
 #include "ClientRun.h"
 #include "support/SceneQuery.h"
 #include "support/ServerProcess.h"
@@ -32,28 +33,11 @@
 
 namespace {
 
-std::shared_ptr<RiskPanel> panel(const std::string& name) {
-    const auto view = ClientRun::tableView();
-    return view && view->_RiskControl ? view->_RiskControl->openPanel(name) : nullptr;
-}
-
-std::shared_ptr<eng::ui::Widget> in(const std::string& panelName, const std::string& widget) {
-    const auto p = panel(panelName);
-    return p && p->root() ? eng::ui::Widget::seekByName(p->root(), widget, false) : nullptr;
-}
-
-bool press(const std::shared_ptr<eng::Node>& node) {
-    return node && eng::Director::getInstance()->injectTap(support::centreOf(node));
-}
+using namespace allinprobe;
 
 std::string textOf(const std::string& panelName, const std::string& widget) {
     const auto t = std::dynamic_pointer_cast<eng::ui::Text>(in(panelName, widget));
     return t ? t->getString() : std::string("<none>");
-}
-
-int tipsKind() {
-    const auto t = std::dynamic_pointer_cast<RiskTips>(panel(RiskPanelName::riskTips));
-    return t && t->kind() ? *t->kind() : 0;
 }
 
 // The agreement's notice of `kind` is up, or the result it announces has come: the result's chain
@@ -69,19 +53,6 @@ void forget() {
 bool agreed(int kind, int64_t riskType) {
     const Desk& desk = *Cache::instance().desk;
     return tipsKind() == kind || (desk.risk_type == riskType && desk.settle_status == riskType);
-}
-
-std::optional<int> sitDown(ClientRun& run) {
-    Desk& desk = *Cache::instance().desk;
-    const RoomInfo* room = Cache::instance().Config->getRoom(desk.roomid.value_or(0));
-    std::optional<int> answer;
-    NetRequest r;
-    r.cmd = CMD::CMD_GAME_USER_SIT_DOWN;
-    r.body = nlohmann::json{{"seat_id", 1}, {"carry_chips", room ? room->carry_min.value_or(0) : 0}};
-    r.callback = [&answer](const NetResponse& rsp) { answer = rsp.ret; };
-    GameNet().send(std::move(r));
-    run.pumpUntil([&answer] { return answer.has_value(); }, 10);
-    return answer;
 }
 
 class ProposalsRun {

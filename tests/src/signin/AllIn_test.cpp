@@ -6,6 +6,7 @@
 // its notice shows and chips fly to the player. Now the bot leads: the player waits in the notice,
 // opens the watch copy from it and sees it follow the bot's live choice. After the hand the menu
 // opens the rules.
+#include "AllInProbe.h"
 #include "ClientRun.h"
 #include "support/SceneQuery.h"
 #include "support/ServerProcess.h"
@@ -31,44 +32,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The open panel of that name on the table view.
-std::shared_ptr<RiskPanel> panel(const std::string& name) {
-    const auto view = ClientRun::tableView();
-    return view && view->_RiskControl ? view->_RiskControl->openPanel(name) : nullptr;
-}
-
-std::shared_ptr<eng::ui::Widget> in(const std::string& panelName, const std::string& widget) {
-    const auto p = panel(panelName);
-    return p && p->root() ? eng::ui::Widget::seekByName(p->root(), widget, false) : nullptr;
-}
-
-// Taps a widget at its on-screen point; false when it is not there or takes no touch there.
-bool press(const std::shared_ptr<eng::Node>& node) {
-    return node && eng::Director::getInstance()->injectTap(support::centreOf(node));
-}
-
-int tipsKind() {
-    const auto t = std::dynamic_pointer_cast<RiskTips>(panel(RiskPanelName::riskTips));
-    return t && t->kind() ? *t->kind() : 0;
-}
-
-// Sits the player down in seat 1 (the bot holds seat 0) with the room's least buy-in.
-std::optional<int> sitDown(ClientRun& run) {
-    Desk& desk = *Cache::instance().desk;
-    const RoomInfo* room = Cache::instance().Config->getRoom(desk.roomid.value_or(0));
-    std::optional<int> answer;
-    NetRequest r;
-    r.cmd = CMD::CMD_GAME_USER_SIT_DOWN;
-    r.body = nlohmann::json{{"seat_id", 1}, {"carry_chips", room ? room->carry_min.value_or(0) : 0}};
-    r.callback = [&answer](const NetResponse& rsp) { answer = rsp.ret; };
-    GameNet().send(std::move(r));
-    run.pumpUntil([&] { return answer.has_value(); }, 10);
-    return answer;
-}
-
-} // namespace
+using namespace allinprobe;
 
 TEST(AllInAgainstTheServer, InsuranceBoughtAndPaidThenTheBotsChoiceWatched) {
     ServerProcess server({"--bots", "1", "--think", "0.4", "--street-pause", "0.05", "--hand-pause", "0",
