@@ -12,14 +12,37 @@ namespace {
 
 const std::string kDir = "ui/game_chat/";
 
-// A round button of the bar at the bottom of the panel; `pressed` darker.
+// The face of a round button of the bar at the bottom of the panel (64 x 64): a filled disc with a
+// thin lighter rim; `pressed` darker. The source is left white for its glyph.
+void buttonDisc(Canvas& c, unsigned colour, bool pressed) {
+    c.fillDisc(32, 32, 30, hex(colour));
+    if (pressed) {
+        c.fillDisc(32, 32, 30, hex(0x000000, 0.25));
+    }
+    c.strokeRing(32, 32, 29, 2, hex(0xffffff, 0.35));
+    c.set(hex(0xffffff));
+}
+
+// A round button with a white glyph.
 void roundButton(const std::filesystem::path& root, const std::string& name, unsigned colour, bool pressed,
                  const std::string& label) {
     Canvas c(64, 64);
-    c.set(hex(colour, pressed ? 0.75 : 1.0));
-    c.disc(32, 32, 30);
-    c.set(hex(0xffffff));
+    buttonDisc(c, colour, pressed);
     c.text(label, 32, 33, 30);
+    c.save(root, kDir + name);
+}
+
+// The send button: a filled disc with a white paper plane pointing right; `pressed` darker.
+void sendButton(const std::filesystem::path& root, const std::string& name, bool pressed) {
+    Canvas c(64, 64);
+    cairo_t* cr = c.cr();
+    buttonDisc(c, 0x2e9d5b, pressed);
+    cairo_move_to(cr, 16, 18);
+    cairo_line_to(cr, 50, 32);
+    cairo_line_to(cr, 16, 46);
+    cairo_line_to(cr, 21, 32);
+    cairo_close_path(cr);
+    cairo_fill(cr);
     c.save(root, kDir + name);
 }
 
@@ -70,8 +93,8 @@ void bubble(const std::filesystem::path& root, const std::string& name, bool rig
 } // namespace
 
 void drawChat(const std::filesystem::path& root) {
-    roundButton(root, "btn_send.png", 0x2e9d5b, false, ">");
-    roundButton(root, "btn_send_press.png", 0x2e9d5b, true, ">");
+    sendButton(root, "btn_send.png", false);
+    sendButton(root, "btn_send_press.png", true);
     roundButton(root, "btn_cancel.png", 0x9a3b3b, false, "x");
     roundButton(root, "btn_cancel_press.png", 0x9a3b3b, true, "x");
     roundButton(root, "btn_ante.png", 0x3b6ea8, false, "@");
@@ -97,8 +120,8 @@ void drawChat(const std::filesystem::path& root) {
         // The room owner's badge: a small gold crown on a dark disc.
         Canvas c(32, 32);
         cairo_t* cr = c.cr();
-        c.set(hex(0x1b2230));
-        c.disc(16, 16, 15);
+        c.fillDisc(16, 16, 15, hex(0x1b2230));
+        c.strokeRing(16, 16, 14.5, 1.5, hex(0xf2c14e));
         c.set(hex(0xf2c14e));
         cairo_move_to(cr, 7, 22);
         cairo_line_to(cr, 8, 11);

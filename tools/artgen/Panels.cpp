@@ -6,6 +6,7 @@
 #include "Art.h"
 #include "Canvas.h"
 
+#include <functional>
 #include <string>
 
 namespace artgen {
@@ -18,9 +19,11 @@ const std::string kProfit = "ui/profit/";
 void toggle(const std::filesystem::path& root, const std::string& name, bool up) {
     Canvas c(48, 48);
     cairo_t* cr = c.cr();
-    c.set(hex(0x2a3444));
-    c.disc(24, 24, 22);
+    c.fillDisc(24, 24, 22, hex(0x2a3444));
+    c.strokeRing(24, 24, 21, 2, hex(0xd5d092, 0.5));
     c.set(hex(0xd5d092));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, 4);
     cairo_move_to(cr, 13, up ? 29 : 19);
     cairo_line_to(cr, 24, up ? 18 : 30);
@@ -71,9 +74,11 @@ const std::string kRecord = "ui/record/";
 void pageButton(const std::filesystem::path& root, const std::string& name, bool right, bool end) {
     Canvas c(52, 52);
     cairo_t* cr = c.cr();
-    c.set(hex(0x2a3444));
-    c.disc(26, 26, 24);
+    c.fillDisc(26, 26, 24, hex(0x2a3444));
+    c.strokeRing(26, 26, 23, 2, hex(0xe6e6e6, 0.4));
     c.set(hex(0xe6e6e6));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, 4);
     const double dir = right ? 1 : -1;
     cairo_move_to(cr, 26 - 5 * dir, 16);
@@ -132,22 +137,128 @@ void drawCardType(const std::filesystem::path& root) {
 }
 
 // The quick menu: an icon button per item on a round tile, the separator, the coin and the seat
-// keeping's cancel image (below ui/right/).
+// keeping's cancel image (below ui/right/). Each icon is drawn in the tile's centre (42, 42) with the
+// current source set to the item's colour.
 void menuButton(const std::filesystem::path& root, const std::string& name, unsigned colour,
-                const std::string& glyph) {
+                const std::function<void(Canvas&)>& icon) {
     Canvas c(84, 84);
     c.fillRoundRect(2, 2, 80, 80, 18, hex(0x2a3444));
     c.set(hex(colour));
-    c.text(glyph, 42, 44, 34);
+    cairo_t* cr = c.cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    icon(c);
     c.save(root, "ui/right/" + name);
 }
 
+// The hand records: a sheet with a folded corner and the lines of its rows.
+void recordsIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_set_line_width(cr, 4);
+    cairo_move_to(cr, 24, 16);
+    cairo_line_to(cr, 50, 16);
+    cairo_line_to(cr, 60, 26);
+    cairo_line_to(cr, 60, 68);
+    cairo_line_to(cr, 24, 68);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    for (int row = 0; row < 3; ++row) {
+        cairo_move_to(cr, 32, 34 + row * 11);
+        cairo_line_to(cr, 52, 34 + row * 11);
+    }
+    cairo_stroke(cr);
+}
+
+// Sharing: three dots joined from the left one to the two on the right.
+void shareIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_set_line_width(cr, 4);
+    cairo_move_to(cr, 28, 42);
+    cairo_line_to(cr, 56, 26);
+    cairo_move_to(cr, 28, 42);
+    cairo_line_to(cr, 56, 58);
+    cairo_stroke(cr);
+    c.disc(28, 42, 8);
+    c.disc(56, 26, 8);
+    c.disc(56, 58, 8);
+    cairo_fill(cr);
+}
+
+// The hand-ranking chart: two cards fanned, the front one with a spade.
+void chartIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* ink = cairo_pattern_reference(cairo_get_source(cr));
+    for (const double turn : {-0.28, 0.18}) {
+        cairo_save(cr);
+        cairo_translate(cr, 42, 46);
+        cairo_rotate(cr, turn);
+        cairo_set_source(cr, ink);
+        c.roundRect(-14, -22, 28, 40, 4);
+        cairo_fill_preserve(cr);
+        c.set(hex(0x2a3444));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    cairo_pattern_destroy(ink);
+    cairo_save(cr);
+    cairo_translate(cr, 42, 46);
+    cairo_rotate(cr, 0.18);
+    c.set(hex(0x2a3444));
+    c.suit(1, 0, -2, 18);
+    cairo_restore(cr);
+}
+
+// A seat: a chair's back, its seat and legs.
+void chair(Canvas& c) {
+    cairo_t* cr = c.cr();
+    c.roundRect(28, 14, 28, 30, 6);
+    cairo_fill(cr);
+    c.roundRect(22, 46, 40, 9, 3);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 5);
+    cairo_move_to(cr, 27, 55);
+    cairo_line_to(cr, 25, 70);
+    cairo_move_to(cr, 57, 55);
+    cairo_line_to(cr, 59, 70);
+    cairo_stroke(cr);
+}
+
+// Keeping the seat: the chair with a small clock on it.
+void keepSeatIcon(Canvas& c) {
+    chair(c);
+    cairo_t* cr = c.cr();
+    c.fillDisc(56, 24, 12, hex(0x2a3444));
+    c.strokeRing(56, 24, 9, 3, hex(0xe6e6e6));
+    cairo_set_line_width(cr, 2.5);
+    cairo_move_to(cr, 56, 18);
+    cairo_line_to(cr, 56, 24);
+    cairo_line_to(cr, 60, 27);
+    cairo_stroke(cr);
+}
+
+// No longer keeping the seat: the chair struck through.
+void cancelKeepIcon(Canvas& c) {
+    chair(c);
+    cairo_t* cr = c.cr();
+    c.set(hex(0x2a3444));
+    cairo_set_line_width(cr, 11);
+    cairo_move_to(cr, 18, 16);
+    cairo_line_to(cr, 66, 68);
+    cairo_stroke(cr);
+    c.set(hex(0xf65e58));
+    cairo_set_line_width(cr, 5);
+    cairo_move_to(cr, 18, 16);
+    cairo_line_to(cr, 66, 68);
+    cairo_stroke(cr);
+}
+
 void drawQuickMenu(const std::filesystem::path& root) {
-    menuButton(root, "btn_record.png", 0xf0bf4b, "R");
-    menuButton(root, "btn_share.png", 0x5fb3f0, "S");
-    menuButton(root, "btn_card_type.png", 0x9be37a, "H");
-    menuButton(root, "btn_occupy.png", 0xe6e6e6, "K");
-    menuButton(root, "btn_cancel_occupy.png", 0xf65e58, "X");
+    menuButton(root, "btn_record.png", 0xf0bf4b, recordsIcon);
+    menuButton(root, "btn_share.png", 0x5fb3f0, shareIcon);
+    menuButton(root, "btn_card_type.png", 0x9be37a, chartIcon);
+    menuButton(root, "btn_occupy.png", 0xe6e6e6, keepSeatIcon);
+    menuButton(root, "btn_cancel_occupy.png", 0xf65e58, cancelKeepIcon);
     {
         Canvas c(120, 2);
         c.set(hex(0x3a4454));
@@ -156,10 +267,10 @@ void drawQuickMenu(const std::filesystem::path& root) {
     }
     {
         Canvas c(28, 28);
-        c.set(hex(0xf0bf4b));
-        c.disc(14, 14, 13);
+        c.fillDisc(14, 14, 13, hex(0xf0bf4b));
+        c.strokeRing(14, 14, 10.5, 1.5, hex(0x9a6f12));
         c.set(hex(0x9a6f12));
-        c.text("$", 14, 15, 18);
+        c.text("$", 14, 15, 15);
         c.save(root, "ui/right/coin.png");
     }
 }
