@@ -36,8 +36,9 @@ constexpr const char* kRightSeat = "right_user";
 constexpr const char* kWinFrame = "pop_win";
 constexpr const char* kDealer = "Dealer";
 constexpr const char* kToast = "toast";
-// Pictures of words: the buttons' "text" pictures of the layouts, the time bank's "+20s".
-constexpr const char* kWordPictures[] = {"text", "img_second"};
+// Pictures that say what a button does: the buttons' "text" pictures of the layouts, the time bank's
+// "+20s", the speaker of the player card's voice introduction.
+constexpr const char* kWordPictures[] = {"text", "img_second", "voice_play"};
 
 // Frames: a seat's background and its WIN frame; marks: the dealer button; toast: the background and
 // text of a toast.
@@ -71,6 +72,8 @@ struct Item {
     int group = 0;
     // The opacity drawn, with the ancestors' cascaded.
     int alpha = 255;
+    // The node's own transform to the screen: where it stands, told apart from frame to frame.
+    eng::AffineTransform world;
 };
 
 // A WIN frame or its ribbon while it pulses in (not yet fully opaque): it grows and shrinks by design
@@ -176,6 +179,7 @@ public:
         if (alpha > 10) {
             alpha_ = alpha;
             clip_ = clip;
+            world_ = world;
             collect(node, world, group);
         }
         for (; i < kids.size(); ++i) {
@@ -194,7 +198,7 @@ private:
         if (rect.size.width <= 0 || rect.size.height <= 0) {
             return;
         }
-        items_.push_back({&node, kind, rect, std::move(text), group, alpha_});
+        items_.push_back({&node, kind, rect, std::move(text), group, alpha_, world_});
     }
     static eng::Rect own(const eng::Node& node, const eng::AffineTransform& world) {
         return world.apply(eng::Rect(eng::Vec2::ZERO, node.getContentSize()));
@@ -243,6 +247,7 @@ private:
     std::vector<Item>& items_;
     int groups_ = 0;
     int alpha_ = 255;
+    eng::AffineTransform world_;
     // The clip of the node being collected.
     std::optional<eng::Rect> clip_;
     std::vector<int> toastGroups_;
@@ -355,7 +360,7 @@ void checkLabel(const std::vector<Item>& items, std::size_t i, std::vector<std::
     }
 }
 
-// Whether a visible picture of a word lies under `node`.
+// Whether a visible picture that says what it does lies under `node`.
 bool hasWordPicture(const eng::Node& node) {
     for (const auto& child : node.getChildren()) {
         if (!child->isVisible()) {
@@ -370,8 +375,8 @@ bool hasWordPicture(const eng::Node& node) {
     return false;
 }
 
-// A button that shows texts says in a word what it does (a text or a picture of a word): numbers alone
-// (an amount) say nothing.
+// A button that shows texts says what it does (a word, a picture of a word or the icon of what it
+// does): numbers alone (an amount, a clip's seconds) say nothing.
 void checkButtonWord(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
     const Item& button = items[i];
     int texts = blank(button.text) ? 0 : 1;
@@ -418,26 +423,13 @@ void checkWinFrame(const std::vector<Item>& items, std::size_t i, std::vector<st
     }
 }
 
-} // namespace
-
-std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& root) {
-    ++checks_;
-    const std::shared_ptr<eng::Node> start =
-        root ? root : std::static_pointer_cast<eng::Node>(eng::Director::getInstance()->getRunningScene());
-    std::vector<std::string> lines;
-    if (!start) {
-        return lines;
-    }
-    const eng::AffineTransform base =
-        start->getParent() ? start->getParent()->getNodeToWorldTransform() : eng::AffineTransform::IDENTITY;
-    // What the screenshot shows: a list filled since the last draw stands where that draw lays it out.
-    DryDraw dry;
-    start->visit(dry, base, eng::Color4B::WHITE);
+// What can be seen under `start`, in draw order, from `base` (the transform of start's parent).
+std::vector<Item> collectItems(const eng::Node& start, const eng::AffineTransform& base) {
     std::vector<Item> items;
     Walker walker(items);
     // The game layer is the table's group (0); every child of the other root layers is a group of
     // its own.
-    for (const auto& layer : start->getChildren()) {
+    for (const auto& layer : start.getChildren()) {
         if (layer->getName() == kGameLayer) {
             walker.walk(*layer, base, 255, 0);
             continue;
@@ -450,6 +442,55 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
         for (const auto& child : layer->getChildren()) {
             walker.walk(*child, world, layer->getOpacity(), walker.newGroup(), clip);
         }
+    }
+    return items;
+}
+
+bool sameTransform(const eng::AffineTransform& x, const eng::AffineTransform& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+std::shared_ptr<eng::Node> startOf(const std::shared_ptr<eng::Node>& root) {
+    return root ? root : std::static_pointer_cast<eng::Node>(eng::Director::getInstance()->getRunningScene());
+}
+
+eng::AffineTransform baseOf(const eng::Node& start) {
+    return start.getParent() ? start.getParent()->getNodeToWorldTransform() : eng::AffineTransform::IDENTITY;
+}
+
+} // namespace
+
+void LayoutCheck::observe(const std::shared_ptr<eng::Node>& root) {
+    seen_.clear();
+    observed_ = true;
+    const std::shared_ptr<eng::Node> start = startOf(root);
+    if (!start) {
+        return;
+    }
+    for (const Item& item : collectItems(*start, baseOf(*start))) {
+        seen_[item.node] = item.world;
+    }
+}
+
+std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& root) {
+    ++checks_;
+    const std::shared_ptr<eng::Node> start = startOf(root);
+    std::vector<std::string> lines;
+    if (!start) {
+        return lines;
+    }
+    const eng::AffineTransform base = baseOf(*start);
+    // What the screenshot shows: a list filled since the last draw stands where that draw lays it out.
+    DryDraw dry;
+    start->visit(dry, base, eng::Color4B::WHITE);
+    std::vector<Item> items = collectItems(*start, base);
+    // A layout fault is about where things rest: what moved since the frame before, or has just
+    // appeared, is in flight (a dealt card, a sliding panel) and is judged once it has landed.
+    if (observed_) {
+        std::erase_if(items, [this](const Item& item) {
+            const auto it = seen_.find(item.node);
+            return it == seen_.end() || !sameTransform(it->second, item.world);
+        });
     }
     // The table's screen is where its layout lies: an in-desk panel slides the whole table aside.
     const eng::Rect screen(0, 0, kWidth, kHeight);

@@ -11,8 +11,9 @@
 //   is the other's ancestor (a button's title, a label on its own background); a toast covers no
 //   label of any group (the table's, a popup's, a panel's);
 // - a seat's label that begins on the seat does not run under the seat's bottom edge;
-// - a button that shows texts says in a word what it does, as a text or a picture of a word (the
-//   layouts' "text" pictures, the time bank's "img_second"): an amount alone says nothing;
+// - a button that shows texts says what it does, as a text, a picture of a word (the layouts' "text"
+//   pictures, the time bank's "img_second") or the icon of what it does (the player card's voice
+//   speaker "voice_play"): an amount alone says nothing;
 // - the dealer button lies on no card and under no seat or button drawn after it;
 // - a WIN frame goes round its seat's cards: none crosses its edge. A WIN frame and its ribbon are
 //   judged once settled (fully opaque): while they pulse in they grow and shrink by design.
@@ -24,13 +25,20 @@
 // ribbon "pop_win_ribbon", the dealer button "Dealer", seats "left_user" and "right_user", toasts
 // "toast"), as the driver reaches no table code. Each fault is one line naming the node (its seat by its
 // place, its names up the tree, its kind and text, the part of it that shows) and, for a cover, the
-// other node. It changes no node beyond that layout. Frame-loop thread only.
+// other node. It changes no node beyond that layout.
+// A layout fault is about where things rest. Once told where the scene stands at the end of each frame
+// (observe), a check leaves out what is in flight: a node whose transform to the screen changed since
+// that frame (a dealt card, a sliding panel, a pulse) or that was not drawn then (a card just made at
+// the deck), both as a node judged and as one that covers another; it is judged at a later check once it
+// rests. Without an observation every node counts as resting. Frame-loop thread only.
 #pragma once
 
+#include "engine/core/math/AffineTransform.h"
 #include "engine/core/math/Rect.h"
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -50,6 +58,9 @@ public:
     // Checks the scene under `root` (the running scene when null); returns the fault lines found and
     // counts them.
     std::vector<std::string> check(const std::shared_ptr<eng::Node>& root = {});
+    // Notes where each node that a check would judge under `root` (the running scene when null)
+    // stands now; once per frame, after the frame's actions, so that the next check tells what moved.
+    void observe(const std::shared_ptr<eng::Node>& root = {});
     int checks() const { return checks_; }
     int faults() const { return faults_; }
     // "layout checks S, faults F".
@@ -58,4 +69,7 @@ public:
 private:
     int checks_ = 0;
     int faults_ = 0;
+    bool observed_ = false;
+    // Each node's transform to the screen at the last observation.
+    std::unordered_map<const eng::Node*, eng::AffineTransform> seen_;
 };

@@ -117,6 +117,14 @@ std::string PlayHands::summary() const {
 }
 
 void PlayHands::update(float dt) {
+    advance(dt);
+    if (stage_ != Stage::Done && stage_ != Stage::Failed) {
+        // Where the scene stands after this frame: the next frame's checks judge what has come to rest.
+        layout_.observe();
+    }
+}
+
+void PlayHands::advance(float dt) {
     now_ += dt;
     if (stage_ == Stage::Done || stage_ == Stage::Failed) {
         return;

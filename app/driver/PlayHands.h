@@ -17,7 +17,8 @@
 //
 // Every screenshot, its own and its visits', is checked first by the layout check (LayoutCheck): each
 // fault is a line "texas: layout fault in NAME: ...", and the end of the play says
-// "texas: layout checks S, faults F".
+// "texas: layout checks S, faults F". Each frame ends by telling the check where the scene stands, so
+// that a screenshot taken while cards fly or a panel slides judges only what rests.
 //
 // After an own result (its screenshot taken and no gesture of its own under way) it takes the visits
 // named in its options, in order, one at a time, each with the same finger (app/driver/visits/,
@@ -115,6 +116,8 @@ private:
         bool shot[5] = {};
     };
 
+    // The frame's steps of the play, before the layout check notes where the scene stands.
+    void advance(float dt);
     static const Desk* desk();
     static bool seated(const Desk& d);
     void fail(const std::string& why);

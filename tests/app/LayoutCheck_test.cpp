@@ -260,6 +260,38 @@ TEST_F(LayoutCheckRulesTest, CountsChecksAndFaults) {
     EXPECT_EQ(check.summary(), "layout checks 2, faults 2");
 }
 
+// Told where the scene stood the frame before, the check judges what rests: a panel sliding in with
+// its tip cut by the screen's right edge is in flight, and so is a card just made at the deck over the
+// pot label; the same tip resting cut, and the card landed there, are faults.
+TEST_F(LayoutCheckRulesTest, JudgesWhatRestsNotWhatIsInFlight) {
+    Fixture f;
+    auto panel = box("InviteInDesk", 420, 0, 500, 1334);
+    panel->addChild(label("Invite your friends to the desk", 20, 1240, 460, 34));
+    f.table->addChild(panel, 5);
+    f.table->addChild(label("Pot: 300", 255, 760, 240, 40));
+    LayoutCheck check;
+    check.observe(f.scene);
+    panel->setPosition(300, 0);
+    f.table->addChild(box("Card", 300, 750, 96, 134), 1);
+    EXPECT_EQ(joined(check.check(f.scene)), "");
+
+    check.observe(f.scene);
+    const auto rested = check.check(f.scene);
+    ASSERT_EQ(rested.size(), 2u) << joined(rested);
+    EXPECT_NE(
+        joined(rested).find("\"Invite your friends to the desk\" (320,1240 460x34) lies outside the screen"),
+        std::string::npos)
+        << joined(rested);
+    EXPECT_NE(joined(rested).find("\"Pot: 300\" (255,760 240x40) is covered by"), std::string::npos)
+        << joined(rested);
+    EXPECT_NE(joined(rested).find("Card/card"), std::string::npos) << joined(rested);
+
+    // At rest inside the screen, the tip is no fault.
+    panel->setPosition(250, 0);
+    check.observe(f.scene);
+    EXPECT_EQ(check.check(f.scene).size(), 1u);
+}
+
 } // namespace rules
 
 } // namespace

@@ -142,6 +142,7 @@ void GamerInDesk::updateWithData(int64_t uin, const native::pb::MessageReader& m
     uin_ = uin;
     openid_ = openid;
     nick_ = model.getString("nick").value_or("");
+    showCallTitle();
     std::string shown;
     if (const auto& friends = Cache::instance().FriendInfo) {
         shown = Util::getFriendRemark(openid, std::nullopt, nlohmann::json(friends->remarklist));
@@ -400,6 +401,21 @@ std::optional<int> GamerInDesk::voiceSeconds(const std::string& url) {
         return std::nullopt;
     }
     return static_cast<int>(std::min<long long>(n, static_cast<long long>(VoiceClip::kLongest)));
+}
+
+void GamerInDesk::showCallTitle() {
+    const auto call = widget<eng::ui::Button>("btn_call");
+    if (!call || nick_.empty()) {
+        return;
+    }
+    call->setTitleText(nick_);
+    // A long name shrinks to fit the button, down to a size still read at a glance.
+    const float room = call->getContentSize().width - 2 * CALL_TITLE_MARGIN;
+    float size = call->getTitleFontSize();
+    while (size > CALL_TITLE_SMALLEST && call->getTitleRenderer()->getContentSize().width > room) {
+        size = std::max(CALL_TITLE_SMALLEST, size - 2);
+        call->setTitleFontSize(size);
+    }
 }
 
 void GamerInDesk::setUpVoice(const std::string& url) {

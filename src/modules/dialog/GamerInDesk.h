@@ -8,7 +8,8 @@
 // by its push), enabled only while both the player and the user are seated (else tinted 45,45,45
 // and inert), the add-friend button (CMD_QUERY_OPEN_ID_BY_UIN, then the host's addOxaFriend; the
 // host's answer is read defensively, anything but a whole `ret` being "any other") and the voice
-// introduction. The "@" button follows the mention rule, decided once at construction.
+// introduction. The "@" button follows the mention rule, decided once at construction; its title is
+// the profile's nick (each fill), shrunk to fit the button.
 //
 // Voice introduction: a voice_url of an http(s) address whose "?voice_time=" is a whole number n of
 // at least 1 shows the button, reading n + 1 (n held to 1..60 as every clip is); the clip is
@@ -39,6 +40,9 @@ public:
     static constexpr float OWN_BG_HEIGHT = 470;
     static constexpr int DIM_OPACITY = 125;
     static constexpr float VOICE_FRAME_TIME = 0.4f;
+    // The "@" button's title: points kept clear on each side, and the smallest font it shrinks to.
+    static constexpr float CALL_TITLE_MARGIN = 8;
+    static constexpr float CALL_TITLE_SMALLEST = 16;
     static constexpr const char* FRIEND_GREETING = "Hi, 我是";
 
     static std::shared_ptr<GamerInDesk> create();
@@ -67,6 +71,7 @@ private:
     void fillHead(const native::pb::MessageReader& model);
     void fillBestHand(const native::pb::MessageReader& model);
     void fillEmoticons(const native::pb::MessageReader& model);
+    void showCallTitle();
     void setUpVoice(const std::string& url);
     void playVoice();
     void voiceArrived(const std::string& path);

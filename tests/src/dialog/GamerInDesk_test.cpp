@@ -237,6 +237,16 @@ TEST_F(PlayerCard, MentionButtonAndTheBackdrop) {
     seat(kOther, 3);
     c = card(profile(kOther, "Lucy"), {{"uin", kOther}});
     ASSERT_TRUE(find<eng::ui::Widget>(c, "btn_call")->isVisible());
+    EXPECT_EQ(find<eng::ui::Button>(c, "btn_call")->getTitleText(), "Lucy");
+    // A refill names the new user; a long name shrinks to fit the button.
+    const std::string longNick = "Bartholomew";
+    c = card(profile(kThird, longNick), {{"uin", kThird}});
+    const auto call = find<eng::ui::Button>(c, "btn_call");
+    EXPECT_EQ(call->getTitleText(), longNick);
+    EXPECT_LT(call->getTitleFontSize(), 28);
+    EXPECT_LE(call->getTitleRenderer()->getContentSize().width, call->getContentSize().width)
+        << "at font size " << call->getTitleFontSize();
+    c = card(profile(kOther, "Lucy"), {{"uin", kOther}});
     std::vector<json> chats;
     ko::event().addEvent(ET::OPEN_VIEW_CHAT_IN_DESK,
                          [&](const std::any& p) { chats.push_back(*std::any_cast<json>(&p)); });
