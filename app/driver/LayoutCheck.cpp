@@ -36,13 +36,18 @@ constexpr const char* kRightSeat = "right_user";
 constexpr const char* kWinFrame = "pop_win";
 constexpr const char* kDealer = "Dealer";
 constexpr const char* kToast = "toast";
+// The node holding a chip stack's chip pictures (a bet pile's, a pot's).
+constexpr const char* kChipStack = "chips";
+// The all-in notice and its background.
+constexpr const char* kNotice = "riskTips";
+constexpr const char* kNoticeBackground = "bg";
 // Pictures that say what a button does: the buttons' "text" pictures of the layouts, the time bank's
 // "+20s", the speaker of the player card's voice introduction.
 constexpr const char* kWordPictures[] = {"text", "img_second", "voice_play"};
 
 // Frames: a seat's background and its WIN frame; marks: the dealer button; toast: the background and
-// text of a toast.
-enum class Kind { Label, Card, Button, Banner, Frame, Mark, Toast };
+// text of a toast; chips: a chip picture of a stack; notice: the background of the all-in notice.
+enum class Kind { Label, Card, Button, Banner, Frame, Mark, Toast, Chip, Notice };
 
 const char* kindName(Kind k) {
     switch (k) {
@@ -60,6 +65,10 @@ const char* kindName(Kind k) {
         return "mark";
     case Kind::Toast:
         return "toast";
+    case Kind::Chip:
+        return "chip";
+    case Kind::Notice:
+        return "notice";
     }
     return "?";
 }
@@ -166,6 +175,9 @@ public:
             toastGroups_.push_back(group);
         } else if (startsGroup(node)) {
             group = ++groups_;
+            if (node.getName() == kNotice) {
+                noticeGroups_.push_back(group);
+            }
         }
         const eng::AffineTransform world = node.getNodeToParentTransform().concat(parentWorld);
         const std::optional<eng::Rect> clip = clipOf(node, world, parentClip);
@@ -213,6 +225,11 @@ private:
             }
             return;
         }
+        if (node.getName() == kNoticeBackground &&
+            std::find(noticeGroups_.begin(), noticeGroups_.end(), group) != noticeGroups_.end()) {
+            add(node, Kind::Notice, own(node, world), kNotice, group);
+            return;
+        }
         if (isSeat(node) || node.getName() == kWinFrame) {
             add(node, Kind::Frame, own(node, world), node.getName(), group);
             return;
@@ -239,6 +256,9 @@ private:
             add(node, Kind::Button, own(node, world), button->getTitleText(), group);
         } else if (node.getName() == kCard) {
             add(node, Kind::Card, own(node, world), "", group);
+        } else if (node.getParent() && node.getParent()->getName() == kChipStack &&
+                   dynamic_cast<const eng::Sprite*>(&node)) {
+            add(node, Kind::Chip, own(node, world), "", group);
         } else if (node.getName() == kAllInMark || node.getName() == kWinRibbon) {
             add(node, Kind::Banner, own(node, world), node.getName(), group);
         }
@@ -251,6 +271,7 @@ private:
     // The clip of the node being collected.
     std::optional<eng::Rect> clip_;
     std::vector<int> toastGroups_;
+    std::vector<int> noticeGroups_;
 };
 
 bool ancestorOf(const eng::Node* a, const eng::Node* b) {
@@ -408,6 +429,18 @@ void checkMark(const std::vector<Item>& items, std::size_t i, std::vector<std::s
     }
 }
 
+// The all-in notice lies over the table: it covers none of the table's seats, cards and buttons.
+void checkNotice(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
+    const Item& notice = items[i];
+    for (const Item& b : items) {
+        const bool covered =
+            b.kind == Kind::Card || b.kind == Kind::Button || (b.kind == Kind::Frame && isSeat(*b.node));
+        if (b.group == 0 && covered && overlaps(notice.rect, b.rect)) {
+            lines.push_back(describe(notice) + " covers " + describe(b));
+        }
+    }
+}
+
 // A WIN frame goes round its seat's cards: none of them crosses its edge.
 void checkWinFrame(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
     const Item& frame = items[i];
@@ -521,6 +554,9 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
             break;
         case Kind::Frame:
             checkWinFrame(items, i, lines);
+            break;
+        case Kind::Notice:
+            checkNotice(items, i, lines);
             break;
         default:
             break;

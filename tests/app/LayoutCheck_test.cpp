@@ -219,6 +219,42 @@ std::vector<Row> rows() {
              s->addChild(frame, 9);
          },
          nullptr},
+        {"a pot's amount drawn over its own chips",
+         [](Fixture& f) {
+             auto pot = box("", 300, 800, 0, 0);
+             auto chips = box("chips", -22, 0, 44, 32);
+             chips->addChild(sprite("", 0, 0, 44, 32));
+             pot->addChild(chips, 2);
+             pot->addChild(label("1,500", 18, 5, 60, 24), 3);
+             f.table->addChild(pot);
+         },
+         "chip"},
+        {"a pot's amount beside its chips",
+         [](Fixture& f) {
+             auto pot = box("", 300, 800, 0, 0);
+             auto chips = box("chips", -22, 0, 44, 32);
+             chips->addChild(sprite("", 0, 0, 44, 32));
+             pot->addChild(chips, 2);
+             pot->addChild(label("1,500", 26, 5, 60, 24), 3);
+             f.table->addChild(pot);
+         },
+         nullptr},
+        {"the all-in notice over a lower side seat",
+         [](Fixture& f) {
+             f.seat(2, 349);
+             auto notice = box("riskTips", 0, 0, 750, 1334);
+             notice->addChild(box("bg", 65, 275, 620, 140));
+             f.table->addChild(notice, 5000);
+         },
+         "covers"},
+        {"the all-in notice between the lower side seats",
+         [](Fixture& f) {
+             f.seat(2, 349);
+             auto notice = box("riskTips", 0, 0, 750, 1334);
+             notice->addChild(box("bg", 133, 291, 484, 109));
+             f.table->addChild(notice, 5000);
+         },
+         nullptr},
         {"a WIN frame round its seat's cards",
          [](Fixture& f) {
              auto s = f.seat(310, 80);

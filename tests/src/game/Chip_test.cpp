@@ -1,6 +1,7 @@
 // The chip stack: the split of an amount into at most five sprites that add up to it, the stack and
 // its label by amount, hiding at 0 or below, the flight points, the denomination of the win
-// particles, the pot's stretched pill and the amounts a server may send wrongly.
+// particles, the pot's amount beside its chips on a pill that holds it and the amounts a server may send
+// wrongly.
 #include "modules/game/components/chip/Chip.h"
 
 #include "engine/render/Label.h"
@@ -121,25 +122,35 @@ TEST_F(ChipTest, LargestDenominationGivesTheWinParticles) {
     EXPECT_EQ(none.speed, 1);
 }
 
-TEST_F(ChipTest, PotPillStretchesForALongLabel) {
+TEST_F(ChipTest, PotAmountStartsRightOfItsChipsOnAPillThatHoldsIt) {
     const auto pot = stack({true, false, 4});
     const auto& pill = pot->getBackground();
     ASSERT_TRUE(pill->isVisible());
     EXPECT_EQ(pill->getAnchorPoint(), (eng::Vec2{0, 0}));
     EXPECT_EQ(pill->getPosition(), (eng::Vec2{-22, 0}));
     EXPECT_EQ(pill->getOpacity(), 100);
-    pot->update(50);
+    pot->update(5);
     EXPECT_FLOAT_EQ(pill->getScaleX(), 1) << "a short label fits";
     EXPECT_EQ(pot->getLabel()->getPositionX(), 40);
     const auto lang = G().GAME_LANG;
-    G().GAME_LANG = "cn";
-    pot->update(98765432); // "9876.6万"
+    // Up and down again: a label that shrinks stays clear of the chips too.
+    const struct {
+        int64_t amount;
+        const char* lang;
+    } rows[] = {{800, "en"},    {1500, "en"},     {10000, "en"}, {93592, "en"},
+                {109390, "en"}, {98765432, "cn"}, {1500, "en"},  {7, "en"}};
+    for (const auto& r : rows) {
+        G().GAME_LANG = r.lang;
+        pot->updateTo(r.amount);
+        const eng::Rect chips = pot->getHeapNode()->getBoundingBox();
+        const eng::Rect label = pot->getLabel()->getBoundingBox();
+        const float pillRight = pill->getPositionX() + pill->getContentSize().width * pill->getScaleX();
+        EXPECT_GE(label.getMinX(), chips.getMaxX() + 4)
+            << r.amount << ": the amount begins right of the chips";
+        EXPECT_LE(label.getMaxX(), pillRight - 8) << r.amount << ": the pill holds the amount";
+        EXPECT_FLOAT_EQ(pot->getMaxWidth(), pill->getContentSize().width * pill->getScaleX()) << r.amount;
+    }
     G().GAME_LANG = lang;
-    const float labelWidth = pot->getLabel()->getContentSize().width;
-    ASSERT_GT(labelWidth + 40, 80);
-    EXPECT_FLOAT_EQ(pill->getScaleX(), (labelWidth + 40) / 80);
-    EXPECT_FLOAT_EQ(pot->getLabel()->getPositionX(), 18 + labelWidth / 2);
-    EXPECT_FLOAT_EQ(pot->getMaxWidth(), labelWidth + 40);
 }
 
 TEST_F(ChipTest, AmountsBeyondAnyTableDrawNothingAndLogOneLine) {

@@ -89,7 +89,8 @@ TEST_F(GameChipHeapsTest, FirstCollectionMakesTheMainPotAndCallsBackOnce) {
     const auto& main = heaps->heaps()[0];
     EXPECT_EQ(main->getNumber(), 600) << "the model's pot decides, not the collected pile";
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->getPosition(), (eng::Vec2{375 - main->getMaxWidth() / 2, 0.64f * win().height}));
+    // Placed by the width of a heap without amount (its unstretched pill), before the amount grows it.
+    EXPECT_EQ(main->getPosition(), (eng::Vec2{375 - 80 / 2, 0.64f * win().height}));
     EXPECT_EQ(main->getParent(), view.get());
     EXPECT_EQ(main->getLocalZOrder(), 0) << "the chip-heap z less one";
     run(0.09);

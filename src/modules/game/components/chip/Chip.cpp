@@ -32,9 +32,12 @@ constexpr std::array<Denomination, 10> kDenominations = {{{50000, 40, 320},
 constexpr int kFallbackParticles = 3;
 constexpr float kFallbackSpeed = 1;
 constexpr float kLabelGap = 20;       // direction 2: the label's right edge left of the chips
-constexpr float kPillLabelX = 40;     // other directions: the label's centre on the pill
-constexpr float kPillPadding = 40;    // the pill's room beside the label
-constexpr float kPillLabelInset = 18; // a stretched pill's label starts here
+constexpr float kPillLabelX = 40;     // other directions: the label's centre on the pill, at the least
+constexpr float kPillLabelInset = 18; // directions 1 and 3: a stretched pill's label starts here
+// A pot's amount begins this far right of its chips and its pill ends this far right of the amount:
+// our chip art is wider than a pill's fixed offsets allow for, so both follow the chips' width.
+constexpr float kPillChipGap = 4;
+constexpr float kPillEnd = 8;
 } // namespace
 
 std::string Chip::chipImage(int index) {
@@ -57,6 +60,7 @@ std::shared_ptr<Chip> Chip::create(const Options& options) {
     auto chip = std::make_shared<Chip>();
     chip->options_ = options;
     chip->heap = chip->getHeap(1);
+    chip->heap->setName(STACK_NAME);
     chip->addChild(chip->heap, HEAP_Z);
     chip->label_ = eng::Label::createWithTTF("", GameRes::path("font1"), LABEL_FONT_SIZE);
     chip->label_->setTextColor(eng::Color4B::WHITE);
@@ -95,14 +99,25 @@ void Chip::refitBackground() {
         return;
     }
     const float labelWidth = label_->getContentSize().width;
-    const bool plain = options_.direction == 1 || options_.direction == 3;
-    const float needed = plain ? labelWidth : labelWidth + kPillPadding;
     const float bgWidth = background_->getContentSize().width;
+    if (options_.direction == 1 || options_.direction == 3) {
+        if (bgWidth > 0 && bgWidth * background_->getScaleX() < labelWidth) {
+            background_->setScaleX(labelWidth / bgWidth);
+            label_->setAnchorPoint({0.5f, 0.5f});
+            label_->setPosition(kPillLabelInset + labelWidth / 2, background_->getContentSize().height / 2);
+        }
+        return;
+    }
+    // The amount starts right of the chips, never over them; the pill grows to hold it.
+    const float halfStack = heap->getContentSize().width / 2;
+    const float start = halfStack + kPillChipGap;
+    const float needed = halfStack + start + labelWidth + kPillEnd;
     if (bgWidth > 0 && bgWidth * background_->getScaleX() < needed) {
         background_->setScaleX(needed / bgWidth);
-        label_->setAnchorPoint({0.5f, 0.5f});
-        label_->setPosition(kPillLabelInset + labelWidth / 2, background_->getContentSize().height / 2);
     }
+    label_->setAnchorPoint({0.5f, 0.5f});
+    label_->setPosition(std::max(kPillLabelX, start + labelWidth / 2),
+                        background_->getContentSize().height / 2);
 }
 
 void Chip::update(int64_t add) {
@@ -124,6 +139,7 @@ void Chip::update(int64_t add) {
     const eng::Vec2 at = heap->getPosition();
     heap->removeFromParent();
     heap = getHeap(number);
+    heap->setName(STACK_NAME);
     heap->setPosition(at);
     addChild(heap, HEAP_Z);
     label_->setString(Util::dotNumber(static_cast<double>(number)));

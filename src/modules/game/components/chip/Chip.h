@@ -36,6 +36,8 @@ public:
     static constexpr int BG_Z = 1;
     static constexpr int BG_OPACITY = 100;
     static constexpr float LABEL_FONT_SIZE = 24;
+    // The name of the node holding the stack's chip pictures (what the play driver's checks look for).
+    static constexpr const char* STACK_NAME = "chips";
 
     struct Options {
         bool bolHasBg = false;
