@@ -6,6 +6,7 @@
 #include "common/GameConstants.h"
 #include "core/ET.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
@@ -190,7 +191,9 @@ double GameView::giveDeskCard(const std::vector<int64_t>& cards, std::function<v
                                 CardValue::fromWire(cards[static_cast<std::size_t>(i - 1)]), first,
                                 callback});
     }
-    return 0.3 * j + base + 0.4;
+    const double dealing = 0.3 * j + base + 0.4;
+    boardDealtAt_ = eng::Director::getInstance()->getTotalTime() + dealing;
+    return dealing;
 }
 
 double GameView::collectChipToDesk() {

@@ -4,6 +4,7 @@
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "common/Util.h"
+#include "engine/core/Director.h"
 #include "engine/ui/Text.h"
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
@@ -73,7 +74,22 @@ void GameView::processGameOver(const Reader& result) {
 
     delayAfterCollect = 0.5;
     riverDelay = std::max(turnDelay, riverDelay);
-    showLeftCardOnGameEnd();
+    // A result that follows the board at once (an all-in split agreed on the flop) would offer the
+    // rest of a board whose cards are still flying: the offer opens once the last of them is in place.
+    leftCardOfferDue_ = false;
+    const double dealing = boardDealtAt_ - eng::Director::getInstance()->getTotalTime();
+    if (dealing > 0) {
+        isShowLeftCardBtn(false);
+        leftCardOfferDue_ = true;
+        delayRunCb(dealing, ViewHandle<GameView>(*this).guard([](GameView& v) {
+            if (v.leftCardOfferDue_) {
+                v.leftCardOfferDue_ = false;
+                v.showLeftCardOnGameEnd();
+            }
+        }));
+    } else {
+        showLeftCardOnGameEnd();
+    }
     riskBiling();
 }
 
@@ -188,6 +204,7 @@ void GameView::_biling(const BillOptions& options) {
     _putLeftDeskChipsToUser();
     // The end chain: the rest-of-board offer goes, then the hand ends unless the rest is on its way.
     delayRunCb(2.5, ViewHandle<GameView>(*this).guard([](GameView& v) {
+        v.leftCardOfferDue_ = false;
         v.isShowLeftCardBtn(false);
         if (v.hand.isCanShowLeftCard) {
             v.endChainWaitingForLeftCards_ = true;

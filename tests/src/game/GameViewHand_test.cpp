@@ -756,3 +756,37 @@ TEST_F(GameViewHandTest, BoardPushThatTurnsEveryHandShowsThemOnTheirSeats) {
     EXPECT_EQ(shower->getHandCardsValue(), (std::optional<std::pair<int, int>>(std::make_pair(52, 53))));
     EXPECT_EQ(other->getHandCardsValue(), before) << "listed without cards: none shown";
 }
+
+// A result that follows its board at once (an all-in split agreed on the flop) offers the rest of the
+// board only once the dealt cards lie on the table; a deal that outlasts the offer's withdrawal at
+// B + 2.5 never shows it.
+TEST_F(GameViewHandTest, RestOfTheBoardIsOfferedOnceTheCardsBeingDealtLieOnTheTable) {
+    const auto board = [this](std::vector<int64_t> cards) {
+        push(ET::NET_OPEN_SHARE_CARDS_EVT, CMD::OPEN_SHARE_CARDS_EVT, "EvtOpenShareCards",
+             {{"next_uin", 2002}, {"roomid", 10009}, {"deskid", 7}, {"share_cards", cards}});
+    };
+    handRunning();
+    board({12, 33, 46}); // in place 2.1 s after the push
+    step(1);
+    result();
+    EXPECT_FALSE(offerShown()) << "the flop's cards are still flying";
+    step(1.05);
+    EXPECT_FALSE(offerShown());
+    step(0.1);
+    EXPECT_TRUE(offerShown()) << "the flop lies on the table";
+    EXPECT_TRUE(widget("btn_leftcards")->isVisible());
+    step(6);
+    EXPECT_FALSE(offerShown()) << "withdrawn by the end chain as ever";
+
+    // Four cards with the turn's insurance result: in place 5.9 s after the push, after the
+    // withdrawal (R = 1.3, B = 2, B + 2.5 = 4.5).
+    step(10);
+    handRunning();
+    desk().risk_result_turn_round = 1;
+    board({12, 33, 46, 5});
+    result();
+    for (int i = 0; i < 100; ++i) {
+        step(0.1);
+        ASSERT_FALSE(offerShown()) << "at " << (i + 1) * 0.1 << " s";
+    }
+}
