@@ -111,13 +111,19 @@ void Desk::botProposalStep() {
     const std::string id = o.id;
     // One proposal: a split at its win rate (or the scenario's share), or 2 runs (or the
     // scenario's); refused or not open, it deals on. Like a person's slider release or box tap, the
-    // live choice goes out first, so the watch copies show what is then proposed.
+    // live choice goes out first, a think time before the proposal, so the watch copies show what
+    // is then proposed before the consent asks for it.
+    const bool split = o.way == kWaySplit;
+    const int share = split ? (plan.divide > 0 ? plan.divide : std::clamp(o.percent, 1, 99)) : kRunsShare;
+    const int runs = split ? 0 : (plan.runs > 0 ? plan.runs : 2);
+    if (!o.botProposed && o.botSteps == 0) {
+        o.botSteps = 1;
+        if (allInAction(leader, {id, 0, 0, {}, split ? share : 0, runs}) == kOk) {
+            return;
+        }
+    }
     if (!o.botProposed) {
         o.botProposed = true;
-        const bool split = o.way == kWaySplit;
-        const int share = split ? (plan.divide > 0 ? plan.divide : std::clamp(o.percent, 1, 99)) : kRunsShare;
-        const int runs = split ? 0 : (plan.runs > 0 ? plan.runs : 2);
-        allInAction(leader, {id, 0, 0, {}, split ? share : 0, runs});
         const int rc = proposeAllIn(leader, id, o.way, share, runs);
         if (rc == kOk) {
             if (order_) {

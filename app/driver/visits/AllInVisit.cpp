@@ -52,6 +52,18 @@ bool waitingForTheBot() {
            d->riskNormalInfo->ahead_uid != Desk::myUin();
 }
 
+// The live choice of the bot leading the running order has reached the table.
+bool botsLiveChoice() {
+    const Desk* d = desk();
+    if (!d || !d->insuranceActionInfo || !d->riskNormalInfo) {
+        return false;
+    }
+    const auto& choice = *d->insuranceActionInfo;
+    const auto& order = *d->riskNormalInfo;
+    return choice.uin && choice.uin != Desk::myUin() &&
+           (!choice.order_id || choice.order_id == order.order_id);
+}
+
 } // namespace
 
 AllInVisit::AllInVisit() : Visit(kName) {
@@ -173,13 +185,26 @@ AllInVisit::AllInVisit() : Visit(kName) {
     only(
         Flow::Proposals, "waiting notice of the bot's split", [] { return waitingForTheBot(); },
         [this] { tap(in(kTips, "bg")); });
+    // The bot's live choice comes a moment after the copy opens: the shot shows its share, or what
+    // stands when it has not come within kLiveChoiceWait.
     only(
-        Flow::Proposals, "watch copy of the bot's split",
-        [] {
-            return settled(SceneProbe::find(kPool)) && in(kPool, "lbl_wait") &&
-                   in(kPool, "lbl_wait")->isVisible();
+        Flow::Proposals, "watch copy of the bot's split, with its live choice",
+        [this] {
+            const bool open = settled(SceneProbe::find(kPool)) && in(kPool, "lbl_wait") &&
+                              in(kPool, "lbl_wait")->isVisible();
+            if (!open) {
+                return false;
+            }
+            const double now = eng::Director::getInstance()->getTotalTime();
+            if (liveAt_ < 0 && botsLiveChoice()) {
+                liveAt_ = now;
+            }
+            return (liveAt_ >= 0 && now - liveAt_ >= kLiveChoice) || after(kLiveChoiceWait);
         },
-        [this] { screenshot("allin_split_watch.png"); });
+        [this] {
+            screenshot("allin_split_watch.png");
+            since_ = liveAt_ = -1;
+        });
     only(
         Flow::Proposals, "consent panel of the bot's split",
         [] {

@@ -11,11 +11,11 @@
 // Proposals (res/scenarios/allin_proposals.json, a block with "split": {"way"} and "runs": {"way",
 // "count"}): as the player ahead it picks the split and proposes it, and the bot agrees; as the other
 // player it opens the watch copy of the bot's split from the waiting notice and agrees in the consent
-// panel; as the player ahead again it picks the runs, their count and proposes them, and waits for the
-// result of the last run. Screenshots: allin_split.png, allin_split_agreed.png, allin_split_watch.png,
-// allin_consent.png, allin_runs.png, allin_runs_two.png.
-// Needs a scenario. dealDirectly() is the play driver's hook for the hands outside a visit: the own
-// all-in panel's deal-directly button.
+// panel (the watch copy shot once the bot's live choice shows in it); as the player ahead again it picks the
+// runs, their count and proposes them, and waits for the result of the last run. Screenshots:
+// allin_split.png, allin_split_agreed.png, allin_split_watch.png, allin_consent.png, allin_runs.png,
+// allin_runs_two.png. Needs a scenario. dealDirectly() is the play driver's hook for the hands outside a
+// visit: the own all-in panel's deal-directly button.
 #pragma once
 
 #include "app/driver/visits/Visit.h"
@@ -29,8 +29,10 @@ class AllInVisit : public Visit {
 public:
     static constexpr const char* TAG = "AllInVisit";
     static constexpr const char* kName = "allin";
-    // The watch copy is shot this long after the bot's live choice reached it.
+    // The watch copy is shot this long after the bot's live choice reached it, or this long after
+    // it opened when no live choice came.
     static constexpr double kLiveChoice = 0.2;
+    static constexpr double kLiveChoiceWait = 5;
     // The agreed split is shot this long into its result when its notice was never drawn.
     static constexpr double kSplitPaid = 1.5;
 
@@ -63,4 +65,6 @@ private:
     std::weak_ptr<eng::Node> billSeen_;
     int billsSeen_ = 0;
     double since_ = -1;
+    // When the bot's live choice of the split was first seen (engine time), or -1.
+    double liveAt_ = -1;
 };

@@ -484,13 +484,17 @@ std::size_t firstTo(const RecordingHost& host, std::int64_t uin, int cmd) {
 } // namespace
 
 TEST(DeskAllInSplit, BotLeaderProposesAndThePlayerAgrees) {
-    // The bot holds the aces and proposes 60 per cent after its think time, its live choice of 60
-    // echoed first, as a person's slider release would be.
+    // The bot holds the aces and proposes 60 per cent: its live choice of 60 goes out a think time
+    // before the proposal, as a person's slider release would before the tap that proposes.
     HeadsUpOrder t(R"(["Ks", "As", "Kh", "Ah", "2c", "7d", "9h", "3c", "4d"])", R"({"divide": 60})",
                    ways(true, false));
     const std::string id = orderId(t.host);
     EXPECT_TRUE(t.host.of(CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY).empty());
     run(t.desk, 2.1);
+    EXPECT_EQ(t.host.of(CMD::CMD_USER_INSURANCE_ACTION_NOTIFY, kMe).size(), 1u) << "the live choice";
+    EXPECT_TRUE(t.host.of(CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY).empty())
+        << "a think time before the proposal";
+    run(t.desk, 1);
     const json note = last(t.host, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY);
     ASSERT_FALSE(note.is_null());
     EXPECT_EQ(note["ahead_uin"], kBot);
