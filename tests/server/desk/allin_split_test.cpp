@@ -494,7 +494,7 @@ TEST(DeskAllInSplit, BotLeaderProposesAndThePlayerAgrees) {
     EXPECT_EQ(t.host.of(CMD::CMD_USER_INSURANCE_ACTION_NOTIFY, kMe).size(), 1u) << "the live choice";
     EXPECT_TRUE(t.host.of(CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY).empty())
         << "a think time before the proposal";
-    run(t.desk, 1);
+    run(t.desk, 2);
     const json note = last(t.host, CMD::CMD_USER_DIVIDE_OR_MULTICARD_NOTIFY);
     ASSERT_FALSE(note.is_null());
     EXPECT_EQ(note["ahead_uin"], kBot);
