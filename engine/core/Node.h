@@ -36,7 +36,7 @@ namespace eng {
 class Action;
 class DrawContext;
 
-class Node : public std::enable_shared_from_this<Node> {
+class alignas(64) Node : public std::enable_shared_from_this<Node> {
 public:
     static constexpr int INVALID_TAG = -1;
     using NodeEventListener = std::function<void(const std::string& event)>;
@@ -210,8 +210,8 @@ private:
     void detachChild(std::size_t index, bool cleanup);
     std::size_t indexOfChild(const Node* child) const;
 
-    // What a frame's actions read and write comes first, beside the vtable pointer, so that stepping
-    // a node's actions touches as few of its cache lines as may be.
+    // What a frame's actions read and write comes first, beside the vtable pointer; a node starts a
+    // cache line (the class's alignment), so that stepping a node's actions touches one line of it.
     Vec2 position_;
     float scaleX_ = 1.f, scaleY_ = 1.f;
     float rotation_ = 0.f;

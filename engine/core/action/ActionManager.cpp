@@ -6,6 +6,7 @@
 #include "engine/core/ErrorTrap.h"
 #include "engine/core/Node.h"
 #include "engine/core/action/Action.h"
+#include "engine/core/action/ActionPool.h"
 
 namespace eng {
 
@@ -139,20 +140,24 @@ void ActionManager::update(float dt) {
     }
     updating_ = true;
     const std::size_t n = order_.size();
-    // Each element leads through its node, its list of actions and the actions themselves, each a
-    // load that waits for the one before. Asking early for those of the elements ahead (their node,
-    // list and first action, each named by the element itself) lets the loads of many elements
-    // overlap instead of queueing one behind the other.
-    constexpr std::size_t kListAhead = 8;
-    constexpr std::size_t kActionAhead = 4;
+    // Each element leads through its node and its actions, each a load that waits for the one
+    // before. Asking early for those of the elements ahead (the element, then its node and first
+    // action, both named by the element itself) lets the loads of many elements overlap instead of
+    // queueing one behind the other. The first action is read from the element, not from its list,
+    // whose memory the frame then reaches only for a node with more than one action.
+    constexpr std::size_t kElementAhead = 16;
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kListAhead < n) {
-            const Element& ahead = *order_[i + kListAhead];
-            __builtin_prefetch(ahead.key);
-            __builtin_prefetch(ahead.actions.data());
+        if (i + kElementAhead < n) {
+            __builtin_prefetch(order_[i + kElementAhead]);
         }
-        if (i + kActionAhead < n) {
-            __builtin_prefetch(order_[i + kActionAhead]->front);
+        if (i + kAhead < n) {
+            const Element& ahead = *order_[i + kAhead];
+            __builtin_prefetch(ahead.key);
+            const char* action = reinterpret_cast<const char*>(ahead.front);
+            __builtin_prefetch(action);
+            // A repeat's or a sequence's fields that a frame reads go on into the next line.
+            __builtin_prefetch(action + ActionPool::LINE);
         }
         Element& e = *order_[i];
         if (e.dead) {
@@ -166,7 +171,7 @@ void ActionManager::update(float dt) {
         }
         const std::size_t m = e.actions.size();
         for (std::size_t j = 0; j < m && !e.dead; ++j) {
-            Action* a = e.actions[j].get();
+            Action* a = j == 0 ? e.front : e.actions[j].get();
             if (a->isCancelled()) {
                 continue;
             }

@@ -48,9 +48,9 @@ public:
 private:
     struct Element {
         const Node* key = nullptr;
-        // actions.front(), kept beside the key so that the frame asks for its memory ahead without
-        // first waiting for the list's.
-        const Action* front = nullptr;
+        // actions.front(), kept beside the key so that the frame reaches it (and asks for its memory
+        // ahead) without waiting for the list's.
+        Action* front = nullptr;
         std::vector<std::shared_ptr<Action>> actions;
         bool dead = false;
         bool hasHoles = false;

@@ -3,8 +3,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
+#include <vector>
 
+#include "engine/core/Actions.h"
 #include "engine/core/action/ActionPool.h"
 #include "engine/core/math/Quotient.h"
 
@@ -64,7 +67,7 @@ TEST(Quotient, MidpointsAndEdgesGoTheExactWay) {
 TEST(ActionPool, SlotsAreReusedAndLargeRequestsGoToTheHeap) {
     void* a = ActionPool::allocate(72, 8);
     ActionPool::deallocate(a, 72, 8);
-    void* b = ActionPool::allocate(80, 8); // the same class of 16 bytes
+    void* b = ActionPool::allocate(80, 8); // the same class of whole lines
     EXPECT_EQ(a, b);
     void* c = ActionPool::allocate(80, 8);
     EXPECT_NE(b, c);
@@ -75,6 +78,23 @@ TEST(ActionPool, SlotsAreReusedAndLargeRequestsGoToTheHeap) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 64, 0u);
     ActionPool::deallocate(big, ActionPool::MAX_SLOT + 1, 8);
     ActionPool::deallocate(aligned, 64, 64);
+}
+
+TEST(ActionPool, EveryActionStartsACacheLine) {
+    // Actions of several sizes (one line, two, three) made in turn, some inside others, and one made
+    // again in a freed slot: each object, behind its shared count, starts a line.
+    std::vector<std::shared_ptr<Action>> made;
+    for (int i = 0; i < 12; ++i) {
+        made.push_back(MoveBy::create(1.f, {1.f, 0.f}));
+        made.push_back(EaseSineInOut::create(FadeOut::create(1.f)));
+        made.push_back(Sequence::create(DelayTime::create(1.f), FadeIn::create(1.f)));
+        made.push_back(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+    }
+    made.erase(made.begin() + 5);
+    made.push_back(ScaleTo::create(1.f, 2.f));
+    for (const auto& a : made) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a.get()) % ActionPool::LINE, 0u);
+    }
 }
 
 } // namespace
