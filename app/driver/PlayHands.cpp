@@ -23,6 +23,7 @@ constexpr const char* kCall = "btn_fll";
 constexpr const char* kCheck = "btn_look";
 constexpr const char* kRaise = "btn_add";
 constexpr const char* kConfirm = "btn_sure";
+constexpr const char* kToast = "toast";
 
 constexpr const char* kStreetNames[] = {"preflop", "flop", "turn", "river", "result"};
 
@@ -372,6 +373,15 @@ void PlayHands::startVisit() {
 }
 
 void PlayHands::visit(float dt) {
+    if (betweenVisitsSince_) {
+        // A person reads the toasts of the last visit before going on to the next.
+        if (SceneProbe::find(kToast) && now_ - *betweenVisitsSince_ < kToastWait) {
+            return;
+        }
+        betweenVisitsSince_.reset();
+        startVisit();
+        return;
+    }
     Visit& v = *visits_[visitAt_];
     v.update(dt);
     if (v.failed()) {
@@ -382,7 +392,7 @@ void PlayHands::visit(float dt) {
         return;
     }
     if (++visitAt_ < visits_.size() && nextVisitReady()) {
-        startVisit();
+        betweenVisitsSince_ = now_;
         return;
     }
     // Over, or the next one waits for a later result while the hands go on.

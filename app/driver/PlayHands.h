@@ -23,10 +23,11 @@
 // After an own result (its screenshot taken and no gesture of its own under way) it takes the visits
 // named in its options, in order, one at a time, each with the same finger (app/driver/visits/,
 // VisitTable), as far as their number of results before them (Visit::handsBefore, 1 for most) has been
-// settled; a visit that needs more waits, with those after it, while the hands go on. During a visit
-// it follows the hands and takes their screenshots but presses nothing of its own. A visit that gives
-// up stops the play (failed()). Done once the visits are over and N hands of its own are settled (it
-// plays on past N until the last visit is taken).
+// settled; a visit that follows another begins once the toasts on the screen have gone (at most
+// kToastWait s), as a person reads them first; a visit that needs more waits, with those after it,
+// while the hands go on. During a visit it follows the hands and takes their screenshots but presses
+// nothing of its own. A visit that gives up stops the play (failed()). Done once the visits are over
+// and N hands of its own are settled (it plays on past N until the last visit is taken).
 // Frame-loop thread only: update() once per frame, after the engine's tick.
 #pragma once
 
@@ -69,6 +70,8 @@ public:
     static constexpr double kResultShot = 4.2;
     // Dealt in without the own hole cards in the model: the preflop clock starts anyway after this.
     static constexpr double kNoHoleCards = 6.0;
+    // Seconds the next visit waits at most for the toasts of the one before to go.
+    static constexpr double kToastWait = 5.0;
 
     struct Options {
         int hands = 1;
@@ -184,6 +187,8 @@ private:
     // visits
     std::vector<std::unique_ptr<Visit>> visits_;
     std::size_t visitAt_ = 0;
+    // Since when the next visit waits for the toasts of the one before to go; none while a visit runs.
+    std::optional<double> betweenVisitsSince_;
     bool visitsDue_ = false;
     // The stage the play goes back to after the visits.
     Stage resume_ = Stage::Playing;
