@@ -429,12 +429,13 @@ void checkMark(const std::vector<Item>& items, std::size_t i, std::vector<std::s
     }
 }
 
-// The all-in notice lies over the table: it covers none of the table's seats, cards and buttons.
+// The all-in notice lies over the table: it covers none of the table's seats, cards, buttons and
+// all-in marks.
 void checkNotice(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
     const Item& notice = items[i];
     for (const Item& b : items) {
-        const bool covered =
-            b.kind == Kind::Card || b.kind == Kind::Button || (b.kind == Kind::Frame && isSeat(*b.node));
+        const bool covered = b.kind == Kind::Card || b.kind == Kind::Button || b.kind == Kind::Banner ||
+                             (b.kind == Kind::Frame && isSeat(*b.node));
         if (b.group == 0 && covered && overlaps(notice.rect, b.rect)) {
             lines.push_back(describe(notice) + " covers " + describe(b));
         }

@@ -17,7 +17,8 @@
 //   pictures, the time bank's "img_second") or the icon of what it does (the player card's voice
 //   speaker "voice_play"): an amount alone says nothing;
 // - the dealer button lies on no card and under no seat or button drawn after it;
-// - the all-in notice (the background "bg" of "riskTips") covers no seat, card or button of the table;
+// - the all-in notice (the background "bg" of "riskTips") covers no seat, card, button or all-in mark
+//   of the table;
 // - a WIN frame goes round its seat's cards: none crosses its edge. A WIN frame and its ribbon are
 //   judged once settled (fully opaque): while they pulse in they grow and shrink by design.
 // Nodes are grouped: the table is everything of the game layer; the menu ("Menu"), each in-desk panel
