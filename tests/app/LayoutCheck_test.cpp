@@ -249,18 +249,18 @@ std::vector<Row> rows() {
          "covers"},
         {"the all-in notice over the own seat's all-in mark",
          [](Fixture& f) {
-             f.table->addChild(box("UserAllIn", 320, 274, 110, 27), 3);
+             f.table->addChild(box("UserAllIn", 320, 274, 110, 43), 3);
              auto notice = box("riskTips", 0, 0, 750, 1334);
-             notice->addChild(box("bg", 133, 291, 484, 109));
+             notice->addChild(box("bg", 139, 307, 472, 106));
              f.table->addChild(notice, 5000);
          },
          "covers"},
         {"the all-in notice between the lower side seats, above the own all-in mark",
          [](Fixture& f) {
              f.seat(2, 349);
-             f.table->addChild(box("UserAllIn", 320, 274, 110, 27), 3);
+             f.table->addChild(box("UserAllIn", 320, 274, 110, 43), 3);
              auto notice = box("riskTips", 0, 0, 750, 1334);
-             notice->addChild(box("bg", 140, 307, 471, 106));
+             notice->addChild(box("bg", 139, 320, 472, 94));
              f.table->addChild(notice, 5000);
          },
          nullptr},
