@@ -210,13 +210,6 @@ bool Node::isDescendantOf(const Node* ancestor) const {
 
 // --- geometry ---
 
-void Node::setPosition(const Vec2& p) {
-    if (!(position_ == p)) {
-        position_ = p;
-        markTransformDirty();
-    }
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     if (!(anchor_ == anchor)) {
         anchor_ = anchor;

@@ -80,7 +80,13 @@ public:
     std::any& getUserData() { return userData_; }
 
     // --- geometry ---
-    virtual void setPosition(const Vec2& p);
+    // Not virtual, like setOpacity: the tweens of every frame set them, inlined.
+    void setPosition(const Vec2& p) {
+        if (!(position_ == p)) {
+            position_ = p;
+            markTransformDirty();
+        }
+    }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
     void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
@@ -123,7 +129,7 @@ public:
     Rect getBoundingBox() const;
 
     // --- colour and opacity ---
-    virtual void setOpacity(std::uint8_t opacity) { changeDrawn(opacity_, opacity); }
+    void setOpacity(std::uint8_t opacity) { changeDrawn(opacity_, opacity); }
     std::uint8_t getOpacity() const { return opacity_; }
     virtual void setColor(const Color3B& color) { changeDrawn(color_, color); }
     const Color3B& getColor() const { return color_; }
