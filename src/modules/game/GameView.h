@@ -544,8 +544,6 @@ private:
     double delayAfterCollect = 0.5;
     // The end chain found the rest of the board asked for and left the end of the hand to it.
     bool endChainWaitingForLeftCards_ = false;
-    // The engine time at which the last community card dealt so far lies turned in its slot.
-    double boardDealtAt_ = 0;
     // The rest-of-board offer waits for the board still being dealt; the end chain's withdrawal
     // cancels it.
     bool leftCardOfferDue_ = false;

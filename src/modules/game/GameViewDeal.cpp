@@ -6,7 +6,6 @@
 #include "common/GameConstants.h"
 #include "core/ET.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Director.h"
 #include "framework/Ko.h"
 #include "framework/log/Log.h"
 #include "framework/vc/ViewHandle.h"
@@ -191,9 +190,7 @@ double GameView::giveDeskCard(const std::vector<int64_t>& cards, std::function<v
                                 CardValue::fromWire(cards[static_cast<std::size_t>(i - 1)]), first,
                                 callback});
     }
-    const double dealing = 0.3 * j + base + 0.4;
-    boardDealtAt_ = eng::Director::getInstance()->getTotalTime() + dealing;
-    return dealing;
+    return 0.3 * j + base + 0.4;
 }
 
 double GameView::collectChipToDesk() {

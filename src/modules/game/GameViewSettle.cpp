@@ -77,7 +77,8 @@ void GameView::processGameOver(const Reader& result) {
     // A result that follows the board at once (an all-in split agreed on the flop) would offer the
     // rest of a board whose cards are still flying: the offer opens once the last of them is in place.
     leftCardOfferDue_ = false;
-    const double dealing = boardDealtAt_ - eng::Director::getInstance()->getTotalTime();
+    const double dealing =
+        _deskCards ? _deskCards->restsAt() - eng::Director::getInstance()->getTotalTime() : 0;
     if (dealing > 0) {
         isShowLeftCardBtn(false);
         leftCardOfferDue_ = true;

@@ -766,19 +766,21 @@ TEST_F(GameViewHandTest, RestOfTheBoardIsOfferedOnceTheCardsBeingDealtLieOnTheTa
              {{"next_uin", 2002}, {"roomid", 10009}, {"deskid", 7}, {"share_cards", cards}});
     };
     handRunning();
-    board({12, 33, 46}); // in place 2.1 s after the push
+    // The third card shows at 1.0, lands at 1.2, turns at 1.8 (turned at 2.3) and slides to its slot
+    // in 0.36 s: it rests 2.66 s after the push.
+    board({12, 33, 46});
     step(1);
     result();
     EXPECT_FALSE(offerShown()) << "the flop's cards are still flying";
-    step(1.05);
-    EXPECT_FALSE(offerShown());
+    step(1.6);
+    EXPECT_FALSE(offerShown()) << "the third card still slides";
     step(0.1);
     EXPECT_TRUE(offerShown()) << "the flop lies on the table";
     EXPECT_TRUE(widget("btn_leftcards")->isVisible());
     step(6);
     EXPECT_FALSE(offerShown()) << "withdrawn by the end chain as ever";
 
-    // Four cards with the turn's insurance result: in place 5.9 s after the push, after the
+    // Four cards with the turn's insurance result: the fourth rests 6 s after the push, after the
     // withdrawal (R = 1.3, B = 2, B + 2.5 = 4.5).
     step(10);
     handRunning();

@@ -90,10 +90,14 @@ void DeskCards::_giveDeskCardAnimation(const DealCard& deal) {
     const eng::Vec2 landing = slotPosition(deal.first && index < 4 ? 1 : index);
     auto card = makeDealtCard(deal.value);
     place("card" + std::to_string(index), card);
+    const bool slides = std::fabs(landing.x - target.x) > 0.1f || std::fabs(landing.y - target.y) > 0.1f;
+    const float slide = slides ? SLIDE_STEP * static_cast<float>(index - 1) + (index > 2 ? 0.02f : 0.f) : 0.f;
+    restsAt_ = std::max(restsAt_, eng::Director::getInstance()->getTotalTime() + deal.delay + FLY_TIME +
+                                      deal.delay2 + FLIP_SETTLE + slide);
 
     std::weak_ptr<DeskCards> weakRow = sharedAs<DeskCards>();
     std::weak_ptr<Card> weakCard = card;
-    auto settled = [weakRow, weakCard, index, target, landing, callback = deal.callback] {
+    auto settled = [weakRow, weakCard, index, target, slides, slide, callback = deal.callback] {
         const auto row = weakRow.lock();
         const auto c = weakCard.lock();
         if (!row || !c) {
@@ -105,8 +109,7 @@ void DeskCards::_giveDeskCardAnimation(const DealCard& deal) {
                 callback(index);
             }
         };
-        if (std::fabs(landing.x - target.x) > 0.1f || std::fabs(landing.y - target.y) > 0.1f) {
-            const float slide = SLIDE_STEP * static_cast<float>(index - 1) + (index > 2 ? 0.02f : 0.f);
+        if (slides) {
             c->runAction(
                 eng::Sequence::create(eng::MoveTo::create(slide, target), eng::CallFunc::create(done)));
         } else {

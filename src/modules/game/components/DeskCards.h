@@ -81,6 +81,8 @@ public:
     void darkAll();
     // The slot of the last card turned by the normal deal; 0 when none.
     int getfanpaiIndex() const { return _fanpaiIndex; }
+    // The engine time at which the last card of the normal deal so far lies turned in its slot.
+    double restsAt() const { return restsAt_; }
     int getCardNumber() const { return _deskCardNumber; }
     void setCardNumber(int n) { _deskCardNumber = n; }
     // Removes every card: map empty, next slot 1, last turned 0 (the run list and curBatchNum stay).
@@ -105,6 +107,7 @@ private:
     std::map<std::string, std::shared_ptr<Card>> _deskCard;
     int _deskCardNumber = 1;
     int _fanpaiIndex = 0;
+    double restsAt_ = 0;
     std::vector<std::shared_ptr<Card>> _curBatchDeskCards;
     std::optional<int> curBatchNum;
     float DESK_CARD_POSY = 0;
