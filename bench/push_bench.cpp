@@ -19,6 +19,8 @@
 
 #include "FastestAlternating.h"
 
+#include <google/protobuf/message.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -207,6 +209,9 @@ BENCHMARK(BM_StartPushParsed)->Unit(benchmark::kMicrosecond);
 // both alike; the fastest batch of each is kept.
 struct Ratio {
     double handledUs = 0, parsedUs = 0;
+    // The same bytes parsed as the client decodes a box (into an arena, the type found once), for
+    // the share of the handling beyond its own parse.
+    double handledAgainstArenaUs = 0, arenaParsedUs = 0;
 };
 
 Ratio alternating(int cmd, const std::string& name, const std::string& bytes,
@@ -224,7 +229,15 @@ Ratio alternating(int cmd, const std::string& name, const std::string& bytes,
             benchmark::DoNotOptimize((w.game.get()->*apply)(*record));
         },
         [&] { benchmark::DoNotOptimize(w.schema->parse("texas.net.proto." + name, bytes)); });
-    return {best.work * 1e6, best.floor * 1e6};
+    const google::protobuf::Message* prototype = w.schema->prototype("texas.net.proto." + name);
+    const auto own = bench::fastestAlternating(
+        kRounds, kBatch,
+        [&] {
+            const auto record = w.net->unpackBox(box);
+            benchmark::DoNotOptimize((w.game.get()->*apply)(*record));
+        },
+        [&] { benchmark::DoNotOptimize(w.schema->parseInArena(*prototype, bytes)); });
+    return {best.work * 1e6, best.floor * 1e6, own.work * 1e6, own.floor * 1e6};
 }
 
 } // namespace
@@ -242,6 +255,10 @@ int main(int argc, char** argv) {
         std::printf("%s (%zu bytes) handled: %.2f us; floor (bare dynamic parse): %.2f us; ratio %.2f\n",
                     label, bytes.size(), r.handledUs, r.parsedUs,
                     r.parsedUs > 0 ? r.handledUs / r.parsedUs : 0.0);
+        std::printf(
+            "%s against the client's own parse (into an arena): handled %.2f us; parse %.2f us; ratio %.2f\n",
+            label, r.handledAgainstArenaUs, r.arenaParsedUs,
+            r.arenaParsedUs > 0 ? r.handledAgainstArenaUs / r.arenaParsedUs : 0.0);
     }
     if (world().game->stats().mismatches != mismatchesBefore) {
         std::printf(

@@ -48,7 +48,8 @@ const gp::FieldDescriptor* findField(const gp::Descriptor* type, std::string_vie
 
 } // namespace
 
-MessageReader::MessageReader(ConstMessagePtr message) : message_(std::move(message)) {}
+MessageReader::MessageReader(ConstMessagePtr message)
+    : message_(std::move(message)), reflection_(message_ ? message_->GetReflection() : nullptr) {}
 
 std::string MessageReader::typeName() const {
     return message_ ? message_->GetDescriptor()->full_name() : "";
@@ -78,13 +79,13 @@ bool MessageReader::has(std::string_view name) const {
     if (f == nullptr) {
         return false;
     }
-    const gp::Reflection* r = message_->GetReflection();
+    const gp::Reflection* r = reflection_;
     return f->is_repeated() ? r->FieldSize(*message_, f) > 0 : r->HasField(*message_, f);
 }
 
 int MessageReader::count(std::string_view name) const {
     const gp::FieldDescriptor* f = field(name, true);
-    return f ? message_->GetReflection()->FieldSize(*message_, f) : 0;
+    return f ? reflection_->FieldSize(*message_, f) : 0;
 }
 
 void MessageReader::wrongField(std::string_view name, const gp::FieldDescriptor* f, bool repeated) const {
@@ -100,7 +101,7 @@ void MessageReader::kindMismatch(const gp::FieldDescriptor* f) const {
 }
 
 bool MessageReader::inRange(const gp::FieldDescriptor* f, Index index) const {
-    return index.zeroBased >= 0 && index.zeroBased < message_->GetReflection()->FieldSize(*message_, f);
+    return index.zeroBased >= 0 && index.zeroBased < reflection_->FieldSize(*message_, f);
 }
 
 // Finds the field (singular, or repeated with the element in range and present) and hands it to
@@ -111,10 +112,10 @@ std::optional<T> MessageReader::read(std::string_view name, const Index* index, 
     if (f == nullptr) {
         return std::nullopt;
     }
-    if (index != nullptr ? !inRange(f, *index) : !message_->GetReflection()->HasField(*message_, f)) {
+    if (index != nullptr ? !inRange(f, *index) : !reflection_->HasField(*message_, f)) {
         return std::nullopt;
     }
-    std::optional<T> value = reader(*message_->GetReflection(), f, index ? index->zeroBased : -1);
+    std::optional<T> value = reader(*reflection_, f, index ? index->zeroBased : -1);
     if (!value) {
         kindMismatch(f);
     }
@@ -198,7 +199,7 @@ std::optional<int64_t> MessageReader::getInt(std::string_view name) const {
     if (f == nullptr) {
         return std::nullopt;
     }
-    const gp::Reflection* r = message_->GetReflection();
+    const gp::Reflection* r = reflection_;
     switch (f->cpp_type()) {
     case Cpp::CPPTYPE_INT64:
         if (const int64_t v = r->GetInt64(*message_, f); v != f->default_value_int64()) {
@@ -255,8 +256,17 @@ std::optional<int64_t> MessageReader::getInt(const Slot& slot) const {
 }
 
 void MessageReader::readInt(const Slot& slot, std::optional<int64_t>& to) const {
-    const gp::Reflection* r = message_->GetReflection();
+    const gp::Reflection* r = reflection_;
     const gp::FieldDescriptor* f = slot.field;
+    if (slot.absentLast && (slot.cppType == Cpp::CPPTYPE_INT64 || slot.cppType == Cpp::CPPTYPE_INT32)) {
+        if (!r->HasField(*message_, f)) {
+            to.reset();
+            return;
+        }
+        slot.absentLast = false;
+        to = slot.cppType == Cpp::CPPTYPE_INT64 ? r->GetInt64(*message_, f) : r->GetInt32(*message_, f);
+        return;
+    }
     int64_t v = 0;
     switch (slot.cppType) {
     case Cpp::CPPTYPE_INT64:
@@ -277,11 +287,12 @@ void MessageReader::readInt(const Slot& slot, std::optional<int64_t>& to) const 
         to = v;
     } else {
         to.reset();
+        slot.absentLast = true;
     }
 }
 
 std::optional<std::string> MessageReader::getString(const Slot& slot) const {
-    const gp::Reflection* r = message_->GetReflection();
+    const gp::Reflection* r = reflection_;
     if (!r->HasField(*message_, slot.field)) {
         return std::nullopt;
     }
@@ -289,7 +300,7 @@ std::optional<std::string> MessageReader::getString(const Slot& slot) const {
 }
 
 void MessageReader::readString(const Slot& slot, std::optional<std::string>& to) const {
-    const gp::Reflection* r = message_->GetReflection();
+    const gp::Reflection* r = reflection_;
     if (!r->HasField(*message_, slot.field)) {
         to.reset();
         return;
@@ -315,9 +326,24 @@ void MessageReader::getInts(std::string_view name, std::vector<int64_t>& out) co
     if (f == nullptr) {
         return;
     }
-    const gp::Reflection& r = *message_->GetReflection();
+    const gp::Reflection& r = *reflection_;
     const int n = r.FieldSize(*message_, f);
     out.reserve(static_cast<size_t>(n));
+    // The common kinds read without asking each element for its kind (card lists are read by every push).
+    switch (f->cpp_type()) {
+    case Cpp::CPPTYPE_INT32:
+        for (int i = 0; i < n; ++i) {
+            out.push_back(r.GetRepeatedInt32(*message_, f, i));
+        }
+        return;
+    case Cpp::CPPTYPE_INT64:
+        for (int i = 0; i < n; ++i) {
+            out.push_back(r.GetRepeatedInt64(*message_, f, i));
+        }
+        return;
+    default:
+        break;
+    }
     for (int i = 0; i < n; ++i) {
         const auto v = intOf(*message_, r, f, i);
         if (!v) {
@@ -386,7 +412,7 @@ std::optional<std::string_view> MessageReader::getStringView(std::string_view na
     if (f == nullptr) {
         return std::nullopt;
     }
-    const gp::Reflection* r = message_->GetReflection();
+    const gp::Reflection* r = reflection_;
     if (!r->HasField(*message_, f)) {
         return std::nullopt;
     }
@@ -441,7 +467,7 @@ nlohmann::json MessageReader::toTable() const {
     if (!message_) {
         return table;
     }
-    const gp::Reflection* r = message_->GetReflection();
+    const gp::Reflection* r = reflection_;
     std::vector<const gp::FieldDescriptor*> fields;
     r->ListFields(*message_, &fields);
     for (const gp::FieldDescriptor* f : fields) {

@@ -19,6 +19,7 @@
 namespace google::protobuf {
 class Descriptor;
 class FieldDescriptor;
+class Reflection;
 } // namespace google::protobuf
 
 namespace native::pb {
@@ -82,6 +83,10 @@ public:
         Kind kind = Kind::None;
         int cppType = 0;          // the field's C++ type, kept so that a read need not ask for it
         int64_t defaultValue = 0; // a whole number's default: any other value read is a set field
+        // Whether the field was absent from the last message read through this slot: then it is
+        // likely absent again, and presence is asked first (one reflection call instead of two). A
+        // slot is read on one thread.
+        mutable bool absentLast = false;
     };
     // The message's type; nothing for an invalid reader.
     const google::protobuf::Descriptor* type() const;
@@ -113,6 +118,8 @@ private:
     std::optional<T> read(std::string_view name, const Index* index, Read&& reader) const;
 
     ConstMessagePtr message_;
+    // The message's reflection, asked for once: every read goes through it.
+    const google::protobuf::Reflection* reflection_ = nullptr;
 };
 
 } // namespace native::pb

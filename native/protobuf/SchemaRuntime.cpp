@@ -2,12 +2,14 @@
 
 #include "native/NativeLog.h"
 
+#include <google/protobuf/arena.h>
 #include <google/protobuf/compiler/importer.h>
 #include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/stubs/logging.h>
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 
 namespace native::pb {
@@ -133,17 +135,12 @@ const gp::Descriptor* SchemaRuntime::findMessage(std::string_view fullName) cons
 }
 
 MessagePtr SchemaRuntime::newMessage(std::string_view fullName) {
-    const gp::Descriptor* desc = findMessage(fullName);
-    if (desc == nullptr) {
-        log(LogLevel::Error, TAG, "no message type named " + std::string(fullName));
-        return nullptr;
-    }
-    const gp::Message* prototype = impl_->factory.GetPrototype(desc);
-    if (prototype == nullptr) {
+    const gp::Message* empty = prototype(fullName);
+    if (empty == nullptr) {
         return nullptr;
     }
     auto self = shared_from_this();
-    return MessagePtr(prototype->New(), [self](gp::Message* m) { delete m; });
+    return MessagePtr(empty->New(), [self](gp::Message* m) { delete m; });
 }
 
 ConstMessagePtr SchemaRuntime::parse(std::string_view fullName, std::string_view bytes) {
@@ -156,6 +153,58 @@ ConstMessagePtr SchemaRuntime::parse(std::string_view fullName, std::string_view
         return nullptr;
     }
     return message;
+}
+
+namespace {
+
+// A decoded message and the memory it lives in. The arena's first block lies in the same allocation
+// as the arena, so a push of a few kilobytes costs one allocation; a larger one takes further blocks.
+// Members go in reverse order: the arena (and the message in it) before the runtime whose
+// descriptors it was made from.
+struct ArenaMessage {
+    static constexpr size_t kBlock = 768;
+
+    explicit ArenaMessage(std::shared_ptr<const SchemaRuntime> owner)
+        : runtime(std::move(owner)), arena(options(block)) {}
+
+    static gp::ArenaOptions options(char* first) {
+        gp::ArenaOptions o;
+        o.initial_block = first;
+        o.initial_block_size = kBlock;
+        o.start_block_size = 4096;
+        return o;
+    }
+
+    std::shared_ptr<const SchemaRuntime> runtime;
+    alignas(std::max_align_t) char block[kBlock];
+    gp::Arena arena;
+};
+
+} // namespace
+
+const gp::Message* SchemaRuntime::prototype(std::string_view fullName) {
+    const gp::Descriptor* desc = findMessage(fullName);
+    if (desc == nullptr) {
+        log(LogLevel::Error, TAG, "no message type named " + std::string(fullName));
+        return nullptr;
+    }
+    return impl_->factory.GetPrototype(desc);
+}
+
+ConstMessagePtr SchemaRuntime::parseInArena(const gp::Message& prototype, std::string_view bytes) {
+    auto holder = std::make_shared<ArenaMessage>(shared_from_this());
+    gp::Message* message = prototype.New(&holder->arena);
+    bool parsed = false;
+    try {
+        parsed = message->ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size()));
+    } catch (const std::exception& e) {
+        log(LogLevel::Error, TAG, std::string("parse failed: ") + e.what());
+    }
+    if (!parsed) {
+        log(LogLevel::Warn, TAG, "bytes are not a " + prototype.GetDescriptor()->full_name());
+        return nullptr;
+    }
+    return ConstMessagePtr(std::move(holder), message);
 }
 
 bool SchemaRuntime::parseInto(gp::Message& message, std::string_view bytes) {

@@ -44,6 +44,16 @@ public:
     // A message of that type parsed from bytes; missing required fields are accepted. Null (logged)
     // when the name is unknown or the bytes are not such a message.
     ConstMessagePtr parse(std::string_view fullName, std::string_view bytes);
+    // The empty message of a full name, which parseInArena makes its messages from: found once
+    // by a caller that parses many messages of one type. Null (logged) when the name is unknown;
+    // valid as long as this runtime.
+    const google::protobuf::Message* prototype(std::string_view fullName);
+    // A message of the prototype's type (one of this runtime's) parsed from bytes, laid out with its
+    // sub-messages and texts in memory of its own that the last reader frees at once: one
+    // allocation for a push of a kilobyte instead of one per sub-message and text, and no release
+    // of each. Missing required fields are accepted; null (logged) when the bytes are not such a
+    // message. The decoding of every box received.
+    ConstMessagePtr parseInArena(const google::protobuf::Message& prototype, std::string_view bytes);
     // Parses into an existing message (cleared first); false when the bytes are not such a message.
     static bool parseInto(google::protobuf::Message& message, std::string_view bytes);
 

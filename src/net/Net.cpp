@@ -355,13 +355,24 @@ ferry::BoxPtr Net::packBox(std::string_view method, int cmd, const std::optional
 }
 
 std::optional<NetResponse> Net::decode(int cmd, int ret, const std::string& payload) {
-    const auto name = _pbad.findPBNameByCmd("rsp", cmd);
-    if (!name) {
-        return std::nullopt;
+    auto type = answerTypes_.find(cmd);
+    if (type == answerTypes_.end()) {
+        const auto name = _pbad.findPBNameByCmd("rsp", cmd);
+        if (!name) {
+            return std::nullopt;
+        }
+        const google::protobuf::Message* prototype = schema_ ? schema_->prototype(*name) : nullptr;
+        if (prototype == nullptr) {
+            loge("body of cmd " + std::to_string(cmd) + " does not parse as " + std::string(*name), TAG);
+            return std::nullopt;
+        }
+        type = answerTypes_.emplace(cmd, prototype).first;
     }
-    auto message = schema_ ? schema_->parse(*name, payload) : nullptr;
+    auto message = schema_->parseInArena(*type->second, payload);
     if (!message) {
-        loge("body of cmd " + std::to_string(cmd) + " does not parse as " + std::string(*name), TAG);
+        loge("body of cmd " + std::to_string(cmd) + " does not parse as " +
+                 type->second->GetDescriptor()->full_name(),
+             TAG);
         return std::nullopt;
     }
     NetResponse record;

@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 // The request record of `send`.
 struct NetRequest {
@@ -124,6 +125,9 @@ private:
     unsigned reRegCalls_ = 0;
     ETAdapter _ada;
     PBAdapter _pbad;
+    // The answer type of each command decoded so far, found once: the schema is this instance's
+    // for its life.
+    std::unordered_map<int, const google::protobuf::Message*> answerTypes_;
 };
 
 // The process-wide network client; null before the network module loads.

@@ -82,6 +82,48 @@ TEST(SchemaRuntime, ParseRejectsGarbageAndUnknownNames) {
     EXPECT_EQ(SchemaRuntime::serialize(*empty), "");
 }
 
+// The decoding of received boxes: the same message as the plain parse, long texts and lists
+// spilling past the first block included, kept alive (with its runtime) by its last reader alone.
+TEST(SchemaRuntime, ParseInArenaMatchesParse) {
+    const std::string longText(3000, 'x');
+    json cards = json::array();
+    for (int i = 0; i < 200; ++i) {
+        cards.push_back({{"point", i % 13 + 2}, {"suit", i % 2 + 1}});
+    }
+    const json tables[] = {
+        json::object(),
+        {{"seat_id", 3}, {"nick", "小明"}, {"best", {{"point", 14}}}, {"uins", {1, 2, 3}}, {"must", 1}},
+        {{"nick", longText}, {"tags", {longText, "b"}}, {"cards", cards}, {"raw", longText}},
+    };
+    for (const json& table : tables) {
+        auto msg = runtime()->newMessage("fixture.net.Seat");
+        ASSERT_TRUE(TableFill::fill(*msg, table));
+        const std::string bytes = SchemaRuntime::serialize(*msg);
+        native::pb::ConstMessagePtr parsed;
+        {
+            auto rt = SchemaRuntime::create({dataDir()});
+            ASSERT_TRUE(rt->import("fixture.proto"));
+            const auto* prototype = rt->prototype("fixture.net.Seat");
+            ASSERT_NE(prototype, nullptr);
+            parsed = rt->parseInArena(*prototype, bytes);
+        }
+        ASSERT_TRUE(parsed) << table.dump();
+        const MessageReader plain(runtime()->parse("fixture.net.Seat", bytes));
+        EXPECT_EQ(SchemaRuntime::serialize(*parsed), bytes) << table.dump();
+        EXPECT_EQ(MessageReader(parsed).toTable(), plain.toTable());
+        // A reader of a sub-message outlives the record and the runtime.
+        const MessageReader best = MessageReader(parsed).getMessage("best");
+        const MessageReader card = MessageReader(parsed).getMessage("cards", MessageReader::at(199));
+        parsed.reset();
+        EXPECT_EQ(best.toTable(), plain.getMessage("best").toTable());
+        EXPECT_EQ(card.getInt("point"), plain.getMessage("cards", MessageReader::at(199)).getInt("point"));
+    }
+    EXPECT_EQ(runtime()->prototype("fixture.net.Nope"), nullptr);
+    EXPECT_EQ(runtime()->parseInArena(*runtime()->prototype("fixture.net.Seat"),
+                                      std::string("\xff\xff\xff\xff", 4)),
+              nullptr);
+}
+
 TEST(TableFill, RulesByKindOfValue) {
     struct Case {
         const char* name;
@@ -260,6 +302,24 @@ TEST(MessageReader, FastReadsKeepPresence) {
         EXPECT_EQ(text, "a long nick of more than fifteen characters");
         r.readString(r.slot("access_token"), text);
         EXPECT_EQ(text, std::nullopt);
+    }
+    // One slot over a run of messages, as the desk model reads every push: a field absent from one
+    // message is read right when the next one sets it, to its default or another value.
+    for (const char* name : {"seat_id", "carry_chips", "wait"}) {
+        const json values[] = {nullptr, nullptr, 0, nullptr, 5, 20, nullptr, -1};
+        std::optional<MessageReader::Slot> slot;
+        std::optional<int64_t> into = 99;
+        for (const json& v : values) {
+            auto msg = runtime()->newMessage("fixture.net.Seat");
+            ASSERT_TRUE(TableFill::fill(*msg, v.is_null() ? json::object() : json{{name, v}}));
+            const MessageReader r(runtime()->parse("fixture.net.Seat", SchemaRuntime::serialize(*msg)));
+            if (!slot) {
+                slot = r.slot(name);
+            }
+            r.readInt(*slot, into);
+            EXPECT_EQ(into, v.is_null() ? std::nullopt : std::optional<int64_t>(v.get<int64_t>()))
+                << name << " = " << v.dump();
+        }
     }
 }
 
