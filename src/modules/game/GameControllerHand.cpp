@@ -188,6 +188,7 @@ void GameController::processGiveUpEvt(const NetResponse& rsp) {
         return;
     }
     Desk& d = desk();
+    const auto nextBefore = d.next_uin;
     d.updateCacheByGiveUp(rsp.model);
     if (!judge(CMD::GIVEUP_RESPONSE_EVT, rsp)) {
         return;
@@ -204,7 +205,15 @@ void GameController::processGiveUpEvt(const NetResponse& rsp) {
     if (const auto v = gameView(); v && uin) {
         v->userGiveUp(*uin);
     }
-    handTurnTo(seatOf(d.next_uin));
+    if (d.next_uin == nextBefore && d.next_uin != uin) {
+        // Folded out of turn (the server folds a player who leaves while another acts): the turn
+        // stays where it is, its countdown going on.
+        if (const auto v = gameView()) {
+            v->continueTurn(seatOf(d.next_uin));
+        }
+    } else {
+        handTurnTo(seatOf(d.next_uin));
+    }
     if (uin == me()) {
         if (bolTimeOutToDrop) {
             toast(GameTxt::text("tip_new_desc_0"), kFoldToastTime);

@@ -311,6 +311,11 @@ public:
     void delEndDelayNode();
     // Hands the turn timer to the seat after the delay; nothing without a seat.
     void addTimerDelay(double seconds, const std::shared_ptr<User>& seat, std::function<void()> fn = {});
+    // The turn stays with the seat (a fold out of turn): every other seat's countdown is cleared and
+    // the seat announces its turn again with the time already gone of its running countdown (the
+    // own action bar's or its ring's), so the bar takes the new amounts and no countdown starts
+    // over; a pending hand-off stays. Nothing without a seat.
+    void continueTurn(const std::shared_ptr<User>& seat);
     void endDelayClear(std::optional<double> clearDelayTime);
     void isShowLeftCardBtn(bool visible);
     void gameClearAll();

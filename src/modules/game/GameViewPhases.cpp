@@ -13,8 +13,10 @@
 #include "modules/game/DeskModel.h"
 #include "modules/game/GameViewHost.h"
 #include "modules/game/components/TotalChipsLabel.h"
+#include "modules/game/components/button/GameMyBtn.h"
 #include "modules/game/components/button/GameOtherBtn.h"
 #include "modules/game/components/chip/GameChipHeaps.h"
+#include "modules/game/components/user/MySelfUser.h"
 #include "modules/game/components/user/User.h"
 #include "modules/game/oxacomponents/InDeskPanel.h"
 #include "net/Net.h"
@@ -110,6 +112,20 @@ void GameView::addTimerDelay(double seconds, const std::shared_ptr<User>& seat, 
     } else {
         handOver();
     }
+}
+
+void GameView::continueTurn(const std::shared_ptr<User>& seat) {
+    if (!seat) {
+        return;
+    }
+    std::optional<double> gone = seat->turnTimeGone();
+    if (seat.get() == myself.get() && hand.isMyselfOperator && m_panBtnBet) {
+        gone = m_panBtnBet->turnTimeGone();
+    }
+    for (const auto& [rec, other] : seatedSeats()) {
+        other->removeTimer();
+    }
+    seat->addTimer(gone);
 }
 
 void GameView::endDelayClear(std::optional<double> clearDelayTime) {

@@ -7,6 +7,7 @@
 #include "support/GameViewProbe.h"
 
 #include "cache/FriendInfo.h"
+#include "common/Display.h"
 #include "common/Util.h"
 #include "engine/services/FileUtils.h"
 #include "framework/log/Log.h"
@@ -540,6 +541,59 @@ TEST_F(GameControllerOnTheTableTest, ARefusedBetTakesBackOnlyItsOwnChips) {
     ASSERT_TRUE(settle());
     step(1);
     EXPECT_EQ(seat->getBetNumber(), 400) << "300 before, the refused 400 back out, the taken 100 in";
+}
+
+// A fold out of turn (2001 leaves the desk while another player acts: the server folds him and the turn
+// stays where it is) keeps the running countdown: the own action bar and another player's ring go on
+// from where they were; the actor's own fold hands the turn on.
+TEST_F(GameControllerOnTheTableTest, AFoldOutOfTurnKeepsTheRunningCountdown) {
+    const auto ringOf = [this](int64_t uin) -> double {
+        const auto seat = game->gameView()->getUserWidgetByUin(uin);
+        if (!seat) {
+            return -1;
+        }
+        for (const auto& child : seat->getSeatNode()->getChildren()) {
+            if (const auto ring = std::dynamic_pointer_cast<CountDown>(child)) {
+                return ring->remaining();
+            }
+        }
+        return -1;
+    };
+    const auto fold = [this](int64_t uin, int64_t next) {
+        push(ET::NET_GIVEUP_RESPONSE_EVT, CMD::GIVEUP_RESPONSE_EVT, "EvtUserGiveUp",
+             {{"op_uin", uin},
+              {"next_uin", next},
+              {"op_user", {{"uin", uin}, {"status", UserStatus::USER_STATE_GIVEUP}, {"chips", 500}}}});
+    };
+    const auto handWith = [this](int64_t next) {
+        enterOwn({{"status", 1},
+                  {"next_uin", next},
+                  {"users",
+                   {user(kMe, 0, UserStatus::USER_STATE_INGAME, 1000),
+                    user(2001, 1, UserStatus::USER_STATE_INGAME, 500),
+                    user(2002, 2, UserStatus::USER_STATE_INGAME, 500),
+                    user(2003, 3, UserStatus::USER_STATE_INGAME, 500)}}});
+    };
+
+    handWith(kMe);
+    const auto v = game->gameView();
+    const int full = v->getOperatorRemainTime();
+    ASSERT_GT(full, 8) << "the own turn runs";
+    step(5, 0.05);
+    fold(2001, kMe);
+    EXPECT_NEAR(v->getOperatorRemainTime(), full - 5, 1);
+    step(1, 0.05);
+    EXPECT_NEAR(v->getOperatorRemainTime(), full - 6, 1) << "and goes on running";
+
+    handWith(2002);
+    const double ring = ringOf(2002);
+    ASSERT_GT(ring, 8) << "2002's turn runs";
+    step(5, 0.05);
+    fold(2001, 2002);
+    EXPECT_NEAR(ringOf(2002), ring - 5, 0.5);
+    fold(2002, 2003);
+    EXPECT_LT(ringOf(2002), 0) << "the actor's fold ends his ring";
+    EXPECT_NEAR(ringOf(2003), ring, 0.5) << "and starts the next one's";
 }
 
 // The controller's display rules as rows: each row acts on a desk where a hand runs (the player in it

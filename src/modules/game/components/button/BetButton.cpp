@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "res/GameRes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -209,6 +210,13 @@ void BetButton::resetRemainTime(double seconds) {
 
 int BetButton::getRemainTime() const {
     return handlerCountDown && remainTime > 0 ? remainTime : 0;
+}
+
+std::optional<double> BetButton::countDownGone() const {
+    if (!handlerCountDown) {
+        return std::nullopt;
+    }
+    return std::max(0.0, handlerCountDown->total() - handlerCountDown->remaining());
 }
 
 void BetButton::setCallBegan(Call f) {

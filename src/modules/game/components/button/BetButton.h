@@ -71,6 +71,8 @@ public:
     void resetRemainTime(double seconds);
     // Whole seconds left on the countdown, 0 when none runs.
     int getRemainTime() const;
+    // Seconds of the running countdown already gone, or nothing when none runs.
+    std::optional<double> countDownGone() const;
     void setCallBegan(Call f);
     void setCallMoved(Call f);
     void setCallEnded(Call f);

@@ -352,6 +352,11 @@ int GameMyBtn::getRemainTime() const {
     return fold ? fold->getRemainTime() : 0;
 }
 
+std::optional<double> GameMyBtn::turnTimeGone() const {
+    const auto fold = button(FOLD);
+    return fold ? fold->countDownGone() : std::nullopt;
+}
+
 void GameMyBtn::resetRemainTime(double seconds) {
     if (auto fold = button(FOLD)) {
         fold->resetRemainTime(seconds);

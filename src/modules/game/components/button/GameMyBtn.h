@@ -93,6 +93,8 @@ public:
     void hideMyTurnsBt();
     // Seconds left on the own turn's countdown (0 when none runs).
     int getRemainTime() const;
+    // Seconds of the own turn's running countdown already gone, or nothing when none runs.
+    std::optional<double> turnTimeGone() const;
     void resetRemainTime(double seconds);
     // Only makes the bar invisible.
     void hide();

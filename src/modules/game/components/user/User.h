@@ -214,6 +214,8 @@ public:
     void addTimer(std::optional<double> timeUsed = std::nullopt);
     void removeTimer();
     bool existTimer() const;
+    // Seconds of the running turn ring already gone, or nothing without a ring.
+    std::optional<double> turnTimeGone() const;
     void resetRemainTime(std::optional<double> seconds);
     void occupyLeave(const DeskUser& record);
     void hideOccupyLeave();

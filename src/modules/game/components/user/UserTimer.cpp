@@ -91,6 +91,13 @@ bool User::existTimer() const {
     return timerHandler != nullptr;
 }
 
+std::optional<double> User::turnTimeGone() const {
+    if (!timerHandler) {
+        return std::nullopt;
+    }
+    return std::max(0.0, timerHandler->total() - timerHandler->remaining());
+}
+
 void User::resetRemainTime(std::optional<double> seconds) {
     if (seconds) {
         const double s = std::max(0.0, *seconds);
