@@ -344,6 +344,11 @@ void Desk::missedTurn(std::int64_t uin) {
     if (!m || m->seat < 0 || timing_.missedTurnsLimit <= 0 || ++m->missedTurns < timing_.missedTurnsLimit) {
         return;
     }
+    if (m->keep == Member::Keep::Asked || m->keep == Member::Keep::Kept) {
+        // The player asked to keep the seat while away: it is kept once the hand is over (the turn that
+        // ran out may have ended it), as answered, and lost only when the keeping runs out.
+        return;
+    }
     ServerLog::info(TAG, "desk " + std::to_string(options_.deskid) + ": uin " + std::to_string(uin) +
                              " let " + std::to_string(m->missedTurns) + " turns in a row run out; stood up");
     loseSeat(*m, StandUpReason::MissedTurns);

@@ -210,6 +210,7 @@ int Desk::occupySeat(std::int64_t uin, int action) {
         return kErrNotSeated;
     }
     if (action == 0) {
+        m->missedTurns = 0; // back at the seat: the turns let run out while away no longer count
         if (m->keep == Member::Keep::Kept) {
             m->keep = Member::Keep::None;
             pushOccupy(*m, 0);

@@ -1,5 +1,6 @@
 // A seated player who lets turns run out: stood up after the limit in a row, the count starting
-// again whenever the player acts; a player away from the desk leaves it instead.
+// again whenever the player acts, unless the seat is to be kept; a player away from the desk leaves it
+// instead.
 #include "server/desk/Desk.h"
 #include "server/desk/ErrorCode.h"
 #include "src/res/config/CMD.h"
@@ -103,6 +104,36 @@ TEST(MissedTurns, StoodUpAfterTheLimitInARow) {
     ASSERT_EQ(stood.size(), 1u);
     EXPECT_EQ(stood[0]["reason"], static_cast<int>(StandUpReason::MissedTurns));
     EXPECT_EQ(stood[0]["lack_money"], false);
+}
+
+// The player asks to keep the seat during a hand (kept once it is over) and lets that hand's turn run
+// out as well: the seat is kept as answered, not lost to the missed turns.
+TEST(MissedTurns, ASeatAskedToBeKeptIsKeptNotLost) {
+    Table t;
+    t.nextHand();
+    t.turnRunsOut(); // one
+    t.nextHand();
+    ASSERT_EQ(t.desk.occupySeat(kMe, 1), kErrOccupyDelayed);
+    t.turnRunsOut(); // two in a row
+    EXPECT_TRUE(t.standUps().empty());
+    t.desk.advance(1.0); // the hand is over
+    EXPECT_TRUE(t.desk.isSeated(kMe));
+    std::vector<json> kept;
+    for (const auto& [cmd, body] : t.host.mine) {
+        if (cmd == CMD::CMD_OCCUPY_SEAT_NOTIFY) {
+            kept.push_back(body);
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["action"], 1);
+    EXPECT_EQ(kept[0]["occupy_status"], 2);
+
+    // Back at the seat, the count starts afresh.
+    ASSERT_EQ(t.desk.occupySeat(kMe, 0), kOk);
+    t.nextHand();
+    t.turnRunsOut();
+    EXPECT_TRUE(t.desk.isSeated(kMe));
+    EXPECT_TRUE(t.standUps().empty());
 }
 
 TEST(MissedTurns, PlayerAwayLeavesTheDesk) {
