@@ -133,3 +133,31 @@ TEST(Golden, FixtureSceneMatchesTheCheckedInPicture) {
     golden::expectMatches(fixtureScene(), "tests/engine/render/golden/fixture_scene.png", "fixture", 375,
                           667);
 }
+
+// The comparison's slack lets through no change a person would see: the minute of a table clock at its
+// size, drawn at half scale as the table's pictures are, differs in more pixels than it allows.
+TEST(Golden, AClocksChangedMinuteIsADifference) {
+    const auto drawn = [](const std::string& clock) {
+        auto scene = Scene::create();
+        auto label = Label::createWithSystemFont(clock, "", 20);
+        label->setPosition(650, 1300);
+        scene->addChild(label);
+        RendererOptions options;
+        options.width = 375;
+        options.height = 667;
+        options.headless = true;
+        options.software = true;
+        auto renderer = Renderer::create(options);
+        EXPECT_NE(renderer, nullptr);
+        renderer->render(scene);
+        const std::string path =
+            std::string(std::getenv("TEXAS_BUILD_DIR")) + "/golden_clock_" + clock.substr(3) + ".png";
+        EXPECT_TRUE(renderer->saveScreenshot(path));
+        return golden::load(path);
+    };
+    const auto noon = drawn("12:00");
+    const auto later = drawn("12:01");
+    ASSERT_TRUE(noon && later);
+    EXPECT_EQ(golden::differingPixels(*noon, *noon), 0);
+    EXPECT_GT(golden::differingPixels(*noon, *later), golden::allowedDiffering(375L * 667));
+}

@@ -113,7 +113,6 @@ TEST_F(ActionBarOnTableTest, ABoxTickedDuringAnotherTurnActsHalfASecondIntoTheOw
     ASSERT_TRUE(eng::Director::getInstance()->injectTap(support::centreOf(call->node())));
     ASSERT_TRUE(call->isMark());
     // The picture of the table with the boxes, box 2 ticked.
-    std::dynamic_pointer_cast<eng::ui::Text>(widget("lbl_daytime"))->setString("12:00");
     expectGolden("pre_action_boxes_on_table");
 
     desk().next_uin = kMe;
@@ -258,8 +257,6 @@ TEST_F(ActionBarOnTableTest, TheTableWithTheBarOpenMatchesItsGoldenPicture) {
     handRunning();
     ownTurn();
     step(0.5); // the countdown under way
-    // The clock strip shows the wall clock: a fixed text for the picture.
-    std::dynamic_pointer_cast<eng::ui::Text>(widget("lbl_daytime"))->setString("12:00");
     expectGolden("action_bar_on_table");
 }
 

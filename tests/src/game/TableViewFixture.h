@@ -2,7 +2,8 @@
 // with the shipped resources behind the view: the resource and text tables, the table layout and the
 // generated art, found through the client's own resource lookup. Adds what the view's tests read: the
 // view, the layout's widgets by name, and frames drawn with SDL's software renderer, compared with
-// golden pictures.
+// golden pictures. The wall clock the table shows (its clock strip) reads a fixed time of day, noon
+// of a fixed date plus the engine clock, so that no picture depends on when the test runs.
 #pragma once
 
 #include "TableFixture.h"
@@ -15,6 +16,7 @@
 #include "res/GameRes.h"
 #include "support/GoldenImage.h"
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 
@@ -27,11 +29,14 @@ protected:
         eng::RenderPaths::setResolver(
             [](const std::string& name) { return eng::FileUtils::getInstance().fullPathForFilename(name); });
         ASSERT_TRUE(GameRes::load(readSourceRes));
+        ko::setClock(
+            [noon = noonOfAFixedDay()] { return noon + eng::Director::getInstance()->getTotalTime(); });
         tablefixture::TableFixture::SetUp();
         ASSERT_TRUE(view()->gui) << "the table layout loads";
     }
     void TearDown() override {
         tablefixture::TableFixture::TearDown();
+        ko::setClock(nullptr);
         eng::RenderPaths::setResolver({});
         eng::AudioEngine::end(); // the sounds the table played go with it
         // The tests of a view without layout may come next: no resource table or lookup stays behind.
@@ -39,6 +44,16 @@ protected:
         files.setResourceRoots({});
         files.setSearchPaths({});
         GameRes::table().clear();
+    }
+
+    // 12:00 local time on 1 January 2026, in seconds since the epoch: "12:00" in every time zone.
+    static double noonOfAFixedDay() {
+        std::tm noon{};
+        noon.tm_year = 2026 - 1900;
+        noon.tm_mday = 1;
+        noon.tm_hour = 12;
+        noon.tm_isdst = -1;
+        return static_cast<double>(std::mktime(&noon));
     }
 
     static std::string sourceDir() {
