@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,19 @@ int count(const std::string& text, const std::string& pattern) {
         std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
 }
 
+// The test's folder: removed when the test passes, however it ends; after a failure kept with its logs,
+// and its place told.
+struct TestFolder {
+    fs::path dir;
+    ~TestFolder() {
+        if (::testing::Test::HasFailure()) {
+            std::fprintf(stderr, "logs kept in %s\n", dir.c_str());
+        } else {
+            fs::remove_all(dir);
+        }
+    }
+};
+
 } // namespace
 
 TEST(WindowPlay, MouseClicksOnTheFittedWindowReachTheTable) {
@@ -98,6 +112,7 @@ TEST(WindowPlay, MouseClicksOnTheFittedWindowReachTheTable) {
     }
     const fs::path dir = fs::temp_directory_path() / ("texas_window_" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    const TestFolder folder{dir};
     fs::create_directories(dir / "writable");
 
     // A display of its own: Xvfb picks a free number and writes it on its standard output.
@@ -183,9 +198,4 @@ TEST(WindowPlay, MouseClicksOnTheFittedWindowReachTheTable) {
         << "a click on the call or check button";
 
     client.stop();
-    if (!HasFailure()) {
-        fs::remove_all(dir);
-    } else {
-        ADD_FAILURE() << "logs kept in " << dir;
-    }
 }

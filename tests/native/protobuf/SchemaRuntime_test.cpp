@@ -60,6 +60,7 @@ TEST(SchemaRuntime, ImportFailuresAreReportedNotThrown) {
     auto bad = SchemaRuntime::create({dir.string()});
     EXPECT_FALSE(bad->import("bad.proto"));
     EXPECT_NE(bad->lastError().find("nope"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SchemaRuntime, MessagesKeepTheRuntimeAlive) {

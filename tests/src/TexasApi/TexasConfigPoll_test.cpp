@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -146,4 +147,6 @@ TEST(TexasConfigCopy, CopiesThroughTheFileUtilities) {
     ASSERT_TRUE(TexasConfig::copyFile(from, to));
     EXPECT_EQ(eng::FileUtils::getInstance().getStringFromFile(to), "schema text");
     EXPECT_FALSE(TexasConfig::copyFile(dir + "texas_config_copy_missing.txt", to));
+    std::filesystem::remove(from);
+    std::filesystem::remove(to);
 }

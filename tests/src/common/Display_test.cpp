@@ -270,6 +270,7 @@ TEST_F(DisplayTest, LoadingFramesFillOnlyTheNumberOfTheirPattern) {
 
 // The head is cut by the native bridge with the mask found through the resource lookup, as the image.
 TEST_F(DisplayTest, CircleHeadIsCutWithTheMaskOfTheResourceTable) {
+    const std::string writable = eng::FileUtils::getInstance().getWritablePath();
     const auto dir = useTestResources("display");
     auto& native = native::KoNative::getInstance();
     const std::string kept = native.getWritablePath();
@@ -280,5 +281,9 @@ TEST_F(DisplayTest, CircleHeadIsCutWithTheMaskOfTheResourceTable) {
     ASSERT_NE(head, nullptr);
     EXPECT_GT(head->getContentSize().width, 0);
     native.setWritablePath(kept);
+    // The store opened in it goes first, and the writable folder is the earlier one again: the next
+    // store would be made in it.
+    eng::UserDefault::destroyInstance();
+    eng::FileUtils::getInstance().setWritablePath(writable);
     std::filesystem::remove_all(dir);
 }

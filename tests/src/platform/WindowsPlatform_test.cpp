@@ -42,6 +42,7 @@ TEST(DevSettings, FileOverDefaults) {
     const auto path = writeFile("net_settings_test.json", R"({"addresses":[{"ip":"127.0.0.1","port":4000}],
         "signing_key":"k","access_token":"t","invite_code":7,"account_id":["wrong kind"]})");
     const auto loaded = DevSettings::loadFile(path);
+    std::filesystem::remove(path);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->addresses, (AddressList{{"127.0.0.1", 4000}}));
     EXPECT_EQ(loaded->signingKey, "k");
@@ -49,7 +50,9 @@ TEST(DevSettings, FileOverDefaults) {
     EXPECT_EQ(loaded->accountId, defaults.accountId) << "a key of the wrong kind keeps its default";
 
     std::string error;
-    EXPECT_FALSE(DevSettings::loadFile(writeFile("net_settings_bad.json", "[1,2"), &error));
+    const auto bad = writeFile("net_settings_bad.json", "[1,2");
+    EXPECT_FALSE(DevSettings::loadFile(bad, &error));
+    std::filesystem::remove(bad);
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(DevSettings::loadFile("/nonexistent/settings.json"));
 
