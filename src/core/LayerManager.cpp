@@ -59,3 +59,27 @@ void LayerManager::initAfter(const std::shared_ptr<eng::Node>& scene) {
     scene->addChild(DialogLayer, DIALOG_Z);
     scene->addChild(Global, GLOBAL_Z);
 }
+
+void LayerManager::addCover(const std::shared_ptr<eng::Node>& node) {
+    if (node) {
+        covers_.push_back(node);
+    }
+}
+
+bool LayerManager::coverShown() {
+    const auto shown = [](const eng::Node& node) { return node.isRunning() && node.isVisibleInTree(); };
+    std::erase_if(covers_, [](const std::weak_ptr<eng::Node>& w) { return w.expired(); });
+    for (const auto& weak : covers_) {
+        if (const auto node = weak.lock(); node && shown(*node)) {
+            return true;
+        }
+    }
+    if (DialogLayer) {
+        for (const auto& popup : DialogLayer->getChildren()) {
+            if (shown(*popup)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}

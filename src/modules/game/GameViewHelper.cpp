@@ -3,6 +3,7 @@
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "core/ET.h"
+#include "core/LayerManager.h"
 #include "engine/core/Actions.h"
 #include "framework/Ko.h"
 #include "framework/vc/ViewHandle.h"
@@ -63,6 +64,7 @@ std::shared_ptr<InDeskPanel> GameViewHelper::exeOpenViewInDesk(std::string_view 
             panel->setPosition(*start);
         }
         v.addChild(panel, GameView::ZORDER_DIALOG);
+        LayerManager::get().addCover(panel);
     }
     setIsLoaddingInDesk(true);
     const ViewHandle<GameView> self(v);

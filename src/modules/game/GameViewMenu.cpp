@@ -6,6 +6,7 @@
 #include "cache/Config.h"
 #include "cache/Desk.h"
 #include "core/ET.h"
+#include "core/LayerManager.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/touch/EventListenerTouchOneByOne.h"
@@ -63,6 +64,7 @@ void GameView::showMenu() {
     _menu->setAnchorPoint({0, 0});
     _menu->setPosition(35, winSize.height);
     addChild(_menu, MENU_ZORDER);
+    LayerManager::get().addCover(_menu);
     _menu->show();
     if (const auto button = seek("bnt_menu")) {
         button->setTouchEnabled(false);

@@ -57,6 +57,8 @@ GlobalView::GlobalView() {
     setName(TAG);
     winSize = eng::Director::getInstance()->getWinSize();
     setContentSize(winSize);
+    // The view owns the entry: it stops with the view.
+    scheduleUpdate([this](float) { holdToasts(); }, HOLD_KEY);
 }
 
 std::shared_ptr<eng::Node> GlobalView::getRoot() {
@@ -202,6 +204,23 @@ void GlobalView::bringInToast(const nlohmann::json& options) {
                                            })));
     addChild(layer, ZORDER_TOAST);
     toastLabelT.push_back(layer);
+    holdToasts();
+}
+
+void GlobalView::holdToasts() {
+    // The spinners lie under the toasts, their texts below the toasts' band; the full-screen wait's
+    // text and the guide's pictures stand in it.
+    const bool covered =
+        getChildByTag(TAG_FULL_WAIT) || getChildByTag(TAG_GUIDE) || LayerManager::get().coverShown();
+    for (const auto& layer : shownToasts()) {
+        if (covered && layer->isVisible()) {
+            layer->setVisible(false);
+            layer->pause();
+        } else if (!covered && !layer->isVisible()) {
+            layer->setVisible(true);
+            layer->resume();
+        }
+    }
 }
 
 void GlobalView::dropToast(const std::shared_ptr<eng::Node>& layer) {

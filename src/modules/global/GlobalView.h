@@ -3,6 +3,9 @@
 // - the toast queue: texts wait in `toastTxtT` (oldest first) and fade in one after another, each
 //   pushing the toasts already on screen (`toastLabelT`) up by the height of the background image;
 //   each toast leaves the list when its own fade-out ends, and removeToast takes them all away;
+//   while something is open over the table (a popup, an in-desk panel, the menu, the room owner's or an
+//   all-in panel: LayerManager's covers) or the full-screen wait or the guide is up, the toasts wait:
+//   hidden, their fades and moves held, the queue with them, until it has gone (checked every frame);
 // - the rest-of-board notice (outside the queue);
 // - the request spinner (tag 500) and the reconnect overlay (tag 550), each swallowing every touch;
 // - the full-screen wait (tags 600 / 601 / 602), swallowing every touch;
@@ -44,6 +47,7 @@ public:
     // The name of each toast's layer, by which the play driver's layout check knows it.
     static constexpr const char* TOAST_NAME = "toast";
     static constexpr float GUIDE_DELAY = 3.5f;
+    static constexpr const char* HOLD_KEY = "GlobalView.holdToasts";
 
     GlobalView();
     std::shared_ptr<eng::Node> getRoot() override;
@@ -74,6 +78,8 @@ public:
 
 private:
     void bringInToast(const nlohmann::json& options);
+    // Hides and holds the toasts while something covers them, shows and resumes them after.
+    void holdToasts();
     void dropToast(const std::shared_ptr<eng::Node>& layer);
 
     std::deque<std::string> toastTxtT;

@@ -137,6 +137,7 @@ void HouseHolderController::showLayer(const nlohmann::json& args) {
         layer->updateGameLeftTime(*leftTime_);
     }
     view->addChild(layer, RISKORDER);
+    LayerManager::get().addCover(layer);
     open_[name] = layer;
 }
 

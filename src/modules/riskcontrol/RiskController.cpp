@@ -112,6 +112,7 @@ void RiskController::open(nlohmann::json params) {
         return;
     }
     view->addChild(panel, row.zOrder);
+    LayerManager::get().addCover(panel);
     slots_[index] = panel;
 }
 

@@ -139,6 +139,55 @@ TEST_F(OverlayTest, EachToastMovesUpByItsOwnBackgroundsHeight) {
     EXPECT_FLOAT_EQ(tall->getPositionY(), y0 + 96);
 }
 
+// A toast waits while something opens over it (a popup on the dialog layer, a cover such as an in-desk
+// panel, the full-screen wait of the overlay): hidden, its fades, moves and queue held, and shown again
+// with the time it had left once that has gone. A cover that is removed, or hidden, stops counting. The
+// request spinner and the reconnect overlay lie under the toasts, which stay.
+TEST_F(OverlayTest, AToastWaitsWhileSomethingIsOpenOverIt) {
+    auto v = view();
+    v->showToast({{"txt", "Buy-in range changed"}, {"time", 1}});
+    v->showToast({{"txt", "next"}});
+    run(0.25);
+    const auto toast = v->shownToasts().at(0);
+    const int halfIn = toast->getOpacity();
+    ASSERT_GT(halfIn, 0);
+
+    auto popup = eng::Node::create();
+    LayerManager::get().DialogLayer->addChild(popup);
+    run(0.1);
+    EXPECT_FALSE(toast->isVisible()) << "under a popup";
+    run(5);
+    EXPECT_EQ(toast->getOpacity(), halfIn) << "its fade held";
+    EXPECT_EQ(shownTexts(*v), std::vector<std::string>{"Buy-in range changed"}) << "the queue held";
+    popup->removeFromParent(true);
+    run(0.1);
+    EXPECT_TRUE(toast->isVisible());
+    run(0.2);
+    EXPECT_GT(toast->getOpacity(), halfIn) << "the fade-in goes on";
+
+    auto panel = eng::Node::create();
+    LayerManager::get().GameLayer->addChild(panel);
+    LayerManager::get().addCover(panel);
+    run(0.1);
+    EXPECT_FALSE(toast->isVisible()) << "under a panel of the table";
+    panel->setVisible(false);
+    run(0.1);
+    EXPECT_TRUE(toast->isVisible()) << "a hidden panel covers nothing";
+    panel->setVisible(true);
+    v->showFullWait(std::nullopt);
+    panel->removeFromParent(true);
+    run(0.1);
+    EXPECT_FALSE(toast->isVisible()) << "under the full-screen wait";
+    v->addWaitting("waitting...", true);
+    v->hideFullWait();
+    run(0.1);
+    EXPECT_TRUE(toast->isVisible()) << "over the reconnect overlay";
+    v->removeWaitting(true);
+    run(3);
+    EXPECT_TRUE(v->shownToasts().empty()) << "each had its time once shown";
+    EXPECT_TRUE(v->queuedToasts().empty());
+}
+
 TEST_F(OverlayTest, RemovingToastsDuringAFadeInShowsNothingMore) {
     auto v = view();
     v->showToast({{"txt", "one"}});
