@@ -9,6 +9,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/Widget.h"
@@ -29,8 +30,11 @@ constexpr std::string_view kPanelEnd = "InDesk";
 constexpr const char* kRiskStart = "risk";
 constexpr const char* kOwnerStart = "houseHolder";
 constexpr const char* kCard = "Card";
+// A seat's two dealt cards drawn as one small picture.
+constexpr const char* kCardPair = "img_double_small_poker";
 constexpr const char* kAllInMark = "UserAllIn";
 constexpr const char* kWinRibbon = "pop_win_ribbon";
+constexpr const char* kActionTag = "status_tag";
 constexpr const char* kLeftSeat = "left_user";
 constexpr const char* kRightSeat = "right_user";
 constexpr const char* kWinFrame = "pop_win";
@@ -105,6 +109,12 @@ bool startsGroup(const eng::Node& node) {
 
 bool isSeat(const eng::Node& node) {
     return node.getName() == kLeftSeat || node.getName() == kRightSeat;
+}
+
+// A seat's box is drawn unless its panel has no background (the own seat's).
+bool drawsBox(const eng::Node& seat) {
+    const auto* panel = dynamic_cast<const eng::ui::Layout*>(&seat);
+    return !panel || !panel->getBackGroundImage().empty() || panel->getBackGroundColor();
 }
 
 // The seat `node` belongs to (itself included), or null.
@@ -230,8 +240,11 @@ private:
             add(node, Kind::Notice, own(node, world), kNotice, group);
             return;
         }
-        if (isSeat(node) || node.getName() == kWinFrame) {
+        if ((isSeat(node) && drawsBox(node)) || node.getName() == kWinFrame) {
             add(node, Kind::Frame, own(node, world), node.getName(), group);
+            return;
+        }
+        if (isSeat(node)) {
             return;
         }
         if (node.getName() == kDealer) {
@@ -254,12 +267,13 @@ private:
             }
         } else if (const auto* button = dynamic_cast<const eng::ui::Button*>(&node)) {
             add(node, Kind::Button, own(node, world), button->getTitleText(), group);
-        } else if (node.getName() == kCard) {
+        } else if (node.getName() == kCard || node.getName() == kCardPair) {
             add(node, Kind::Card, own(node, world), "", group);
         } else if (node.getParent() && node.getParent()->getName() == kChipStack &&
                    dynamic_cast<const eng::Sprite*>(&node)) {
             add(node, Kind::Chip, own(node, world), "", group);
-        } else if (node.getName() == kAllInMark || node.getName() == kWinRibbon) {
+        } else if (node.getName() == kAllInMark || node.getName() == kWinRibbon ||
+                   node.getName() == kActionTag) {
             add(node, Kind::Banner, own(node, world), node.getName(), group);
         }
     }
@@ -363,8 +377,19 @@ void checkLabel(const std::vector<Item>& items, std::size_t i, std::vector<std::
             lines.push_back(describe(a) + " is covered by " + describe(b));
             continue;
         }
-        // A pair of labels is told once; frames are backgrounds.
-        if (b.group != a.group || b.kind == Kind::Frame || (b.kind == Kind::Label && j < i) || pulsing(b)) {
+        if (b.group != a.group || pulsing(b)) {
+            continue;
+        }
+        // A frame drawn before the label is its background; one drawn after it may hold the label, but
+        // its edge must not run across it.
+        if (b.kind == Kind::Frame) {
+            if (j > i && !contains(b.rect, a.rect)) {
+                lines.push_back(describe(a) + " is crossed by the edge of " + describe(b));
+            }
+            continue;
+        }
+        // A pair of labels is told once.
+        if (b.kind == Kind::Label && j < i) {
             continue;
         }
         lines.push_back(describe(a) + (j > i ? " is covered by " : " lies over ") + describe(b));

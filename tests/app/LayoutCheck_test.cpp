@@ -271,6 +271,64 @@ std::vector<Row> rows() {
              s->addChild(sprite("pop_win", -12, -12, 154, 204), 9);
          },
          nullptr},
+        {"a WIN frame whose bottom edge runs across the own hand name under the cards",
+         [](Fixture& f) {
+             auto s = f.seat(310, 80);
+             s->addChild(label("One Pair", 15, -70, 100, 26), 0);
+             s->addChild(sprite("pop_win", -12, -60, 154, 260), 9);
+         },
+         "crossed by the edge"},
+        {"a WIN frame round the own hand name too",
+         [](Fixture& f) {
+             auto s = f.seat(310, 80);
+             s->addChild(label("One Pair", 15, -70, 100, 26), 0);
+             s->addChild(sprite("pop_win", -12, -80, 154, 280), 9);
+         },
+         nullptr},
+        {"a seat drawn after a label that runs across its edge",
+         [](Fixture& f) {
+             f.table->addChild(label("+3358", 380, 240, 100, 30), 1);
+             f.seat(420, 80);
+         },
+         "crossed by the edge"},
+        {"a seat's turn countdown under its two dealt cards drawn small",
+         [](Fixture& f) {
+             auto s = f.seat(620, 660);
+             s->addChild(label("16", 48, 72, 34, 36), 2);
+             s->addChild(sprite("img_double_small_poker", 10, 43, 44, 46), 5);
+         },
+         "covered"},
+        {"a seat's turn countdown beside its two dealt cards drawn small",
+         [](Fixture& f) {
+             auto s = f.seat(620, 660);
+             s->addChild(label("16", 48, 72, 34, 36), 2);
+             s->addChild(sprite("img_double_small_poker", 2, 43, 44, 46), 5);
+         },
+         nullptr},
+        {"a middle seat's bet of five digits on its action tag",
+         [](Fixture& f) {
+             auto s = f.seat(620, 660);
+             s->addChild(sprite("status_tag", -20, 116, 86, 30), 3);
+             s->addChild(label("10,000", -76, 110, 60, 25), 5);
+         },
+         "lies over"},
+        {"a middle seat's bet of five digits clear of its action tag",
+         [](Fixture& f) {
+             auto s = f.seat(620, 660);
+             s->addChild(sprite("status_tag", -20, 116, 86, 30), 3);
+             s->addChild(label("10,000", -95, 110, 60, 25), 5);
+         },
+         nullptr},
+        {"a seat's box with no background frames nothing",
+         [](Fixture& f) {
+             auto own = eng::ui::Layout::create();
+             own->setName("left_user");
+             own->setContentSize({130, 180});
+             own->setPosition({310, 100});
+             f.table->addChild(own, 2);
+             f.table->addChild(label("+3358", 280, 240, 100, 30), 1);
+         },
+         nullptr},
     };
 }
 

@@ -28,10 +28,11 @@ public:
     static constexpr float DEV_HEIGHT = 1334;
 
     // The nine seat points by hashIndex (1 = bottom centre, the own seat; then clockwise). The own
-    // seat stands 50 higher and the top row 30 lower than the designs of the phone's art put them:
+    // seat stands 70 higher and the top row 30 lower than the designs of the phone's art put them:
     // our own cards (134 x 178 at the own scale) would run off the bottom edge with the hand name
-    // under them, and the top seats' rising result amounts off the top edge.
-    static constexpr std::array<eng::Vec2, 9> UserPoint = {{{310, 80},
+    // under them (and a WIN frame round both would leave the screen), and the top seats' rising
+    // result amounts off the top edge.
+    static constexpr std::array<eng::Vec2, 9> UserPoint = {{{310, 100},
                                                             {0, 345},
                                                             {0, 660},
                                                             {0, 980},

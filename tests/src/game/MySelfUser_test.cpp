@@ -5,7 +5,9 @@
 #include "modules/game/components/user/MySelfUser.h"
 
 #include "common/GameConstants.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "modules/game/SeatGeometry.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/GameUICheck.h"
 #include "modules/game/components/chip/Chip.h"
@@ -276,6 +278,86 @@ TEST_F(MySelfUserTest, BestHandLabelOnlyWhileThePlayerIsInTheHand) {
     record->status = UserStatus::USER_STATE_READY;
     me->updateMaxCardInfo();
     EXPECT_EQ(text("lbl_my_card_type"), "(hidden)");
+}
+
+// A multi-run hand names each board's hand by the turned cards (the seat's hand-name label) and tells
+// the own seat the board; the best-hand label under the cards says nothing a second time, whichever
+// comes first, until the next board takes the hand name away.
+TEST_F(MySelfUserTest, ARunBoardsHandIsNamedOnceByTheTurnedCards) {
+    desk().play_info.max_cards_formation = 1;
+    record->multi_cards = {{{}, 2}, {{}, 5}};
+    me->giveCard({0, true, false, false});
+    me->updateMaxCardInfo();
+    ASSERT_EQ(text("lbl_my_card_type"), "One Pair");
+    for (int board = 1; board <= 2; ++board) {
+        SCOPED_TRACE(board);
+        me->hideCardType();
+        const auto formation = record->multi_cards[static_cast<std::size_t>(board - 1)].max_cards_formation;
+        if (board == 1) {
+            me->showCardType(formation);
+            me->updateMaxCardInfo(board);
+        } else {
+            me->updateMaxCardInfo(board);
+            me->showCardType(formation);
+        }
+        me->updateMaxCardTypeByMc(formation);
+        EXPECT_EQ(text("lbl_card_type"), board == 1 ? "Two Pairs" : "Flush");
+        EXPECT_EQ(text("lbl_my_card_type"), "(hidden)");
+    }
+    me->hideCardType();
+    me->updateMaxCardInfo();
+    EXPECT_EQ(text("lbl_my_card_type"), "One Pair") << "with the hand name gone the best hand shows again";
+}
+
+// The own seat's box frames its portrait; while the chip heap stands in for the portrait (a deal, a new
+// hand) nothing of the seat is left in the box, and it is not drawn.
+TEST_F(MySelfUserTest, TheBoxIsDrawnOnlyRoundThePortrait) {
+    const auto box = std::dynamic_pointer_cast<eng::ui::Layout>(me->getSeatNode());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(me->isHeadIconVisible());
+    const std::string image = box->getBackGroundImage();
+    EXPECT_FALSE(image.empty());
+    me->giveCard({0, true, false, false});
+    EXPECT_FALSE(me->isHeadIconVisible());
+    EXPECT_EQ(box->getBackGroundImage(), "");
+    record->status = UserStatus::USER_STATE_READY;
+    me->update(*record);
+    EXPECT_TRUE(me->isHeadIconVisible());
+    EXPECT_EQ(box->getBackGroundImage(), image);
+    me->ready();
+    EXPECT_FALSE(me->isHeadIconVisible());
+    EXPECT_EQ(box->getBackGroundImage(), "");
+}
+
+// The own WIN frame goes round the face-up cards and the own hand name under them, and stays on the
+// screen.
+TEST_F(MySelfUserTest, TheOwnWinFrameGoesRoundTheCardsAndTheHandName) {
+    me->setPosition(SeatGeometry::UserPoint[0]);
+    desk().play_info.max_cards_formation = 1;
+    me->giveCard({0, true, false, false});
+    me->updateMaxCardInfo();
+    me->showVictory(*record);
+    run(1.3); // the frame's pulses, settled at full size
+    const auto world = [this](const std::shared_ptr<eng::Node>& n) {
+        const eng::Rect b = n->getBoundingBox();
+        const eng::Vec2 lo = me->getSeatNode()->convertToWorldSpace(b.origin);
+        const eng::Vec2 hi = me->getSeatNode()->convertToWorldSpace({b.getMaxX(), b.getMaxY()});
+        return eng::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    };
+    const auto frame = me->getSeatNode()->getChildByName("pop_win");
+    ASSERT_NE(frame, nullptr);
+    const eng::Rect round = world(frame);
+    EXPECT_GE(round.getMinY(), 0) << "on the screen";
+    for (const auto& held : {std::static_pointer_cast<eng::Node>(me->getCard(1)),
+                             std::static_pointer_cast<eng::Node>(me->getCard(2)),
+                             std::static_pointer_cast<eng::Node>(
+                                 eng::ui::Widget::seekByName(me->getSeatNode(), "lbl_my_card_type"))}) {
+        const eng::Rect r = world(held);
+        EXPECT_TRUE(round.containsPoint(r.origin) && round.containsPoint({r.getMaxX(), r.getMaxY()}))
+            << held->getName() << " (" << r.getMinX() << ", " << r.getMinY() << ") inside ("
+            << round.getMinX() << ", " << round.getMinY() << " " << round.size.width << "x"
+            << round.size.height << ")";
+    }
 }
 
 TEST_F(MySelfUserTest, OwnAllInMarkRisesOnceWhenTheStackIsGone) {

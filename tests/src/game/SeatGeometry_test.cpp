@@ -37,7 +37,7 @@ TEST(SeatGeometry, PointsInUseBySeatLimit) {
         }
     }
     // The nine points, clockwise from the bottom centre.
-    const std::vector<std::pair<float, float>> nine = {{310, 80},  {0, 345},    {0, 660},
+    const std::vector<std::pair<float, float>> nine = {{310, 100}, {0, 345},    {0, 660},
                                                        {0, 980},   {220, 1100}, {410, 1100},
                                                        {620, 980}, {620, 660},  {620, 345}};
     for (std::size_t k = 0; k < nine.size(); ++k) {

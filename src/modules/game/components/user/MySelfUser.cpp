@@ -8,6 +8,7 @@
 #include "engine/core/Actions.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "framework/Ko.h"
 #include "modules/game/DeskModel.h"
@@ -50,11 +51,25 @@ std::shared_ptr<MySelfUser> MySelfUser::create(const Options& options) {
     return seat;
 }
 
+void MySelfUser::setHeadVisible(bool on) {
+    User::setHeadVisible(on);
+    // The own seat shows no name, and while its chip heap stands in for the portrait its stack stands
+    // on the heap above it and its cards beside and below it: the box is drawn only round the portrait.
+    const auto box = std::dynamic_pointer_cast<eng::ui::Layout>(node_);
+    if (!box) {
+        return;
+    }
+    if (boxImage_.empty()) {
+        boxImage_ = box->getBackGroundImage();
+    }
+    box->setBackGroundImage(on ? boxImage_ : std::string());
+}
+
 void MySelfUser::initFoldTipAndMaster() {
     const eng::Size size = node_->getContentSize();
     auto tip = eng::Label::createWithTTF(GameTxt::text("push_fold_tip"), GameRes::path("font1"), 20);
-    // Under the lifted cards and beside the fold button (our cards and button are larger than the
-    // phone's art, which had the tip at the seat's bottom edge).
+    // Under the lifted cards, beside and below the fold button and above the own hand name (our cards
+    // and button are larger than the phone's art, which had the tip at the seat's bottom edge).
     tip->setPosition(0.5f * size.width, FOLD_TIP_Y);
     tip->setVisible(false);
     node_->addChild(tip, FOLD_TIP_Z);
@@ -114,11 +129,7 @@ void MySelfUser::giveCard(const GiveCard& give) {
     }
     if (status != UserStatus::USER_STATE_OCCUPY_LEAVE) {
         setCardListener();
-        for (const auto& n : {imgHeadBg, std::static_pointer_cast<eng::Node>(_headImg)}) {
-            if (n) {
-                n->setVisible(false);
-            }
-        }
+        setHeadVisible(false);
         myChipHeap->readyChipHeap();
         setCardListnerEnabled(true);
         lightCardEyes->setShowCardType(1);

@@ -1,7 +1,8 @@
 // MySelfUser: the own seat, a User made at seat point 1 with screen index 1. Its hole cards are dealt
 // face up and can be touched (eye marks to show them, a drag upward by more than 150 points to fold:
 // NET_GIVEUP_REQ and GAME_HIDE_MY_TURNS_BNT), its pile sits by the chip-heap image, a fold leaves the
-// cards dimmed in place, and it shows the own best-hand label. A deal that finds the own hole cards
+// cards dimmed in place, and it shows the own best-hand label. Its box is drawn only while it shows the
+// portrait, not while the chip heap stands in for it. A deal that finds the own hole cards
 // missing in the model raises APPLICATION_ACTIONS_EVENT {type "show"}. Same contract as User
 // otherwise. Frame-loop thread only.
 #pragma once
@@ -30,6 +31,7 @@ public:
     void myselfReady() override;
     void moveChipToPosition(int place) override;
     void setFoldTipVisible(bool on) override;
+    void setHeadVisible(bool on) override;
 
     // The right edge, on the seat layer, that the own second card reaches at its lifted place (where
     // the cards stand while the action bar is up).
@@ -44,7 +46,7 @@ public:
     TouchDataCard touchDataCard;
     static constexpr float MOVE_THRESHOLD = 10;
     static constexpr int FOLD_TIP_Z = 7;
-    static constexpr float FOLD_TIP_Y = -18;
+    static constexpr float FOLD_TIP_Y = -38;
     static constexpr int FOLD_MASTER_Z = 6;
 
 protected:
@@ -57,6 +59,8 @@ private:
     void onCardEnded(int slot, const eng::Vec2& p);
     void onCardCancelled();
     std::shared_ptr<eng::Node> lblFoldTip, imgMoveToFoldMaster;
+    // The seat box's picture, drawn round the portrait only.
+    std::string boxImage_;
 };
 
 } // namespace table

@@ -37,9 +37,11 @@ constexpr float DEFAULT_HEAD_WIDTH = 168;
 constexpr float MONEY_WIDTH = 80;
 constexpr float MONEY_BG_PADDING = 30;
 // The bet pile's place by seat point 1 to 9, as fractions of the seat's size.
-constexpr std::array<float, 9> PILE_X = {0.5f, 1.35f, 1.35f, 1.35f, 0.5f, 0.5f, -0.35f, -0.35f, -0.35f};
 // The middle seats of the two columns have their pile 0.85 seat heights up (0.42 put its amount in the
-// band between the community cards and the pot label, where toasts stand).
+// band between the community cards and the pot label, where toasts stand), level with the action tag
+// that stands out of the seat's side, so it stands 1.5 seat widths out (1.35 left an amount of five
+// digits on the tag).
+constexpr std::array<float, 9> PILE_X = {0.5f, 1.35f, 1.5f, 1.35f, 0.5f, 0.5f, -0.35f, -0.5f, -0.35f};
 constexpr std::array<float, 9> PILE_Y = {
     User::OWN_PILE_Y, 0.28f, 0.85f, 0.28f, -0.6f, -0.6f, 0.28f, 0.85f, 0.28f};
 
@@ -124,6 +126,7 @@ void User::init(const Options& options) {
     nodeChipFly = eng::Node::create();
     node_->addChild(nodeChipFly, FLY_Z);
     imgDoubleSmallPoker = eng::Sprite::create(GameRes::path("img_double_small_poker"));
+    imgDoubleSmallPoker->setName("img_double_small_poker");
     imgDoubleSmallPoker->setVisible(false);
     node_->addChild(imgDoubleSmallPoker, MARK_Z);
     initFoldTipAndMaster();
@@ -317,13 +320,21 @@ void User::show() {
     if (money) {
         money->setVisible(isMoneyVisible && !(lblCardType && lblCardType->isVisible()));
     }
-    for (const auto& n :
-         {imgMoneyBg, imgHeadBg, std::static_pointer_cast<eng::Node>(_headImg), name->node()}) {
+    for (const auto& n : {imgMoneyBg, name->node()}) {
         if (n) {
             n->setVisible(true);
         }
     }
+    setHeadVisible(true);
     setVisible(true);
+}
+
+void User::setHeadVisible(bool on) {
+    for (const auto& n : {imgHeadBg, std::static_pointer_cast<eng::Node>(_headImg)}) {
+        if (n) {
+            n->setVisible(on);
+        }
+    }
 }
 
 void User::hide() {
@@ -368,11 +379,7 @@ void User::ready() {
     removeMaxCardInfo();
     if (status != UserStatus::USER_STATE_OCCUPY_LEAVE) {
         if (isMine()) {
-            for (const auto& n : {imgHeadBg, std::static_pointer_cast<eng::Node>(_headImg)}) {
-                if (n) {
-                    n->setVisible(false);
-                }
-            }
+            setHeadVisible(false);
             myChipHeap->readyChipHeap();
         }
         myChipHeap->setMySelfChipHeapVisible(true);

@@ -72,7 +72,7 @@ public:
     // The bottom seat's pile, in seat heights above the seat: low enough that the pile, its chips and
     // its amount stay under the desk information row, and the own all-in mark (the pile's point
     // lowered by OWN_DROP, then risen by 100) under the own loss amount rising 1.4 seat heights.
-    static constexpr float OWN_PILE_Y = 1.75f;
+    static constexpr float OWN_PILE_Y = 1.64f;
     static constexpr int FADED_OPACITY = 70;
     // Points kept between a hand-type label and the seat's bottom edge.
     static constexpr float CARD_TYPE_MARGIN = 2;
@@ -135,6 +135,8 @@ public:
     void hide();
     bool isOnDesk() const { return _onDesk; }
     bool isHeadIconVisible() const;
+    // The avatar and its frame shown or hidden (the own seat hides them for its chip heap).
+    virtual void setHeadVisible(bool on);
     // Resets for a new hand; the seat stays visible.
     virtual void ready();
     void setNameString();
@@ -170,6 +172,8 @@ public:
     void darkCard();
     // Lights the first card (1, then 2) that holds the value; its slot, or nothing.
     std::optional<int> lightCard(int value);
+    // The hand name by the turned cards, in place of the stack; on the own seat the best-hand label
+    // goes, so that the hand is named once.
     void showCardType(std::optional<int64_t> formation);
     void hideCardType();
     void updateFinalCardType(std::optional<int64_t> formation);
@@ -295,7 +299,8 @@ protected:
     eng::Vec2 topCentre() const;
     eng::Vec2 chipFlightStart() const;
     std::string handName(std::optional<int64_t> formation) const;
-    // The own best-hand label shows `text` on one line; nothing for an empty text.
+    // The own best-hand label shows `text` on one line; nothing for an empty text or while the
+    // hand-name label names the hand.
     void showMyCardTypeText(std::string text);
     // A won or lost amount within any table's reach; logs one line for any other.
     bool isShowableResult(int64_t chips) const;

@@ -7,6 +7,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Widget.h"
 #include "framework/Ko.h"
 #include "modules/game/components/Card.h"
 #include "modules/game/components/chip/Chip.h"
@@ -221,9 +222,9 @@ void User::showVictory(const DeskUser& winner) {
     }
     const eng::Size size = getContentSize();
     // The frame goes round the seat; on the own seat it is stretched to go round the face-up cards
-    // too, which stand beside and below the seat's box, and its ribbon, with no room under it above
-    // the own hand name, stands on its top edge, above the stack. Only the ribbon covers anything. The
-    // picture is the frame alone, its point WIN_ANCHOR on the seat's point (0.5, 0.3).
+    // too, which stand beside and below the seat's place, the own hand name under them and the stack
+    // above, and its ribbon stands on its top edge. Only the ribbon covers anything. The picture is
+    // the frame alone, its point WIN_ANCHOR on the seat's point (0.5, 0.3).
     auto pop = eng::Sprite::create(GameRes::path("pop_win"));
     pop->setName("pop_win");
     pop->setCascadeOpacityEnabled(true);
@@ -233,9 +234,12 @@ void User::showVictory(const DeskUser& winner) {
     eng::Rect round(at.x - WIN_ANCHOR.x * image.width, at.y - WIN_ANCHOR.y * image.height, image.width,
                     image.height);
     if (isMine()) {
-        for (const auto& card : {card1, card2}) {
-            if (card && card->isVisible()) {
-                const eng::Rect box = card->getBoundingBox();
+        const auto handName = eng::ui::Widget::seekByName(node_, "lbl_my_card_type", false);
+        for (const auto& held :
+             {std::static_pointer_cast<eng::Node>(card1), std::static_pointer_cast<eng::Node>(card2),
+              std::static_pointer_cast<eng::Node>(handName), imgMoneyBg}) {
+            if (held && held->isVisible()) {
+                const eng::Rect box = held->getBoundingBox();
                 round = round.unionWithRect(
                     eng::Rect(box.getMinX() - WIN_FRAME_MARGIN, box.getMinY() - WIN_FRAME_MARGIN,
                               box.size.width + 2 * WIN_FRAME_MARGIN, box.size.height + 2 * WIN_FRAME_MARGIN));

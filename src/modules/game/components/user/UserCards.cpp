@@ -396,6 +396,8 @@ void User::showCardType(std::optional<int64_t> formation) {
     if (money) {
         money->setVisible(false);
     }
+    // The own seat names its hand once: here, by the turned cards, not again at the screen's bottom.
+    removeMaxCardInfo();
 }
 
 void User::hideCardType() {
@@ -428,7 +430,9 @@ void User::updateMaxCardTypeByMc(std::optional<int64_t> formation) {
 }
 
 void User::showMyCardTypeText(std::string text) {
-    if (text.empty()) {
+    // While the hand-name label by the turned cards names the hand (a showdown, a run's board), the
+    // best-hand label would say it a second time.
+    if (text.empty() || (lblCardType && lblCardType->isVisible())) {
         return;
     }
     if (!lblMyCardType) {

@@ -106,6 +106,7 @@ void UserStatusNode::update(const Update& u) {
         status->removeFromParent();
     }
     auto label = eng::Sprite::create(image);
+    label->setName(ACTION_TAG_NAME);
     label->setAnchorPoint(u.direction ? eng::Vec2{0, 0} : eng::Vec2{1, 0});
     eng::Vec2 at;
     if (u.ismy) {

@@ -44,6 +44,8 @@ public:
     static std::string imageOf(int status, bool direction);
 
     static constexpr int STATUS_TAG = 1000;
+    // The name of the action tag's picture (the play driver's layout check knows it by it).
+    static constexpr const char* ACTION_TAG_NAME = "status_tag";
     static constexpr int NICK_TAG = 1001;
     static constexpr int VOICE_TAG = 1002;
     static constexpr int LABEL_Z = 10;
