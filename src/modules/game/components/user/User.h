@@ -73,6 +73,9 @@ public:
     // its amount stay under the desk information row, and the own all-in mark (the pile's point
     // lowered by OWN_DROP, then risen by 100) under the own loss amount rising 1.4 seat heights.
     static constexpr float OWN_PILE_Y = 1.64f;
+    // How much higher the own seat stands than it did under the phone's art (room for the WIN frame
+    // under the own hand name); the own result amounts rise that much less.
+    static constexpr float OWN_SEAT_RAISE = 20;
     static constexpr int FADED_OPACITY = 70;
     // Points kept between a hand-type label and the seat's bottom edge.
     static constexpr float CARD_TYPE_MARGIN = 2;

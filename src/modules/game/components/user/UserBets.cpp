@@ -293,6 +293,8 @@ void User::showVictoryPartical(int64_t amount) {
 
 namespace {
 // The rising amount of a won or lost hand.
+// `rise` in seat heights. The own seat stands OWN_SEAT_RAISE points higher than the phone's art put
+// it, so its amount rises that much less and stops where it did, under the own bet pile's amount.
 double riseWord(User& seat, eng::Node& parent, const std::string& font, int64_t shown, bool coloured,
                 float rise) {
     const eng::Size size = seat.getContentSize();
@@ -306,14 +308,15 @@ double riseWord(User& seat, eng::Node& parent, const std::string& font, int64_t 
     label->setOpacity(0);
     parent.addChild(label, User::FLY_Z);
     std::weak_ptr<eng::Label> weak = label;
-    label->runAction(eng::Sequence::create(eng::DelayTime::create(WIN_WORD_DELAY),
-                                           eng::CallFunc::create([weak] {
-                                               if (const auto l = weak.lock()) {
-                                                   l->setOpacity(255);
-                                               }
-                                           }),
-                                           eng::MoveBy::create(WIN_WORD_RISE, {0, rise * size.height}),
-                                           eng::DelayTime::create(WIN_WORD_STAY), eng::RemoveSelf::create()));
+    label->runAction(eng::Sequence::create(
+        eng::DelayTime::create(WIN_WORD_DELAY), eng::CallFunc::create([weak] {
+            if (const auto l = weak.lock()) {
+                l->setOpacity(255);
+            }
+        }),
+        eng::MoveBy::create(WIN_WORD_RISE,
+                            {0, rise * size.height - (seat.isMine() ? User::OWN_SEAT_RAISE : 0)}),
+        eng::DelayTime::create(WIN_WORD_STAY), eng::RemoveSelf::create()));
     return WIN_WORD_TIME;
 }
 } // namespace
