@@ -11,7 +11,8 @@
 #                                  taking the visits of LIST (comma separated, or all) from its first
 #                                  result on (records after the second); the server plays res/scenarios/NAME.json, whose "play" block
 #                                  goes to the visits; --allin plays each res/scenarios/allin_*.json in
-#                                  turn against one bot with the allin visit (3 hands unless --hands);
+#                                  turn against one bot with the allin visit (3 hands unless --hands),
+#                                  each into a folder of its own under the output folder;
 #                                  with --bot-chat N a bot sends a text, an emoji and a voice clip
 #                                  after every N-th hand
 #   ./run.sh bench                 Release build, run the benchmarks
@@ -196,12 +197,14 @@ cmd_play() {
         shift
     done
     if ((${#allin[@]})); then
-        # Each all-in scenario in turn against one bot, its hand played by the allin visit.
-        local file rc=0
+        # Each all-in scenario in turn against one bot, its hand played by the allin visit, each
+        # writing its pictures into a folder of its own, as their hands' pictures share names.
+        local file name rc=0
         for file in "${allin[@]}"; do
-            log "all-in scenario $(basename "$file" .json)"
-            cmd_play --bots 1 --hands "${hands:-3}" --visit allin --scenario "$(basename "$file" .json)" \
-                --out "$out" || rc=$?
+            name=$(basename "$file" .json)
+            log "all-in scenario $name"
+            cmd_play --bots 1 --hands "${hands:-3}" --visit allin --scenario "$name" \
+                --out "$out/$name" || rc=$?
         done
         return $rc
     fi
