@@ -137,6 +137,128 @@ void timeBank(const std::filesystem::path& root) {
     label(root, "game/calltime/second60.png", "+60s", 22, 0xffffff);
 }
 
+// The in-game menu's item icons, drawn in the current source round the point (44, 50) of the
+// item's 280x100 picture, about 40 points across.
+void leaveIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_set_line_width(cr, 3.5);
+    c.roundRect(26, 32, 20, 36, 2);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 38, 50);
+    cairo_line_to(cr, 62, 50);
+    cairo_move_to(cr, 54, 42);
+    cairo_line_to(cr, 62, 50);
+    cairo_line_to(cr, 54, 58);
+    cairo_stroke(cr);
+}
+
+void standUpIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    c.disc(36, 35, 5);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 4);
+    cairo_move_to(cr, 36, 42);
+    cairo_line_to(cr, 36, 56);
+    cairo_move_to(cr, 28, 48);
+    cairo_line_to(cr, 44, 48);
+    cairo_move_to(cr, 36, 56);
+    cairo_line_to(cr, 30, 68);
+    cairo_move_to(cr, 36, 56);
+    cairo_line_to(cr, 42, 68);
+    cairo_move_to(cr, 56, 68);
+    cairo_line_to(cr, 56, 34);
+    cairo_move_to(cr, 49, 41);
+    cairo_line_to(cr, 56, 34);
+    cairo_line_to(cr, 63, 41);
+    cairo_stroke(cr);
+}
+
+void buyChipsIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_set_line_width(cr, 3.5);
+    c.disc(40, 54, 13);
+    cairo_stroke(cr);
+    c.disc(40, 54, 6);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 4);
+    cairo_move_to(cr, 58, 30);
+    cairo_line_to(cr, 58, 44);
+    cairo_move_to(cr, 51, 37);
+    cairo_line_to(cr, 65, 37);
+    cairo_stroke(cr);
+}
+
+void disbandIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_set_line_width(cr, 5);
+    cairo_move_to(cr, 30, 36);
+    cairo_line_to(cr, 58, 64);
+    cairo_move_to(cr, 58, 36);
+    cairo_line_to(cr, 30, 64);
+    cairo_stroke(cr);
+}
+
+// The all-in rules: a shield with a tick.
+void rulesIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_set_line_width(cr, 3.5);
+    cairo_move_to(cr, 44, 31);
+    cairo_line_to(cr, 60, 37);
+    cairo_curve_to(cr, 60, 54, 54, 63, 44, 69);
+    cairo_curve_to(cr, 34, 63, 28, 54, 28, 37);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 4);
+    cairo_move_to(cr, 37, 50);
+    cairo_line_to(cr, 42, 56);
+    cairo_line_to(cr, 52, 44);
+    cairo_stroke(cr);
+}
+
+// The room owner's controls: a crown.
+void crownIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, 26, 62);
+    cairo_line_to(cr, 26, 38);
+    cairo_line_to(cr, 35, 48);
+    cairo_line_to(cr, 44, 34);
+    cairo_line_to(cr, 53, 48);
+    cairo_line_to(cr, 62, 38);
+    cairo_line_to(cr, 62, 62);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    c.roundRect(26, 64, 36, 4, 1.5);
+    cairo_fill(cr);
+}
+
+// The desk information: an "i" in a ring.
+void infoIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    cairo_set_line_width(cr, 3.5);
+    c.disc(44, 50, 17);
+    cairo_stroke(cr);
+    c.disc(44, 41, 2.8);
+    cairo_fill(cr);
+    c.roundRect(41.5, 46, 5, 15, 2);
+    cairo_fill(cr);
+}
+
+// The settings: a cog.
+void settingsIcon(Canvas& c) {
+    cairo_t* cr = c.cr();
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        cairo_save(cr);
+        cairo_translate(cr, 44, 50);
+        cairo_rotate(cr, tooth * M_PI / 4);
+        c.roundRect(-4.5, -19, 9, 10, 2);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    cairo_set_line_width(cr, 6);
+    c.disc(44, 50, 11);
+    cairo_stroke(cr);
+}
+
 void menu(const std::filesystem::path& root) {
     Canvas bg(96, 96);
     bg.roundRect(2, 2, 92, 92, 18);
@@ -146,22 +268,28 @@ void menu(const std::filesystem::path& root) {
     cairo_set_line_width(bg.cr(), 2);
     cairo_stroke(bg.cr());
     bg.save(root, "game/menu/setting_bg.png");
-    const char* items[] = {"Leave Desk",   "Stand Up",     "Buy Chips", "Disband",
-                           "All-in Rules", "Room Control", "Settings"};
+    struct Item {
+        const char* text;
+        void (*icon)(Canvas&);
+    };
+    const Item items[] = {{"Leave Desk", leaveIcon}, {"Stand Up", standUpIcon},   {"Buy Chips", buyChipsIcon},
+                          {"Disband", disbandIcon},  {"All-in Rules", rulesIcon}, {"Room Control", crownIcon},
+                          {"Settings", settingsIcon}};
+    const Item deskInfo{"Desk Info", infoIcon};
     for (int id = 1; id <= 7; ++id) {
         for (int press = 0; press < 2; ++press) {
             for (int house = 0; house < (id == 6 ? 2 : 1); ++house) {
+                const Item& item = house ? deskInfo : items[id - 1];
                 Canvas c(280, 100);
                 c.roundRect(8, 10, 264, 80, 14);
                 c.set(press ? hex(0x2aefff, 0.25) : hex(0xffffff, 0.06));
                 cairo_fill(c.cr());
-                c.disc(44, 50, 16);
                 c.set(hex(0x2aefff));
-                cairo_fill(c.cr());
-                c.set(hex(0x0f2226));
-                c.text(std::to_string(id), 44, 50, 18);
+                cairo_set_line_cap(c.cr(), CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_join(c.cr(), CAIRO_LINE_JOIN_ROUND);
+                item.icon(c);
                 c.set(hex(0xffffff));
-                c.text(house ? "Desk Info" : items[id - 1], 160, 50, 24);
+                c.text(item.text, 166, 50, 24);
                 const std::string base = "game/menu/item_" + std::to_string(id);
                 c.save(root, base + (house ? "_house_" + std::to_string(id) : "") +
                                  (press ? "_press.png" : ".png"));
