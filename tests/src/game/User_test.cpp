@@ -648,6 +648,36 @@ TEST_F(UserTest, HandNamesOfTheRestOfTheBoardAndTheOwnBestHand) {
     EXPECT_EQ(text(mine, "lbl_my_card_type"), "Straight Flush");
 }
 
+// Every hand name of both languages is read on one line inside the stack's background of a side
+// seat, at a readable size: "Three of\na kind" of the text table included.
+TEST_F(UserTest, HandNamesFitOneLineOnTheStackBackgroundInBothLanguages) {
+    for (const char* language : {"en", "cn"}) {
+        ASSERT_TRUE(GameTxt::load(language, readSourceRes));
+        for (int point : {2, 7}) {
+            const auto s = seat(point, point);
+            s->update(sit(7, UserStatus::USER_STATE_INGAME));
+            const auto label = std::dynamic_pointer_cast<eng::ui::Text>(layoutChild(s, "lbl_card_type"));
+            const auto bg = layoutChild(s, "img_gold_bg");
+            ASSERT_TRUE(label && bg);
+            for (int64_t formation = -1; formation <= 9; ++formation) {
+                SCOPED_TRACE(std::string(language) + " point " + std::to_string(point) + " hand type " +
+                             std::to_string(formation));
+                s->showCardType(formation);
+                ASSERT_TRUE(label->isVisible());
+                EXPECT_EQ(label->getString().find('\n'), std::string::npos) << label->getString();
+                const eng::Rect name = label->getBoundingBox();
+                const eng::Rect place = bg->getBoundingBox();
+                EXPECT_GE(name.getMinX(), place.getMinX()) << label->getString();
+                EXPECT_LE(name.getMaxX(), place.getMaxX()) << label->getString();
+                EXPECT_LT(name.size.height, 1.5f * label->getFontSize()) << "one line: " << label->getString();
+                EXPECT_GE(label->getFontSize() * label->getScaleY(), 15) << label->getString();
+                EXPECT_GE(name.getMinY(), 0) << "above the seat's bottom edge: " << label->getString();
+            }
+            s->removeFromParent();
+        }
+    }
+}
+
 TEST_F(UserTest, NickComesBackAfterTheStreetExceptForAllInAndFoldedPlayers) {
     DeskUser& u = sit(7, UserStatus::USER_STATE_INGAME);
     const auto s = seat(2, 2);

@@ -517,13 +517,33 @@ void User::setCardTypeText(const std::string& text) {
     if (!lblCardType) {
         return;
     }
+    if (!cardTypeFontSize_) {
+        cardTypeFontSize_ = lblCardType->getFontSize();
+    }
+    // A seat names its hand on one line: the text table breaks "Three of\na kind" for the
+    // hand-ranking chart, and two lines in the stack's place shrink to an unreadable size.
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
     lblCardType->setScale(1);
-    lblCardType->setString(text);
+    lblCardType->setFontSize(cardTypeFontSize_);
+    lblCardType->setString(line);
+    // It lies on the stack's background: a longer name ("Straight Flush", "Three of a kind") takes a
+    // smaller font until it fits inside it.
+    const float bgWidth = imgMoneyBg ? imgMoneyBg->getContentSize().width * imgMoneyBg->getScaleX() : 0;
+    const float room = (bgWidth > 0 ? bgWidth : node_->getContentSize().width) - 2 * CARD_TYPE_MARGIN;
+    float width = lblCardType->getContentSize().width;
+    if (width > room && room > 0) {
+        float size = std::floor(cardTypeFontSize_ * room / width);
+        lblCardType->setFontSize(size);
+        while ((width = lblCardType->getContentSize().width) > room && size > MIN_CARD_TYPE_FONT) {
+            lblCardType->setFontSize(--size);
+        }
+    }
     // The label stands on its centre: half its height fits between that centre and the bottom edge.
-    const float room = 2 * (lblCardType->getPositionY() - CARD_TYPE_MARGIN);
+    const float heightRoom = 2 * (lblCardType->getPositionY() - CARD_TYPE_MARGIN);
     const float height = lblCardType->getContentSize().height;
-    if (height > room && room > 0) {
-        lblCardType->setScale(room / height);
+    if (height > heightRoom && heightRoom > 0) {
+        lblCardType->setScale(heightRoom / height);
     }
 }
 

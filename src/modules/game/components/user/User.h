@@ -77,8 +77,10 @@ public:
     // under the own hand name); the own result amounts rise that much less.
     static constexpr float OWN_SEAT_RAISE = 20;
     static constexpr int FADED_OPACITY = 70;
-    // Points kept between a hand-type label and the seat's bottom edge.
+    // Points kept between a hand-type label and the seat's bottom edge or its background's sides.
     static constexpr float CARD_TYPE_MARGIN = 2;
+    // The smallest font a hand-type label shrinks to.
+    static constexpr float MIN_CARD_TYPE_FONT = 12;
     static constexpr float HEAD_WIDTH = 90;
     static constexpr int AVATAR_Z = 1;
     static constexpr int RING_Z = 2;
@@ -318,8 +320,9 @@ protected:
                        const std::shared_ptr<PendingBet>& bet = nullptr);
     bool isDirectionRight() const;
     void initTouch();
-    // Writes the hand-type label and fits it to its place: a name of two lines ("Three of\na kind")
-    // is scaled down until it ends above the seat's bottom edge.
+    // Writes the hand-type label on one line ("Three of\na kind" as "Three of a kind") and fits it
+    // to its place: in the layout's font size, or a smaller one (not under MIN_CARD_TYPE_FONT) that
+    // fits it inside the stack's background, and ending above the seat's bottom edge.
     void setCardTypeText(const std::string& text);
     void initAllIn();
     void initHead();
@@ -338,6 +341,8 @@ protected:
     bool lockStatus = false;
     bool tapGuard_ = false;
     double defaultCountTimer = 0;
+    // The hand-type label's font size of the layout (0 until first written).
+    float cardTypeFontSize_ = 0;
 
     // --- cards and pile (UserCards.cpp, UserBets.cpp) ---
     std::shared_ptr<Card> card1, card2;
