@@ -22,9 +22,11 @@ public:
     static constexpr float NICK_WIDTH = 80;
     static constexpr float NICK_FONT = 20;
     static constexpr float HEAD_SIZE = 60;
+    // A board's result is centred in the strip right of the head (x 90 to 466 of the 472-point
+    // notice); a single winner's line stands at its middle height.
     static constexpr float STRIP_X = 90;
-    static constexpr float STRIP_WIDTH = 473;
-    static constexpr float BILL_Y = 85;
+    static constexpr float STRIP_WIDTH = 376;
+    static constexpr float BILL_Y = 47;
     static constexpr int DEFAULT_RUNS = 2;
 
     static std::shared_ptr<RiskPanel> create(const nlohmann::json& params);
