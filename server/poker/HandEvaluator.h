@@ -22,7 +22,10 @@ class HandEvaluator {
 public:
     static constexpr const char* TAG = "HandEvaluator";
 
-    // Best hand of 5 to 7 cards; fewer than five cards give type 0 and strength 0.
+    // Best hand of 5 to 7 cards, chosen by rank without trying every five: where a rank has more
+    // cards than the hand uses, its earliest cards in `cards` are the ones in `best` (as the first of
+    // equal five-card hands would be). Fewer than five cards, more than seven, or a card outside the
+    // deck give type 0 and strength 0.
     static HandValue evaluate(std::span<const int> cards);
     // One hand of exactly five cards.
     static HandValue evaluateFive(const std::array<int, 5>& cards);

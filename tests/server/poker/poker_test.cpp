@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <numeric>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -98,6 +100,72 @@ TEST(HandEvaluator, ComparesKickersAndTies) {
     EXPECT_GT(s("Ah 9h 7h 5h 3h Kd Qc"), s("Ac Kd Qh Js Tc 2d 3h"));
     EXPECT_EQ(s("Ah Kd 9c 7d 5s 3h 2c"), s("As Kc 9d 7h 5c 3d 2h"));
     EXPECT_GT(s("Ah Ah Ah Kd Kd 2c 3c"), s("Kh Kd Ks Ac Ad 2c 3c"));
+}
+
+// The best five chosen by rank are the best of all five-card subsets: the same type, strength and
+// cards (of equal subsets the first, taking the earliest cards), for random hands of five to seven
+// cards, hands with the same rank more than once among them; and a hand holding a card outside the
+// deck ranks nothing.
+TEST(HandEvaluator, ChosenFiveAreTheBestOfEverySubset) {
+    const auto bestOfSubsets = [](const std::vector<int>& h) {
+        HandValue best;
+        bool first = true;
+        const std::size_t n = h.size();
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = a + 1; b < n; ++b)
+                for (std::size_t c = b + 1; c < n; ++c)
+                    for (std::size_t d = c + 1; d < n; ++d)
+                        for (std::size_t e = d + 1; e < n; ++e) {
+                            const HandValue v = HandEvaluator::evaluateFive({h[a], h[b], h[c], h[d], h[e]});
+                            if (first || v.strength > best.strength) {
+                                best = v;
+                                first = false;
+                            }
+                        }
+        return best;
+    };
+    std::mt19937_64 rng(11);
+    std::array<int, 10> types{};
+    for (int i = 0; i < 30000; ++i) {
+        Deck deck(rng);
+        std::vector<int> hand;
+        const std::size_t n = 5 + static_cast<std::size_t>(i % 3);
+        // Half the hands from the whole deck; a quarter from the tens to the aces (royal flushes,
+        // quads, full houses), a quarter from the hearts and the fives down (flushes, straight
+        // flushes, five-high straights).
+        const auto fits = [i](int c) {
+            switch (i % 4) {
+            case 2:
+                return cardRank(c) >= 10;
+            case 3:
+                return cardSuit(c) == 0 || cardRank(c) <= 5 || cardRank(c) == 14;
+            default:
+                return true;
+            }
+        };
+        while (hand.size() < n) {
+            if (const int c = deck.deal(); fits(c)) {
+                hand.push_back(c);
+            }
+        }
+        const HandValue want = bestOfSubsets(hand);
+        const HandValue got = HandEvaluator::evaluate(hand);
+        std::string text;
+        for (int c : hand) {
+            text += cardText(c) + " ";
+        }
+        ASSERT_EQ(got.type, want.type) << text;
+        ASSERT_EQ(got.strength, want.strength) << text;
+        ASSERT_EQ(got.best, want.best) << text;
+        ++types[static_cast<std::size_t>(got.type)];
+    }
+    for (int t = 0; t < 10; ++t) {
+        EXPECT_GT(types[static_cast<std::size_t>(t)], 0) << "no hand of type " << t;
+    }
+    EXPECT_EQ(HandEvaluator::evaluate(cards("Ah Kh Qh Jh Th 2c")).type, 9);
+    std::vector<int> faceDown = cards("Ah Kh Qh Jh Th");
+    faceDown.push_back(kFaceDown);
+    EXPECT_EQ(HandEvaluator::evaluate(faceDown).strength, 0u);
 }
 
 // Side pots of all-in ladders: contributions, who folded, the hands' order, and the expected pots
