@@ -64,6 +64,8 @@ public:
     static std::string numberText(double v);
 
     // --- amounts ---
+    // The magnitude divided by its unit and rounded half up to `decimals` places, exactly for a
+    // whole amount (1,005 in English is 1.01k); below the first unit the magnitude unchanged.
     static FormatUnit getFormatUnit(double value, int decimals = 2);
     // The shown value and the unit text.
     static std::pair<double, std::string> getFormat(double value, int decimals = 2);
@@ -71,9 +73,10 @@ public:
     // A text value comes back unchanged, a number is formatted, anything else gives "".
     static std::string getFormatString(const nlohmann::json& value, int decimals = 2);
     static FormatNumber getFormatNumber(double n, int mostDigits = 4, int decimals = 2);
-    // The text and font size that getRightSizeByNumbers gives a label.
+    // The text and font size that getRightSizeByNumbers gives a label: the magnitude of n as the
+    // nearest whole number (halves up), from 100,000 up in getFormatNumber's form.
     static RightSize rightSizeByNumbers(double n, double width, int maxFontSize = 24);
-    // The text that getDotNumber gives a label.
+    // The text that getDotNumber gives a label: the magnitude of n's whole part.
     static std::string dotNumber(double n);
     // Digits with "," every three from the right.
     static std::string groupDigits(long long a);

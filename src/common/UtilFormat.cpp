@@ -55,6 +55,14 @@ Util::UnitType unitOf(double m) {
 double unitValue(Util::UnitType u) {
     return u == Util::UNIT_TYPE_M ? Util::unitM() : Util::unitK();
 }
+
+// m / unit in steps of 1 / p (p = 10^decimals) rounded half up, as a count of steps. m is scaled
+// before it is divided: m · p is exact for any whole amount, and the division then gives an exact
+// half exactly, where m / unit · p misses it (1,005 / 1,000 · 100 is 100.4999…, so 1.005k would
+// show as 1k).
+double scaledHalfUp(double m, Util::UnitType u, double p) {
+    return std::floor(m * p / unitValue(u) + 0.5);
+}
 } // namespace
 
 Util::FormatUnit Util::getFormatUnit(double value, int decimals) {
@@ -64,7 +72,7 @@ Util::FormatUnit Util::getFormatUnit(double value, int decimals) {
     double shown = m;
     if (out.unit != UNIT_TYPE_NONE) {
         const double p = std::pow(10.0, decimals);
-        shown = std::floor(m / unitValue(out.unit) * p + 0.5) / p;
+        shown = scaledHalfUp(m, out.unit, p) / p;
     }
     out.value = value < 0 ? -shown : shown;
     return out;
@@ -101,7 +109,7 @@ Util::FormatNumber Util::getFormatNumber(double n, int mostDigits, int decimals)
         return out;
     }
     double p = std::pow(10.0, decimals);
-    double x = std::floor(a / unitValue(out.unit) * p + 0.5);
+    double x = scaledHalfUp(a, out.unit, p);
     const double cap = std::pow(10.0, mostDigits + 1);
     while (x >= cap && p > 1) {
         x = std::floor((x + 5) / 10);
@@ -119,7 +127,7 @@ std::string Util::groupDigits(long long a) {
 }
 
 Util::RightSize Util::rightSizeByNumbers(double n, double width, int maxFontSize) {
-    const double a = std::fabs(std::trunc(n));
+    const double a = std::fabs(std::floor(n + 0.5)); // the nearest whole number, halves up
     RightSize out;
     if (a >= 100000) {
         out.text = getFormatNumber(a).text;

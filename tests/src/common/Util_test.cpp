@@ -37,6 +37,13 @@ TEST(UtilAmounts, FormatTablesInBothLanguages) {
         {123456789, "1.23亿", "123.46b", "1.23亿", "123.46b"},
         {-123456, "-12.35万", "-123.46k", "-12.35万", "-123.46k"},
         {0, "0", "0", "0", "0"},
+        // Exact halves round up, though the amount over its unit has no exact binary form.
+        {1005, "1005", "1.01k", "1005", "1.01k"},
+        {2135, "2135", "2.14k", "2135", "2.14k"},
+        {10050, "1.01万", "10.05k", "1.01万", "10.05k"},
+        {12345650, "1234.57万", "12.35b", "1234.6万", "12.35b"},
+        {9980000, "998万", "9.98b", "998万", "9.98b"},
+        {9995000, "999.5万", "10b", "999.5万", "10b"},
     };
     useLanguage("cn");
     for (const auto& r : rows) {
@@ -68,6 +75,19 @@ TEST(UtilAmounts, LabelTextsAndFontSizes) {
     EXPECT_EQ(Util::dotNumber(12345), "12,345");
     EXPECT_EQ(Util::dotNumber(999), "999");
     EXPECT_EQ(Util::dotNumber(1234567), "123.46万");
+
+    // The amounts of one table in English, as its labels show them: the magnitude of the nearest
+    // whole number, digits grouped below 100,000, the unit form from there.
+    useLanguage("en");
+    const std::pair<double, const char*> labels[] = {
+        {20000, "20,000"}, {80000, "80,000"},  {99999, "99,999"},  {99999.5, "100k"},   {116990, "116.99k"},
+        {120000, "120k"},  {201100, "201.1k"}, {9980000, "9.98b"}, {10000000, "10b"},   {-40000, "40,000"},
+        {2.5, "3"},        {0.4, "0"},         {1005, "1,005"},    {100005, "100.01k"},
+    };
+    for (const auto& [n, text] : labels) {
+        EXPECT_EQ(Util::rightSizeByNumbers(n, 100, 24).text, text) << n;
+    }
+    EXPECT_EQ(Util::dotNumber(999.9), "999") << "the whole part";
 }
 
 TEST(UtilTimes, RemainingTimeInBothLanguages) {
