@@ -275,13 +275,21 @@ bool GameServer::takeGold(std::int64_t uin, std::int64_t amount) {
         return false;
     }
     p->gold -= amount;
+    if (amount > 0) {
+        pushGold(*p);
+    }
     return true;
 }
 
 void GameServer::giveGold(std::int64_t uin, std::int64_t amount) {
     if (Player* p = accounts_.byUin(uin); p && amount > 0) {
         p->gold += amount;
+        pushGold(*p);
     }
+}
+
+void GameServer::pushGold(const Player& p) {
+    push(p.uin, CMD::UPDATA_GOLD_EVT, "EvtUpdataGold", {{"gold", p.gold}});
 }
 
 void GameServer::onFrame(ConnId conn, const ferry::Frame& frame) {

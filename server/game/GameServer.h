@@ -96,6 +96,10 @@ private:
     // --log-bodies write the body.
     void send(ConnId conn, const ferry::Frame& frame, const std::string& message = {});
     void flushHeld();
+    // The gold push: the player's balance as it now stands, after every change of it (a buy-in, a
+    // thrown emoticon, a paid service, chips back at the stand-up), so that the client's account
+    // shows what the server counts. Nothing for a player who is not connected (a bot).
+    void pushGold(const Player& p);
 
     // --- the room owner's controls (GameServerOwner.cpp) ---
     // The owner's requests at `desk`, of which `uin` is a member.

@@ -1,7 +1,8 @@
 // The table view's sit-down check with the whole client against texas-server on 127.0.0.1: a watcher
 // holding no chips at the desk who presses a seat's sit-down button gets the buy-in popup for that
 // seat; after buying chips (the popup's request), holding more than the big blind and the ante, the
-// check sits him down on a free seat. The chosen seat is forgotten after each check.
+// check sits him down on a free seat. The chosen seat is forgotten after each check. The gold paid for
+// the chips leaves the account's gold at once.
 #include "ClientRun.h"
 #include "support/ServerProcess.h"
 
@@ -44,11 +45,17 @@ TEST(TableSitDown, NoChipsOpensTheBuyInForTheSeatAndBoughtChipsSitDown) {
     ASSERT_TRUE(room && room->big_blind && room->carry_min);
     ASSERT_GE(*room->carry_min, *room->big_blind + desk.previous_bet.value_or(0));
     const size_t toasts = run.toasts.size();
+    const auto goldBefore = Cache::instance().user->getInt("gold");
+    ASSERT_TRUE(goldBefore);
     ko::event().dispatchEvent(
         ET::NET_EXCAHNGE_CHIPS_REQ,
         nlohmann::json{{"immediately", 1}, {"exchange_chips", *room->carry_min}, {"action", 1}});
     ASSERT_TRUE(run.pumpUntil([&] { return run.toasts.size() > toasts; }, 10));
     EXPECT_EQ(run.toasts.back(), GameTxt::text("tip_new_desc_7")) << "the chips were bought at once";
+    // The server's gold push: the account's gold is what the server now counts (the quick menu and
+    // the player card show the same balance).
+    ASSERT_TRUE(run.pumpUntil([&] { return Cache::instance().user->getInt("gold") != goldBefore; }, 5));
+    EXPECT_EQ(Cache::instance().user->getInt("gold"), *goldBefore - *room->carry_min);
 
     // Enough chips: the check sits the player down on any free seat.
     popups.clear();
