@@ -438,6 +438,17 @@ void checkButtonWord(const std::vector<Item>& items, std::size_t i, std::vector<
     }
 }
 
+// A card: not under a toast (a shown hand must be readable).
+void checkCard(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
+    const Item& card = items[i];
+    for (const Item& t : items) {
+        if (t.kind == Kind::Toast && overlaps(card.rect, t.rect)) {
+            lines.push_back(describe(card) + " is covered by " + describe(t));
+            return;
+        }
+    }
+}
+
 // A mark (the dealer button): on no card, and not under a seat or button drawn after it.
 void checkMark(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
     const Item& m = items[i];
@@ -577,6 +588,9 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
             break;
         case Kind::Mark:
             checkMark(items, i, lines);
+            break;
+        case Kind::Card:
+            checkCard(items, i, lines);
             break;
         case Kind::Frame:
             checkWinFrame(items, i, lines);

@@ -11,7 +11,7 @@
 // - no label overlaps a card, banner, button, mark, chip picture or other label of its group (a pot's
 //   amount drawn over its own chips is as unreadable as one drawn under them), unless one of the two
 //   is the other's ancestor (a button's title, a label on its own background); a toast covers no
-//   label of any group (the table's, a popup's, a panel's);
+//   label of any group (the table's, a popup's, a panel's) and no card;
 // - a seat's label that begins on the seat does not run under the seat's bottom edge;
 // - a button that shows texts says what it does, as a text, a picture of a word (the layouts' "text"
 //   pictures, the time bank's "img_second") or the icon of what it does (the player card's voice

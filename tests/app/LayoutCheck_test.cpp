@@ -149,6 +149,26 @@ std::vector<Row> rows() {
              f.overlay->addChild(view);
          },
          nullptr},
+        {"a toast over a seat's shown card",
+         [](Fixture& f) {
+             f.seat(622, 664)->addChild(box("Card", 18, 60, 60, 84), 1);
+             auto toast = box("toast", 75, 712, 600, 72);
+             toast->addChild(sprite("", 0, 0, 600, 72));
+             auto view = box("", 0, 0, 750, 1334);
+             view->addChild(toast);
+             f.overlay->addChild(view);
+         },
+         "card"},
+        {"a toast beside a seat's shown card",
+         [](Fixture& f) {
+             f.seat(622, 664)->addChild(box("Card", 18, 60, 60, 84), 1);
+             auto toast = box("toast", 135, 712, 480, 72);
+             toast->addChild(sprite("", 0, 0, 480, 72));
+             auto view = box("", 0, 0, 750, 1334);
+             view->addChild(toast);
+             f.overlay->addChild(view);
+         },
+         nullptr},
         {"a popup's amount under a toast",
          [](Fixture& f) {
              auto popup = box("supply", 40, 360, 670, 620);
