@@ -23,6 +23,8 @@
 namespace {
 
 constexpr float kLabelSize = 25;
+constexpr float kLabelAboveRow = 28;    // the waiting label over 0.58 of the height
+constexpr float kPictureOverLabel = 64; // the shuffle picture over the waiting label
 constexpr float kRingTextSize = 30;
 constexpr double kSlack = 1e-6;
 
@@ -45,12 +47,15 @@ std::shared_ptr<eng::Node> waitingNode(std::optional<int> settleStatus, bool noS
     const auto win = eng::Director::getInstance()->getWinSize();
     auto node = eng::Node::create();
     auto label = eng::Label::createWithTTF(waitingText(settleStatus), GameRes::path("font1"), kLabelSize);
-    // 64 under the wait picture (70 laid the label over the top of our board cards).
-    label->setPosition(win.width / 2, win.height * 0.58f - 64);
+    // Where the pot label stands (the pot panel is hidden while the waiting label shows), above the
+    // toasts' band between the pot and the community cards: at 0.58 of the height less 70 the label
+    // lay in that band, over the top of our board cards. The picture stays 64 over the label.
+    const float labelY = win.height * 0.58f + kLabelAboveRow;
+    label->setPosition(win.width / 2, labelY);
     node->addChild(label);
     if (!noSprite && !frames.empty()) {
         auto sprite = eng::Sprite::create(frames.front());
-        sprite->setPosition(win.width / 2, win.height * 0.58f);
+        sprite->setPosition(win.width / 2, labelY + kPictureOverLabel);
         sprite->runAction(
             eng::RepeatForever::create(eng::Animate::create(eng::Animation::create(frames, perFrame))));
         node->addChild(sprite);

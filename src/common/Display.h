@@ -86,9 +86,10 @@ class Display {
 public:
     static constexpr const char* TAG = "Display";
 
-    // The waiting label of the table: a node holding the label (font1, 25) at (W/2, 0.58 H - 70) with
-    // the desk's state text (owner's pause; else pool or multi-run settlement by `settleStatus`; else
-    // "login008"), and, unless `noSprite`, the twelve-image shuffle animation at (W/2, 0.58 H).
+    // The waiting label of the table: a node holding the label (font1, 25) at (W/2, 0.58 H + 28), in
+    // the pot label's place above the toasts' band, with the desk's state text (owner's pause; else
+    // pool or multi-run settlement by `settleStatus`; else "login008"), and, unless `noSprite`, the
+    // twelve-image shuffle animation 64 above it.
     static std::shared_ptr<eng::Node> shuffleAni(std::optional<int> settleStatus, bool noSprite = false);
     // The same label over the eleven-image loading animation instead.
     static std::shared_ptr<eng::Node> loadingAni(std::optional<int> settleStatus, bool noSprite = false);

@@ -169,6 +169,28 @@ std::vector<Row> rows() {
              f.overlay->addChild(view);
          },
          nullptr},
+        {"the table's waiting label under a toast",
+         [](Fixture& f) {
+             f.table->addChild(label("The game is paused", 264, 695, 222, 30));
+             auto toast = box("toast", 75, 712, 600, 72);
+             toast->addChild(sprite("", 0, 1, 600, 70));
+             auto view = box("", 0, 0, 750, 1334);
+             view->addChild(toast);
+             f.overlay->addChild(view);
+         },
+         "toast"},
+        {"the waiting label in the pot label's place, a two-line toast under it clear of the board",
+         [](Fixture& f) {
+             f.table->addChild(label("The game is paused", 264, 787, 222, 30));
+             f.table->addChild(box("Card", 327, 538, 96, 134), 1);
+             auto toast = box("toast", 135, 694, 480, 72);
+             toast->addChild(sprite("", 0, -14, 480, 100));
+             toast->addChild(label("Buy-in range changed to 1-4\n hundred big blinds", 90, 6, 300, 60));
+             auto view = box("", 0, 0, 750, 1334);
+             view->addChild(toast);
+             f.overlay->addChild(view);
+         },
+         nullptr},
         {"a popup's amount under a toast",
          [](Fixture& f) {
              auto popup = box("supply", 40, 360, 670, 620);

@@ -212,12 +212,12 @@ void raiseThumb(const std::filesystem::path& root) {
 }
 
 void overlays(const std::filesystem::path& root) {
-    // 72 high: a toast stands on its layer's centre, half this height above the screen centre plus
-    // 45, so that a one-line toast lies between the community cards and the pot label standing on
-    // y 780 (at 80 it covered the label's lower half).
+    // 480 x 72: a toast stands in the centre column between the middle seats, whose shown cards reach
+    // 115 points in from either edge (at 600 wide it lay over them), and the height is the step by
+    // which a newer toast pushes it up out of the band under the pot label.
     for (int k = 0; k < 2; ++k) {
-        Canvas c(600, 72);
-        c.roundRect(0, 0, 600, 72, 20);
+        Canvas c(480, 72);
+        c.roundRect(0, 0, 480, 72, 20);
         c.set(k ? hex(0x5a1010, 0.85) : hex(0x000000, 0.75));
         cairo_fill(c.cr());
         c.save(root, k ? "ui/global/game_broadcast_tv_bg2.png" : "ui/global/game_broadcast_tv_bg.png");

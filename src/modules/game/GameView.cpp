@@ -231,6 +231,8 @@ void GameView::initLeftCardBtn() {
     panel->setVisible(false);
     const auto button = eng::ui::Widget::seekByName(panel, "btn_leftcards");
     onTap(button, ViewHandle<GameView>(*this).guard([](GameView& v) { v.requestLeftCards(); }));
+    // The offer stands in the toasts' band under the pot label: a toast waits while it is offered.
+    LayerManager::get().addCover(button);
 }
 
 void GameView::requestLeftCards() {
@@ -321,7 +323,7 @@ void GameView::initUser() {
     const Desk& desk = deskModel();
     seatLimit = SeatGeometry::seatLimitOf(desk.seat_limit);
     geometry_.setSeatLimit(seatLimit);
-    DESK_CARD_POSY = designPoint(0, DESK_CARD_HEIGHT).y + 25;
+    DESK_CARD_POSY = designPoint(0, DESK_CARD_HEIGHT - BOARD_LOWERED).y + 25;
     initNineUser(seatLimit);
     initSeatDownBtn();
 }

@@ -149,6 +149,10 @@ public:
     static constexpr float MENU_HEIGHT = 1270;
     static constexpr float DESK_POOL_HEIGHT = 780;
     static constexpr float DESK_CARD_HEIGHT = 600;
+    // The card row stands this much under DESK_CARD_HEIGHT + 25 (the information row does not): the
+    // toasts' band between the pot label and our larger community cards then holds a toast of two
+    // lines, and the row still clears the information row under it.
+    static constexpr float BOARD_LOWERED = 16;
     static constexpr float SHOW_RIGHT_PANEL_HEIGHT = 150;
     static constexpr float SHOW_CLUBNAME_HEIGHT = 620;
     static constexpr float AUTHORITY_WIDTH_HIDE = 830;

@@ -154,10 +154,24 @@ void GlobalView::bringInToast(const nlohmann::json& options) {
     auto bg = eng::Sprite::create(GameRes::path(changebg ? "toast_bg2" : "toast_bg"));
     const eng::Size image = bg->getContentSize();
 
-    // Each toast on screen moves up by the height of its own background image (its layer's size).
+    // Each toast on screen moves up by the height of its own background image (its layer's size) and
+    // fades out on the way, its own fade-out dropped: the band above the toast point is the pot
+    // label's, so a pushed toast leaves rather than rest over it.
+    std::weak_ptr<GlobalView> weakView = std::static_pointer_cast<GlobalView>(shared_from_this());
     const auto shown = shownToasts();
     for (const auto& layer : shown) {
-        layer->runAction(eng::MoveBy::create(kToastMove, eng::Vec2(0, layer->getContentSize().height)));
+        std::weak_ptr<eng::Node> weakOld = layer;
+        layer->stopAllActions();
+        layer->runAction(eng::Sequence::create(
+            eng::Spawn::create(eng::MoveBy::create(kToastMove, eng::Vec2(0, layer->getContentSize().height)),
+                               eng::FadeOut::create(kToastMove)),
+            eng::CallFunc::create([weakView, weakOld] {
+                const auto self = weakView.lock();
+                const auto l = weakOld.lock();
+                if (self && l) {
+                    self->dropToast(l);
+                }
+            })));
     }
     const std::string txt = toastTxtT.front();
     const float wait = shown.empty() ? 0.f : kToastMove;
@@ -179,11 +193,11 @@ void GlobalView::bringInToast(const nlohmann::json& options) {
     layer->addChild(bg);
     layer->addChild(label);
     const auto pos = options.contains("pos") ? readPos(options["pos"]) : std::nullopt;
-    layer->setPosition(pos.value_or(eng::Vec2(winSize.width / 2 - image.width / 2, winSize.height / 2 + 45)));
+    layer->setPosition(
+        pos.value_or(eng::Vec2(winSize.width / 2 - image.width / 2, winSize.height / 2 + TOAST_ABOVE_CENTRE)));
     layer->setCascadeOpacityEnabled(true);
     layer->setOpacity(0);
 
-    std::weak_ptr<GlobalView> weakView = std::static_pointer_cast<GlobalView>(shared_from_this());
     std::weak_ptr<eng::Node> weakLayer = layer;
     layer->runAction(eng::Sequence::create(eng::DelayTime::create(wait), eng::FadeIn::create(kToastFadeIn),
                                            eng::CallFunc::create([weakView, options] {

@@ -1,10 +1,12 @@
 // GlobalView: the overlay view on the topmost root layer Global, made once when the start-up
 // sequence shows the overlay module and kept for the run. It draws above the table and the popups:
-// - the toast queue: texts wait in `toastTxtT` (oldest first) and fade in one after another, each
-//   pushing the toasts already on screen (`toastLabelT`) up by the height of the background image;
-//   each toast leaves the list when its own fade-out ends, and removeToast takes them all away;
+// - the toast queue: texts wait in `toastTxtT` (oldest first) and fade in one after another at the
+//   toast point, in the centre column between the community cards and the pot label, each pushing
+//   the toasts already on screen (`toastLabelT`) up by the height of the background image; a pushed
+//   toast fades out over that move (the band above is the pot label's) and leaves the list then, the
+//   newest when its own fade-out ends, and removeToast takes them all away;
 //   while something is open over the table (a popup, an in-desk panel, the menu, the room owner's or an
-//   all-in panel: LayerManager's covers) or the full-screen wait or the guide is up, the toasts wait:
+//   all-in panel, the rest-of-board offer: LayerManager's covers) or the full-screen wait or the guide is up, the toasts wait:
 //   hidden, their fades and moves held, the queue with them, until it has gone (checked every frame);
 // - the rest-of-board notice (outside the queue);
 // - the request spinner (tag 500) and the reconnect overlay (tag 550), each swallowing every touch;
@@ -44,6 +46,10 @@ public:
     static constexpr int ZORDER_TOAST = 99999999;
     static constexpr int TOAST_FONT_SIZE = 25;
     static constexpr double TOAST_TIME = 2.5;
+    // The toast layer's lower edge above the screen centre: a toast of two lines (its background
+    // grown about the layer's centre) stays clear of the community cards under it and of the pot
+    // label standing on 780 over it.
+    static constexpr float TOAST_ABOVE_CENTRE = 27;
     // The name of each toast's layer, by which the play driver's layout check knows it.
     static constexpr const char* TOAST_NAME = "toast";
     static constexpr float GUIDE_DELAY = 3.5f;

@@ -124,7 +124,7 @@ TEST_F(GameViewEntryTest, SeatsAreBuiltForTheDeskSeatLimit) {
         EXPECT_EQ(probe(v).btn_invite()->_index, -1) << what;
         EXPECT_FALSE(widget("left_user")->isVisible()) << "templates hidden again";
         EXPECT_FALSE(widget("right_user")->isVisible());
-        EXPECT_FLOAT_EQ(probe(v).DESK_CARD_POSY(), 625);
+        EXPECT_FLOAT_EQ(probe(v).DESK_CARD_POSY(), 609) << "the design row 600 plus 25, 16 lower";
     }
 }
 

@@ -64,8 +64,10 @@ TEST(ToastLines, BreakAtBlanksWithADoublingLimitAndWrapTextsWithoutBlanks) {
 }
 
 // Three texts at once, `time` 1 on the first: each fades in 0.9 s after the previous one (the 0.4 s
-// wait and the 0.5 s fade), all fade out over 1 s, and each new one pushes the older ones up.
-TEST_F(OverlayTest, QueuedToastsFollowOneAnotherAndPushTheOlderOnesUp) {
+// wait and the 0.5 s fade) at the toast point, and each new one pushes the one on the screen up by the
+// background's height, fading it out on the way (the band above is the pot label's): it never rests
+// there, and leaves the list when the push ends. The newest fades out over its own time.
+TEST_F(OverlayTest, QueuedToastsFollowOneAnotherAndPushTheOlderOnesUpAndOut) {
     auto v = view();
     ASSERT_NE(v, nullptr);
     v->showToast({{"txt", "first"}, {"time", 1}});
@@ -76,44 +78,54 @@ TEST_F(OverlayTest, QueuedToastsFollowOneAnotherAndPushTheOlderOnesUp) {
     EXPECT_EQ(v->queuedToasts().size(), 3u);
     const auto first = v->shownToasts().at(0);
     const float y0 = first->getPositionY();
-    EXPECT_EQ(first->getPositionX(), 375 - 300);
-    EXPECT_EQ(y0, 667 + 45);
+    EXPECT_EQ(first->getPositionX(), 375 - 240);
+    EXPECT_EQ(y0, 667 + GlobalView::TOAST_ABOVE_CENTRE);
     EXPECT_EQ(first->getOpacity(), 0);
     run(0.5);
     EXPECT_EQ(first->getOpacity(), 255);
     EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"first", "second"}));
     v->showToast({{"txt", "first"}}); // faded in already: queued again
     EXPECT_EQ(v->queuedToasts(), (std::deque<std::string>{"second", "third", "first"}));
-    run(0.4);
-    EXPECT_FLOAT_EQ(first->getPositionY(), y0 + 72) << "pushed up by the background's height";
+    run(0.2); // halfway up and half faded
+    EXPECT_NEAR(first->getPositionY(), y0 + 36, 1);
+    EXPECT_NEAR(first->getOpacity(), 128, 8);
     const auto second = v->shownToasts().at(1);
     EXPECT_EQ(second->getOpacity(), 0) << "waits 0.4 s before fading in";
-    run(0.5); // 1.4 s
+    EXPECT_EQ(second->getPositionY(), y0) << "the newest at the toast point";
+    run(0.25); // 0.95 s: the push ended at 0.9 s
+    EXPECT_EQ(first->getParent(), nullptr) << "pushed out, not resting over the pot label";
+    EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"second"}));
+    run(0.45); // 1.4 s
     EXPECT_EQ(second->getOpacity(), 255);
-    EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"first", "second", "third"}));
-    run(0.15); // 1.55 s: the first's 1 s fade-out ended at 1.5 s
-    EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"second", "third"}));
-    run(2.5);
+    run(0.45); // 1.85 s: the second pushed out, the third alone
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"third"}));
+    run(1.0); // 2.85 s: the queued "first" came in at 2.3 s and pushed the third out
     EXPECT_EQ(shownTexts(*v), (std::vector<std::string>{"first"}));
-    run(2);
+    run(1.5); // the newest faded out over the run's 1 s, from 3.2 s
     EXPECT_TRUE(v->shownToasts().empty());
     EXPECT_TRUE(v->queuedToasts().empty());
 }
 
-// A toast of a later run with a shorter fade-out ends first: it leaves the list itself, so the
-// older toast that is still showing stays in the list and goes with removeToast.
-TEST_F(OverlayTest, AToastThatEndsFirstLeavesNoStaleEntry) {
+// A toast of a later run with a shorter fade-out pushes the older one out and ends on its own time;
+// removeToast takes whatever is on the screen, a toast in its push included.
+TEST_F(OverlayTest, APushedToastLeavesWithItsPushAndRemoveToastTakesTheRest) {
     auto v = view();
     v->showToast({{"txt", "long"}, {"time", 5}});
     run(0.6);
     v->showToast({{"txt", "short"}, {"time", 0.2}});
-    run(1.5);
+    run(0.2);
     const auto shown = v->shownToasts();
-    ASSERT_EQ(shownTexts(*v), std::vector<std::string>{"long"});
-    EXPECT_NE(shown[0]->getParent(), nullptr);
+    ASSERT_EQ(shownTexts(*v), (std::vector<std::string>{"long", "short"}));
     v->removeToast();
-    EXPECT_EQ(shown[0]->getParent(), nullptr) << "the toast still showing is removed";
+    EXPECT_EQ(shown[0]->getParent(), nullptr) << "the toast in its push is removed";
+    EXPECT_EQ(shown[1]->getParent(), nullptr);
+    v->showToast({{"txt", "long"}, {"time", 5}});
+    run(0.6);
+    v->showToast({{"txt", "short"}, {"time", 0.2}});
+    run(1.2); // the short one in at 1.5 s, out 0.2 s later
+    EXPECT_TRUE(v->shownToasts().empty()) << "the long one left with its push, 4 s before its time";
 }
 
 // A toast of a new run pushes each older toast up by the height of that toast's own background
@@ -125,7 +137,7 @@ TEST_F(OverlayTest, EachToastMovesUpByItsOwnBackgroundsHeight) {
             return text;
         }
         auto table = nlohmann::json::parse(*text);
-        table["toast_bg2"] = table["global_wait_bg"]; // 96 high; the first background is 80
+        table["toast_bg2"] = table["global_wait_bg"]; // 96 high; the first background is 72
         return table.dump();
     }));
     auto v = view();
@@ -222,7 +234,7 @@ TEST_F(OverlayTest, RestOfBoardNoticeNamesThePlayerOnTwoLines) {
         }
     }
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->getPosition(), eng::Vec2(75, 667 + 15));
+    EXPECT_EQ(notice->getPosition(), eng::Vec2(375 - 240, 667 + 15));
     std::vector<std::shared_ptr<eng::Label>> labels;
     for (const auto& child : notice->getChildren()) {
         if (auto l = std::dynamic_pointer_cast<eng::Label>(child)) {
@@ -237,7 +249,7 @@ TEST_F(OverlayTest, RestOfBoardNoticeNamesThePlayerOnTwoLines) {
                     labels[0]->getPositionX() + labels[0]->getContentSize().width + 5);
     EXPECT_EQ(labels[0]->getPositionY(), 36 + 15);
     EXPECT_EQ(labels[2]->getString(), GameTxt::text("checkpubliccards_look2"));
-    EXPECT_EQ(labels[2]->getPosition(), eng::Vec2(300, 36 - 15));
+    EXPECT_EQ(labels[2]->getPosition(), eng::Vec2(240, 36 - 15));
     EXPECT_EQ(labels[2]->getColor(), eng::Color3B(17, 169, 229));
 }
 
@@ -321,13 +333,15 @@ TEST_F(OverlayTest, NewPlayerGuideShowsOnceAndThreeTouchesCloseIt) {
     EXPECT_EQ(view()->getChildByTag(GlobalView::TAG_GUIDE), nullptr);
 }
 
-// The reconnect overlay with two toasts over it, as a player sees it when the connection drops.
+// The reconnect overlay with a toast over it, as a player sees it when the connection drops: the second
+// toast has just faded in, the first pushed up and out before it.
 TEST_F(OverlayTest, OverlayMatchesTheCheckedInPicture) {
     auto v = view();
     raise(ET::GLOBAL_WAIT_NETREQ, {{"method", "add"}, {"reConnect", 1}, {"txt", GameTxt::text("reConnect")}});
     raise(ET::GLOBAL_TOAST, {{"txt", "Your seat is kept for 3 minutes"}});
     raise(ET::GLOBAL_TOAST, {{"txt", "筹码不足，请补充后继续游戏"}, {"changebg", true}});
-    run(1.45); // both toasts in, the second has just finished its fade-in
+    run(1.45); // the second has just finished its fade-in
+    ASSERT_EQ(shownTexts(*v), std::vector<std::string>{"筹码不足，请补充后继续游戏"});
     // The spinner is turned to a fixed angle so that the picture does not depend on the frame.
     const auto overlay = v->getChildByTag(GlobalView::TAG_RECONNECT);
     ASSERT_NE(overlay, nullptr);
