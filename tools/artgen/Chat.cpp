@@ -46,7 +46,8 @@ void sendButton(const std::filesystem::path& root, const std::string& name, bool
     c.save(root, kDir + name);
 }
 
-// A speaker with `waves` arcs, facing right (own rows) or left.
+// A speaker with `waves` arcs, facing right (own rows) or left. The outer wave ends 5 points inside
+// the picture, so that no wave is cut by its edge.
 void voiceIcon(const std::filesystem::path& root, const std::string& name, int waves, bool right) {
     Canvas c(40, 40);
     cairo_t* cr = c.cr();
@@ -55,17 +56,17 @@ void voiceIcon(const std::filesystem::path& root, const std::string& name, int w
         cairo_scale(cr, -1, 1);
     }
     c.set(hex(0xffffff));
-    cairo_rectangle(cr, 4, 15, 6, 10);
+    cairo_rectangle(cr, 3, 15, 5, 10);
     cairo_fill(cr);
-    cairo_move_to(cr, 10, 15);
-    cairo_line_to(cr, 18, 8);
-    cairo_line_to(cr, 18, 32);
-    cairo_line_to(cr, 10, 25);
+    cairo_move_to(cr, 8, 15);
+    cairo_line_to(cr, 15, 9);
+    cairo_line_to(cr, 15, 31);
+    cairo_line_to(cr, 8, 25);
     cairo_close_path(cr);
     cairo_fill(cr);
     cairo_set_line_width(cr, 3);
     for (int w = 1; w <= waves; ++w) {
-        cairo_arc(cr, 18, 20, 5.0 + 6.0 * w, -0.8, 0.8);
+        cairo_arc(cr, 15, 20, 6.0 * w, -0.8, 0.8);
         cairo_stroke(cr);
     }
     c.save(root, kDir + name);

@@ -16,6 +16,7 @@
 #include "modules/game/oxacomponents/FaceInDesk.h"
 #include "modules/game/oxacomponents/FaceSteps.h"
 #include "modules/game/oxacomponents/VoiceManager.h"
+#include "music/MusicPlayer.h"
 #include "res/config/CMD.h"
 
 namespace {
@@ -361,14 +362,105 @@ TEST_F(ChatInDeskTest, EmojiPanel) {
     EXPECT_EQ(sent(), (std::vector<json>{{{"content_type", 0}, {"content", "emoji_8"}}}));
 }
 
-// The pictures: the history (own rows right, others left, an emoji, a 5" voice row, a wrapped text,
-// the room owner's badge), the mention list, a watcher's covered box and the emoji panel at rest.
+// Voice rows as drawn, own and others', short, long and without a duration: the speaker and its waves
+// lie inside the bubble's body on every pixel line (read from a frame drawn at the design size), and the
+// seconds stand beside the bubble on the side away from the head, inside the panel.
+TEST_F(ChatInDeskTest, VoiceRowsFitTheirBubbles) {
+    enterWith(1030, 2);
+    chat(kOther, 1, "http://127.0.0.1:1/voice/a.amr?voice_time=5");
+    chat(kMe, 1, "http://127.0.0.1:1/voice/b.amr?voice_time=5");
+    chat(kOther, 1, "http://127.0.0.1:1/voice/c.amr?voice_time=35");
+    chat(kMe, 1, "http://127.0.0.1:1/voice/d.amr?voice_time=35");
+    auto& music = MusicPlayer::get();
+    const bool before = music.getChatEffectsEnabled();
+    music.setEffectsEnabledChat(true); // voice chat off: the rows keep the address text
+    chat(kOther, 1, "http://127.0.0.1:1/voice/e.amr?voice_time=3");
+    chat(kMe, 1, "http://127.0.0.1:1/voice/f.amr?voice_time=3");
+    music.setEffectsEnabledChat(before);
+    const auto p = openChat();
+    ASSERT_TRUE(p && p->rowCount() == 6);
+    step(0.2);
+    for (std::size_t i = 0; i < p->rowCount(); ++i) {
+        in(p->rowAt(i), "img_head_bg")->setVisible(false); // heads have light pixels of their own
+    }
+    auto renderer = eng::Renderer::create({750, 1334, true, true});
+    ASSERT_TRUE(renderer);
+    renderer->render(scene);
+    const std::string path = buildDir() + "/chat_voice_rows.png";
+    ASSERT_TRUE(renderer->saveScreenshot(path));
+    const auto frame = golden::load(path);
+    ASSERT_TRUE(frame);
+    const auto pixel = [&](int x, int y) {
+        return static_cast<const std::uint8_t*>(frame->pixels) + y * frame->pitch + x * 4;
+    };
+    const auto near = [](const std::uint8_t* px, eng::Color3B c) {
+        return std::abs(px[0] - c.r) <= 24 && std::abs(px[1] - c.g) <= 24 && std::abs(px[2] - c.b) <= 24;
+    };
+    const auto white = [](const std::uint8_t* px) { return px[0] > 230 && px[1] > 230 && px[2] > 230; };
+
+    for (std::size_t i = 0; i < p->rowCount(); ++i) {
+        const bool mine = i % 2 == 1;
+        const auto row = p->rowAt(i);
+        const auto bubble = in(row, "img_voice_content_bg");
+        ASSERT_TRUE(bubble && bubble->isVisible());
+        const eng::Color3B fill = mine ? eng::Color3B{0x4f, 0x9d, 0x69} : eng::Color3B{0x3c, 0x4a, 0x5e};
+        const auto size = bubble->getContentSize();
+        const auto low = bubble->convertToWorldSpace({0, 0});
+        const auto high = bubble->convertToWorldSpace({size.width, size.height});
+        int iconLines = 0;
+        for (int y = frame->h - static_cast<int>(high.y) + 1; y < frame->h - static_cast<int>(low.y) - 1;
+             ++y) {
+            int fillFrom = frame->w, fillTo = -1, iconFrom = frame->w, iconTo = -1;
+            for (int x = std::max(0, static_cast<int>(low.x) - 20);
+                 x < std::min(frame->w, static_cast<int>(high.x) + 20); ++x) {
+                if (near(pixel(x, y), fill)) {
+                    fillFrom = std::min(fillFrom, x);
+                    fillTo = std::max(fillTo, x);
+                } else if (white(pixel(x, y))) {
+                    iconFrom = std::min(iconFrom, x);
+                    iconTo = std::max(iconTo, x);
+                }
+            }
+            if (iconTo < 0) {
+                continue;
+            }
+            ++iconLines;
+            EXPECT_GE(iconFrom, fillFrom + 3) << "row " << i << ", line " << y << ": the speaker's left end";
+            EXPECT_LE(iconTo, fillTo - 3) << "row " << i << ", line " << y << ": the speaker's right end";
+        }
+        EXPECT_GT(iconLines, 15) << "row " << i << ": the speaker is drawn";
+
+        const auto time = std::dynamic_pointer_cast<eng::ui::Text>(in(row, "lbl_time"));
+        ASSERT_TRUE(time);
+        EXPECT_EQ(time->getString(), i < 4 ? (i < 2 ? "5\"" : "35\"") : "");
+        if (i >= 4) {
+            continue;
+        }
+        const auto box = time->getBoundingBox();
+        const auto from = row->convertToWorldSpace(box.origin);
+        const auto to = row->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+        if (mine) {
+            EXPECT_LT(to.x, low.x) << "row " << i << ": the seconds left of the own bubble";
+            EXPECT_GT(from.x, 0);
+        } else {
+            EXPECT_GT(from.x, high.x) << "row " << i << ": the seconds right of the bubble";
+            EXPECT_LT(to.x, 500) << "row " << i << ": inside the panel";
+        }
+        EXPECT_GT(from.y, low.y) << "row " << i;
+        EXPECT_LT(to.y, high.y) << "row " << i;
+    }
+}
+
+// The pictures: the history (own rows right, others left, an emoji, a 5" and an own 12" voice row, a
+// wrapped text, the room owner's badge), the mention list, a watcher's covered box and the emoji panel
+// at rest.
 TEST_F(ChatInDeskTest, Golden) {
     enterWith(1030, 2, kOther);
     chat(kOther, 2, "Hello everyone, nice to meet you!");
     chat(kMe, 2, "hi");
     chat(kThird, 0, "emoji_4");
     chat(kOther, 1, "http://127.0.0.1:1/voice/a.amr?voice_time=5");
+    chat(kMe, 1, "http://127.0.0.1:1/voice/b.amr?voice_time=12");
     chat(kMe, 2, "Stop arguing, let's focus on the game and play till dawn!");
     chat(kMe, 0, "emoji_11");
     auto p = openChat();

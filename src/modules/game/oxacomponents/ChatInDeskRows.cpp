@@ -27,7 +27,10 @@
 namespace {
 
 constexpr float kEmojiInset = 30;
-constexpr float kVoiceIconInset = 30;
+// The bubble art leaves its tail's width clear on the head side; the voice icon stands this far
+// inside the bubble's body from that side, its waves towards the head.
+constexpr float kBubbleTail = 10;
+constexpr float kVoiceIconGap = 8;
 constexpr float kTimeGap = 10;
 constexpr int kVoiceFrames = 3;
 constexpr int kVoiceIconAction = 7301;
@@ -186,7 +189,9 @@ void ChatInDesk::fillVoice(const std::shared_ptr<eng::ui::Widget>& item, const n
                           bubble->getPositionY() - size.height / 2);
     }
     if (const auto icon = child(item, "img_voice")) {
-        icon->setPosition(mine ? size.width - kVoiceIconInset : kVoiceIconInset, size.height / 2);
+        const float inset = kBubbleTail + kVoiceIconGap;
+        icon->setAnchorPoint({mine ? 1.f : 0.f, 0.5f});
+        icon->setPosition(mine ? size.width - inset : inset, size.height / 2);
     }
 }
 
