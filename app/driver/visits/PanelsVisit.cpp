@@ -2,6 +2,7 @@
 
 #include "app/driver/SceneProbe.h"
 #include "engine/core/Node.h"
+#include "engine/services/HttpClient.h"
 #include "engine/ui/Text.h"
 
 #include <memory>
@@ -35,6 +36,14 @@ bool inPlace(const char* panel) {
 std::shared_ptr<eng::Node> ofQuickMenu(const char* name) {
     const auto menu = SceneProbe::find(kRight);
     return menu ? SceneProbe::find(name, menu) : nullptr;
+}
+
+// A drawn page shows its rows' default heads until their portraits land: a download lands when its
+// transfer ends, a cached file is handed over on one of the next frames.
+constexpr int kHeadFrames = 3;
+
+bool noHeadDownloads() {
+    return eng::HttpClient::getInstance().pendingCount() == 0;
 }
 
 // The records' page label ("current/total").
@@ -82,9 +91,17 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
         "records button of the quick menu",
         [] { return SceneProbe::pressable(SceneProbe::find("btn_record")); },
         [this] { tap(SceneProbe::find("btn_record")); });
+    const auto frames = std::make_shared<int>(0);
     step(
-        "records drawn", [] { return inPlace(kRecord) && !SceneProbe::find(kRight); },
-        [this] { screenshot("records.png"); });
+        "records drawn with their heads",
+        [frames] {
+            return inPlace(kRecord) && !SceneProbe::find(kRight) && ++*frames > kHeadFrames &&
+                   noHeadDownloads();
+        },
+        [this, frames] {
+            *frames = 0;
+            screenshot("records.png");
+        });
     step(
         "previous page button", [] { return SceneProbe::pressable(SceneProbe::find("btn_record2")); },
         [this, before] {
@@ -92,8 +109,11 @@ PanelsVisit::PanelsVisit(const char* name) : Visit(name) {
             tap(SceneProbe::find("btn_record2"));
         });
     step(
-        "previous page drawn",
-        [before] { return inPlace(kRecord) && !pageLabel().empty() && pageLabel() != *before; },
+        "previous page drawn with its heads",
+        [before, frames] {
+            return inPlace(kRecord) && !pageLabel().empty() && pageLabel() != *before &&
+                   ++*frames > kHeadFrames && noHeadDownloads();
+        },
         [this] { screenshot("records_page1.png"); });
     step(
         "return button", [] { return SceneProbe::pressable(SceneProbe::find("btn_return")); },

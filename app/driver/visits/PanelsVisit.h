@@ -6,11 +6,10 @@
 // the menu and opens the share sheet (share_sheet.png, closed on its backdrop). `--visit records`,
 // once two own results are settled (so that there are pages to turn): the side tab, the quick menu's
 // records button, the records once drawn (records.png, the latest hand), the previous page
-// (records_page1.png), the return button back to the quick menu, its chart button, the chart with the
-// own hand's row marked (hand_chart.png), closed with a touch on it. The side tab, and each touch in
-// the quick menu or on a popup, waits while a popup (the straddle window of a hand's start) lies over
-// it. Each visit ends with the table bare again. Needs no
-// scenario.
+// (records_page1.png), each once its rows' portraits have landed, the return button back to the quick menu,
+// its chart button, the chart with the own hand's row marked (hand_chart.png), closed with a touch on it. The
+// side tab, and each touch in the quick menu or on a popup, waits while a popup (the straddle window of a
+// hand's start) lies over it. Each visit ends with the table bare again. Needs no scenario.
 #pragma once
 
 #include "app/driver/visits/Visit.h"

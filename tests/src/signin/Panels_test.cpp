@@ -12,8 +12,11 @@
 #include "cache/Cache.h"
 #include "cache/Desk.h"
 #include "cache/Profit.h"
+#include "common/Util.h"
 #include "core/ET.h"
 #include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Ko.h"
@@ -23,6 +26,7 @@
 #include "modules/game/oxacomponents/ProfitInDesk.h"
 #include "modules/game/oxacomponents/RecordInDesk.h"
 #include "modules/game/oxacomponents/RightInDesk.h"
+#include "res/GameRes.h"
 #include "res/GameTxt.h"
 #include "res/config/GameStatus.h"
 
@@ -57,6 +61,30 @@ eng::Vec2 centreOf(const std::shared_ptr<eng::Node>& n) {
 
 bool tapOn(const std::shared_ptr<eng::Node>& n) {
     return n && eng::Director::getInstance()->injectTap(centreOf(n));
+}
+
+// The drawn rows of the records that still show a default head instead of the player's portrait.
+int defaultHeads(const std::shared_ptr<RecordInDesk>& records) {
+    const auto list = eng::ui::Widget::seekAs<eng::ui::ListView>(records, "listview");
+    if (!list) {
+        return -1;
+    }
+    int defaults = 0;
+    for (const auto& item : list->getItems()) {
+        if (!item->isVisible()) {
+            continue;
+        }
+        const auto ring = eng::ui::Widget::seekByName(item, "img_head_bg", false);
+        const auto head =
+            ring ? std::dynamic_pointer_cast<eng::Sprite>(ring->getChildByTag(Util::HEAD_TAG)) : nullptr;
+        const auto frame = head ? head->getSpriteFrame() : nullptr;
+        const std::string shown = frame ? frame->name : std::string();
+        if (shown.empty() || shown == GameRes::path("default_man_icon") ||
+            shown == GameRes::path("default_girl_icon")) {
+            ++defaults;
+        }
+    }
+    return defaults;
 }
 
 int handsSeen() {
@@ -165,6 +193,7 @@ TEST_F(DeskPanels, StatisticsWithWatchersAndRecordsPagedThroughRealHands) {
     ASSERT_GE(total, 3);
     EXPECT_EQ(label(records, "lbl_page"), std::to_string(total) + "/" + std::to_string(total));
     EXPECT_EQ(records->rowsDrawn(), 2) << "the two bots' rows";
+    EXPECT_EQ(defaultHeads(records), 0) << "the bots' portraits from the web host";
     ASSERT_TRUE(desk().recordRoundID);
     EXPECT_EQ(static_cast<int>(desk().recordRoundID->size()), total);
 
@@ -175,6 +204,9 @@ TEST_F(DeskPanels, StatisticsWithWatchersAndRecordsPagedThroughRealHands) {
     EXPECT_EQ(label(records, "lbl_page"), previous);
     EXPECT_EQ(desk().recordChipSelected, total - 1);
     EXPECT_EQ(records->rowsDrawn(), 2);
+    // An earlier hand's rows show the same portraits: the default heads stand only until the cached
+    // files land, on the next frames.
+    EXPECT_TRUE(run->pumpUntil([&] { return defaultHeads(records) == 0; }, 1)) << defaultHeads(records);
 
     // The slider's knob, as a finger drags it: held still at the start of its track for longer than
     // 0.3 s, the first hand is fetched and drawn under the finger; dragged back to the end and let go,
@@ -205,6 +237,8 @@ TEST_F(DeskPanels, StatisticsWithWatchersAndRecordsPagedThroughRealHands) {
     ASSERT_TRUE(run->pumpUntil([&] { return records->pager().shown() == 1; }, 5)) << "fetched at rest";
     EXPECT_EQ(desk().recordChipSelected, 1);
     EXPECT_EQ(records->rowsDrawn(), 2);
+    EXPECT_TRUE(run->pumpUntil([&] { return defaultHeads(records) == 0; }, 1))
+        << "the first hand's portraits";
     dragTo(endX + 20);
     director->injectTouchEnded({endX + 20, from.y});
     ASSERT_TRUE(run->pumpUntil([&] { return records->pager().shown() == total; }, 10))
