@@ -42,6 +42,8 @@ constexpr const char* kDealer = "Dealer";
 constexpr const char* kToast = "toast";
 // The node holding a chip stack's chip pictures (a bet pile's, a pot's).
 constexpr const char* kChipStack = "chips";
+// The own seat's chip heap, the picture of its stack that stands in for its portrait.
+constexpr const char* kChipHeap = "img_chip_heap";
 // The all-in notice and its background.
 constexpr const char* kNotice = "riskTips";
 constexpr const char* kNoticeBackground = "bg";
@@ -269,8 +271,9 @@ private:
             add(node, Kind::Button, own(node, world), button->getTitleText(), group);
         } else if (node.getName() == kCard || node.getName() == kCardPair) {
             add(node, Kind::Card, own(node, world), "", group);
-        } else if (node.getParent() && node.getParent()->getName() == kChipStack &&
-                   dynamic_cast<const eng::Sprite*>(&node)) {
+        } else if (dynamic_cast<const eng::Sprite*>(&node) &&
+                   (node.getName() == kChipHeap ||
+                    (node.getParent() && node.getParent()->getName() == kChipStack))) {
             add(node, Kind::Chip, own(node, world), "", group);
         } else if (node.getName() == kAllInMark || node.getName() == kWinRibbon ||
                    node.getName() == kActionTag) {

@@ -281,6 +281,20 @@ std::vector<Row> rows() {
              f.table->addChild(pot);
          },
          nullptr},
+        {"the own stack amount over the own chip heap, as tall as the stack lay over it",
+         [](Fixture& f) {
+             auto own = f.seat(310, 100);
+             own->addChild(sprite("img_chip_heap", 17, 150, 96, 40), 2);
+             own->addChild(label("19,800", 30, 168, 70, 24), 3);
+         },
+         "chip"},
+        {"the own stack amount above a heap as low as the room under its background",
+         [](Fixture& f) {
+             auto own = f.seat(310, 100);
+             own->addChild(sprite("img_chip_heap", 17, 150, 96, 15), 2);
+             own->addChild(label("19,800", 30, 168, 70, 24), 3);
+         },
+         nullptr},
         {"the all-in notice over a lower side seat",
          [](Fixture& f) {
              f.seat(2, 349);

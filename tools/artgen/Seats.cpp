@@ -15,12 +15,12 @@ namespace artgen {
 
 namespace {
 
-// One chip seen from the side and above, for the heap.
-void sideChip(Canvas& c, double cx, double cy, const Rgba& body) {
+// One chip seen from the side and above, for the heap: an ellipse of radii rx x ry.
+void sideChip(Canvas& c, double cx, double cy, double rx, double ry, const Rgba& body) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    cairo_scale(cr, 16, 6);
+    cairo_scale(cr, rx, ry);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
     c.set(body);
@@ -31,14 +31,16 @@ void sideChip(Canvas& c, double cx, double cy, const Rgba& body) {
 }
 
 void chipHeap(const std::filesystem::path& root) {
-    // Low, so that the stack label lying 30 points above the heap's foot stays clear of it.
-    Canvas c(96, 40);
+    // Low: the heap stands on the own seat with the stack's background 15 points above its foot, and
+    // the stack label lies over no chip. Three short columns of flat chips, the middle one in front.
+    Canvas c(96, 15);
     const unsigned colours[3] = {0xc4262e, 0x2156b8, 0x1f8a43};
-    const int heights[3] = {3, 4, 2};
-    for (int col = 0; col < 3; ++col) {
-        const double cx = 22 + col * 26;
+    const int heights[3] = {2, 2, 1};
+    const int order[3] = {0, 2, 1};
+    for (const int col : order) {
+        const double cx = 20 + col * 28;
         for (int k = 0; k < heights[col]; ++k) {
-            sideChip(c, cx, 32 - k * 6 - (col == 1 ? 0 : 2), hex(colours[(col + k) % 3]));
+            sideChip(c, cx, 10 - k * 4 - (col == 1 ? 0 : 1), 15, 4, hex(colours[(col + k) % 3]));
         }
     }
     c.save(root, "game/seat/chip_heap.png");

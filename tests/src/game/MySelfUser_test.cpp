@@ -360,6 +360,60 @@ TEST_F(MySelfUserTest, TheOwnWinFrameGoesRoundTheCardsAndTheHandName) {
     }
 }
 
+// The own stack stands over the chip heap, apart from the hand name by the turned cards: while the
+// hand name shows in its place (a showdown, an all-in hand laid open) or the stack is gone, its
+// background goes with the label and no empty background is left above the cards. A seat without the
+// heap keeps its background, under its hand name.
+TEST_F(MySelfUserTest, TheOwnStackBackgroundGoesWithTheStackLabel) {
+    const auto shows = [](const std::shared_ptr<table::User>& seat) {
+        const auto& node = seat->getSeatNode();
+        return std::pair{eng::ui::Widget::seekByTag(node, 301)->isVisible(),
+                         eng::ui::Widget::seekByName(node, "img_gold_bg")->isVisible()};
+    };
+    using Shown = std::pair<bool, bool>; // the stack label, its background
+    me->giveCard({0, true, false, false});
+    EXPECT_EQ(shows(me), (Shown{true, true}));
+    me->showCardType(1);
+    EXPECT_EQ(shows(me), (Shown{false, false})) << "the hand name shows in the stack's place";
+    me->myChipHeap->setMySelfChipHeapVisible(true);
+    EXPECT_EQ(shows(me), (Shown{false, false})) << "the heap shows, the stack not while the hand is named";
+    me->hideCardType();
+    EXPECT_EQ(shows(me), (Shown{true, true}));
+    me->updateMoneyLable(0);
+    EXPECT_EQ(shows(me), (Shown{false, false})) << "the stack is gone";
+    EXPECT_FALSE(me->getSeatNode()->getChildByName(table::UserChipHeap::IMAGE_NAME)->isVisible());
+    record->chips = 3000;
+    me->update(*record);
+    EXPECT_EQ(shows(me), (Shown{true, true}));
+
+    const auto other = seat(2, 2);
+    other->update(sit(OWN + 1, UserStatus::USER_STATE_INGAME, 500));
+    other->showCardType(1);
+    EXPECT_EQ(shows(other), (Shown{false, true})) << "the background of the hand name";
+}
+
+// A hand won by a fold leaves the own seat no cards: the WIN frame goes round the stack and the chip
+// heap that stand in for the portrait, not round the empty place of the portrait under them.
+TEST_F(MySelfUserTest, TheOwnWinFrameAfterAFoldGoesRoundTheStackAndTheHeap) {
+    me->setPosition(SeatGeometry::UserPoint[0]);
+    me->ready();
+    ASSERT_FALSE(me->isHeadIconVisible());
+    me->showVictory(*record);
+    run(1.3);
+    const auto frame = me->getSeatNode()->getChildByName("pop_win");
+    ASSERT_NE(frame, nullptr);
+    const eng::Rect round = frame->getBoundingBox();
+    const auto heap = me->getSeatNode()->getChildByName(table::UserChipHeap::IMAGE_NAME);
+    const auto stack = eng::ui::Widget::seekByName(me->getSeatNode(), "img_gold_bg");
+    for (const auto& held : {heap, std::static_pointer_cast<eng::Node>(stack)}) {
+        const eng::Rect r = held->getBoundingBox();
+        EXPECT_TRUE(round.containsPoint(r.origin) && round.containsPoint({r.getMaxX(), r.getMaxY()}))
+            << held->getName();
+    }
+    EXPECT_GE(round.getMinY(), heap->getBoundingBox().getMinY() - 20)
+        << "the frame ends under the heap, not round the portrait's place (" << round.getMinY() << ")";
+}
+
 TEST_F(MySelfUserTest, OwnAllInMarkRisesOnceWhenTheStackIsGone) {
     record->status = UserStatus::USER_STATE_ALLIN;
     record->chips = 0;

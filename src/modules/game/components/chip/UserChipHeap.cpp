@@ -49,11 +49,13 @@ void UserChipHeap::readyChipHeap() {
     }
     computePlaces();
     auto image = eng::Sprite::create(GameRes::path("img_chip_heap"));
+    image->setName(IMAGE_NAME);
     image->setAnchorPoint({0.5f, 0});
     image->setPosition(posPullDownArray[HEAP]);
     seat->getSeatNode()->addChild(image, HEAP_Z);
     heapImage_ = image;
-    // The stack and its background lie over the heap's top (our heap is taller than the phone's art).
+    // The stack and its background stand on the heap's top: our heap is as low as the 15 points between
+    // its foot and the background's lower edge, so that the stack label lies over no chip.
     if (const auto bg = options_.imgmoneybg.lock()) {
         bg->setPosition(posPullDownArray[LABEL_BG]);
         bg->setLocalZOrder(OVER_HEAP_Z);
@@ -142,10 +144,7 @@ void UserChipHeap::setMySelfChipHeapVisible(bool on) {
     if (const auto bg = options_.imgmoneybg.lock()) {
         bg->setVisible(on);
     }
-    if (const auto money = options_.money.lock()) {
-        const bool handType = seat->lblCardType && seat->lblCardType->isVisible();
-        money->setVisible(on && !handType);
-    }
+    seat->showMoneyLabel(on && !(seat->lblCardType && seat->lblCardType->isVisible()));
 }
 
 eng::Vec2 UserChipHeap::getChiHeapPos() const {

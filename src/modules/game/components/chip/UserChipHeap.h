@@ -50,6 +50,8 @@ public:
     eng::Vec2 liftedCardPlace(int slot) const;
     float liftedCardScale() const { return options_.scalemy + 0.05f; }
     bool hasHeapImage() const { return heapImage_ != nullptr; }
+    // The heap image's name (what the play driver's layout check looks for).
+    static constexpr const char* IMAGE_NAME = "img_chip_heap";
     static constexpr int HEAP_Z = 2;
     static constexpr int OVER_HEAP_Z = HEAP_Z + 1;
     static constexpr float PUSH_TIME = 0.3f;

@@ -317,16 +317,23 @@ void User::update(const DeskUser& record) {
 
 void User::show() {
     _onDesk = true;
-    if (money) {
-        money->setVisible(isMoneyVisible && !(lblCardType && lblCardType->isVisible()));
-    }
     for (const auto& n : {imgMoneyBg, name->node()}) {
         if (n) {
             n->setVisible(true);
         }
     }
+    showMoneyLabel(isMoneyVisible && !(lblCardType && lblCardType->isVisible()));
     setHeadVisible(true);
     setVisible(true);
+}
+
+void User::showMoneyLabel(bool on) {
+    if (money) {
+        money->setVisible(on);
+    }
+    if (imgMoneyBg && myChipHeap && myChipHeap->hasHeapImage()) {
+        imgMoneyBg->setVisible(on);
+    }
 }
 
 void User::setHeadVisible(bool on) {
@@ -508,7 +515,7 @@ void User::updateMoneyLable(std::optional<int64_t> chips) {
         if (lblCardType) {
             lblCardType->setVisible(false);
         }
-        money->setVisible(true);
+        showMoneyLabel(true);
         money->setString(GameTxt::text("string_game_waiting"));
     }
 }
@@ -553,9 +560,7 @@ void User::showAuthorityIn() {
         lblCardType->setOpacity(FADED_OPACITY);
         lblCardType->setVisible(true);
     }
-    if (money) {
-        money->setVisible(false);
-    }
+    showMoneyLabel(false);
 }
 
 void User::setStopStatus() {

@@ -326,6 +326,9 @@ protected:
     void setCardTypeText(const std::string& text);
     void initAllIn();
     void initHead();
+    // The stack label shown or hidden. On the own seat, whose stack stands over the chip heap apart
+    // from the hand-name label, its background goes with it: no empty background is left there.
+    void showMoneyLabel(bool on);
     void updateHead();
 
     // --- seat nodes (User.cpp) ---

@@ -7,6 +7,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/Ko.h"
 #include "modules/game/components/Card.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace table {
 
@@ -221,10 +223,12 @@ void User::showVictory(const DeskUser& winner) {
         MusicPlayer::get().playMyEffect("GAME_WIN");
     }
     const eng::Size size = getContentSize();
-    // The frame goes round the seat; on the own seat it is stretched to go round the face-up cards
-    // too, which stand beside and below the seat's place, the own hand name under them and the stack
-    // above, and its ribbon stands on its top edge. Only the ribbon covers anything. The picture is
-    // the frame alone, its point WIN_ANCHOR on the seat's point (0.5, 0.3).
+    // The frame goes round the seat; on the own seat it is stretched to go round what the seat shows:
+    // the face-up cards, which stand beside and below the seat's place, the own hand name under them,
+    // the stack and the chip heap above, and the portrait only while it shows (a hand won by a fold
+    // leaves no cards, and the heap stands in for the portrait: no empty box round its place). Its
+    // ribbon stands on its top edge. Only the ribbon covers anything. The picture is the frame alone,
+    // its point WIN_ANCHOR on the seat's point (0.5, 0.3).
     auto pop = eng::Sprite::create(GameRes::path("pop_win"));
     pop->setName("pop_win");
     pop->setCascadeOpacityEnabled(true);
@@ -235,16 +239,23 @@ void User::showVictory(const DeskUser& winner) {
                     image.height);
     if (isMine()) {
         const auto handName = eng::ui::Widget::seekByName(node_, "lbl_my_card_type", false);
+        std::optional<eng::Rect> shown;
+        if (isHeadIconVisible()) {
+            shown = round;
+        }
         for (const auto& held :
              {std::static_pointer_cast<eng::Node>(card1), std::static_pointer_cast<eng::Node>(card2),
-              std::static_pointer_cast<eng::Node>(handName), imgMoneyBg}) {
+              std::static_pointer_cast<eng::Node>(handName), std::static_pointer_cast<eng::Node>(lblCardType),
+              imgMoneyBg, node_->getChildByName(UserChipHeap::IMAGE_NAME)}) {
             if (held && held->isVisible()) {
                 const eng::Rect box = held->getBoundingBox();
-                round = round.unionWithRect(
-                    eng::Rect(box.getMinX() - WIN_FRAME_MARGIN, box.getMinY() - WIN_FRAME_MARGIN,
-                              box.size.width + 2 * WIN_FRAME_MARGIN, box.size.height + 2 * WIN_FRAME_MARGIN));
+                const eng::Rect framed(box.getMinX() - WIN_FRAME_MARGIN, box.getMinY() - WIN_FRAME_MARGIN,
+                                       box.size.width + 2 * WIN_FRAME_MARGIN,
+                                       box.size.height + 2 * WIN_FRAME_MARGIN);
+                shown = shown ? shown->unionWithRect(framed) : framed;
             }
         }
+        round = shown.value_or(round);
     }
     const float sx = image.width > 0 ? round.size.width / image.width : 1.f;
     const float sy = image.height > 0 ? round.size.height / image.height : 1.f;

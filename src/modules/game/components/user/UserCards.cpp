@@ -393,9 +393,7 @@ void User::showCardType(std::optional<int64_t> formation) {
     setCardTypeText(text);
     lblCardType->setOpacity(255);
     lblCardType->setVisible(true);
-    if (money) {
-        money->setVisible(false);
-    }
+    showMoneyLabel(false);
     // The own seat names its hand once: here, by the turned cards, not again at the screen's bottom.
     removeMaxCardInfo();
 }
@@ -405,8 +403,8 @@ void User::hideCardType() {
         lblCardType->setString("");
         lblCardType->setVisible(false);
     }
-    if (money && isMoneyVisible) {
-        money->setVisible(true);
+    if (isMoneyVisible) {
+        showMoneyLabel(true);
     }
 }
 
