@@ -44,6 +44,8 @@ constexpr const char* kToast = "toast";
 constexpr const char* kChipStack = "chips";
 // The own seat's chip heap, the picture of its stack that stands in for its portrait.
 constexpr const char* kChipHeap = "img_chip_heap";
+// A seat's stack background, drawn for the stack label or the hand name on it.
+constexpr const char* kStackBackground = "img_gold_bg";
 // The all-in notice and its background.
 constexpr const char* kNotice = "riskTips";
 constexpr const char* kNoticeBackground = "bg";
@@ -52,8 +54,9 @@ constexpr const char* kNoticeBackground = "bg";
 constexpr const char* kWordPictures[] = {"text", "img_second", "voice_play"};
 
 // Frames: a seat's background and its WIN frame; marks: the dealer button; toast: the background and
-// text of a toast; chips: a chip picture of a stack; notice: the background of the all-in notice.
-enum class Kind { Label, Card, Button, Banner, Frame, Mark, Toast, Chip, Notice };
+// text of a toast; chips: a chip picture of a stack; notice: the background of the all-in notice;
+// background: a seat's stack background.
+enum class Kind { Label, Card, Button, Banner, Frame, Mark, Toast, Chip, Notice, Background };
 
 const char* kindName(Kind k) {
     switch (k) {
@@ -75,6 +78,8 @@ const char* kindName(Kind k) {
         return "chip";
     case Kind::Notice:
         return "notice";
+    case Kind::Background:
+        return "background";
     }
     return "?";
 }
@@ -253,6 +258,10 @@ private:
             add(node, Kind::Mark, own(node, world), node.getName(), group);
             return;
         }
+        if (node.getName() == kStackBackground) {
+            add(node, Kind::Background, own(node, world), "", group);
+            return;
+        }
         if (const auto* text = dynamic_cast<const eng::ui::Text*>(&node)) {
             if (!blank(text->getString())) {
                 const auto& label = *text->getVirtualRenderer();
@@ -380,7 +389,7 @@ void checkLabel(const std::vector<Item>& items, std::size_t i, std::vector<std::
             lines.push_back(describe(a) + " is covered by " + describe(b));
             continue;
         }
-        if (b.group != a.group || pulsing(b)) {
+        if (b.group != a.group || pulsing(b) || b.kind == Kind::Background) {
             continue;
         }
         // A frame drawn before the label is its background; one drawn after it may hold the label, but
@@ -496,6 +505,19 @@ void checkWinFrame(const std::vector<Item>& items, std::size_t i, std::vector<st
     }
 }
 
+// A seat's stack background holds a label (the stack, the hand name in its place): an empty one says
+// nothing.
+void checkBackground(const std::vector<Item>& items, std::size_t i, std::vector<std::string>& lines) {
+    const Item& bg = items[i];
+    const bool holds = std::any_of(items.begin(), items.end(), [&bg](const Item& l) {
+        return l.kind == Kind::Label && l.group == bg.group &&
+               bg.rect.containsPoint({l.rect.getMidX(), l.rect.getMidY()});
+    });
+    if (!holds) {
+        lines.push_back(describe(bg) + " holds no label: an empty background");
+    }
+}
+
 // What can be seen under `start`, in draw order, from `base` (the transform of start's parent).
 std::vector<Item> collectItems(const eng::Node& start, const eng::AffineTransform& base) {
     std::vector<Item> items;
@@ -578,7 +600,7 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& a = items[i];
-        const bool placed = a.kind != Kind::Frame && a.kind != Kind::Toast;
+        const bool placed = a.kind != Kind::Frame && a.kind != Kind::Toast && a.kind != Kind::Background;
         if (placed && !inside(a.rect, a.group == 0 ? tableScreen : screen)) {
             lines.push_back(describe(a) + " lies outside the screen");
         }
@@ -600,6 +622,9 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
             break;
         case Kind::Notice:
             checkNotice(items, i, lines);
+            break;
+        case Kind::Background:
+            checkBackground(items, i, lines);
             break;
         default:
             break;

@@ -2,8 +2,8 @@
 // It walks the drawn scene in draw order and collects what can be seen (the node and every ancestor
 // visible, not fully transparent): labels (texts), cards, buttons, banners (the WIN ribbon, the all-in
 // marks and a seat's action tag), frames (a seat's box, when drawn, and its WIN frame), marks (the
-// dealer button), chips (the chip pictures of a bet pile or a pot, and the own seat's chip heap) and
-// toasts (each toast's background and text), each where it shows: a node inside a clipping node or
+// dealer button), chips (the chip pictures of a bet pile or a pot, and the own seat's chip heap), a
+// seat's stack background and toasts (each toast's background and text), each where it shows: a node inside a clipping node or
 // widget (a scroll or list view, a clipping panel) counts only for its part inside that clip, and one
 // clipped away wholly is not checked. It sees the scene as the screenshot draws it: a visit that draws
 // nothing first lays out what the next draw would (lists and linear layouts changed since the last
@@ -21,6 +21,7 @@
 // - the all-in notice (the background "bg" of "riskTips") covers no seat, card, button or all-in mark
 //   of the table;
 // - a frame drawn after a label (a WIN frame, a seat drawn later) may hold it but runs across no label;
+// - a seat's stack background holds a label (its stack, or the hand name in the stack's place);
 // - a WIN frame goes round its seat's cards: none crosses its edge. A WIN frame and its ribbon are
 //   judged once settled (fully opaque): while they pulse in they grow and shrink by design.
 // Nodes are grouped: the table is everything of the game layer; the menu ("Menu"), each in-desk panel
@@ -31,9 +32,9 @@
 // "img_double_small_poker", the all-in marks "UserAllIn", the action tags "status_tag", the WIN frame
 // "pop_win" and ribbon "pop_win_ribbon", the dealer button "Dealer", seats "left_user" and "right_user",
 // toasts "toast", a stack's chip pictures the sprites of a node "chips", the own chip heap
-// "img_chip_heap"), as the driver reaches no table code. Each fault is one line naming the node (its
-// seat by its place, its names up the tree, its kind and text, the part of it that shows) and, for a
-// cover, the other node. It changes no node beyond that
+// "img_chip_heap", the seats' stack backgrounds "img_gold_bg"), as the driver reaches no table code.
+// Each fault is one line naming the node (its seat by its place, its names up the tree, its kind and
+// text, the part of it that shows) and, for a cover, the other node. It changes no node beyond that
 // layout. A layout fault is about where things rest. Once told where the scene stands at the end of each
 // frame (observe), a check leaves out what is in flight: a node whose transform to the screen changed
 // since that frame (a dealt card, a sliding panel, a pulse) or that was not drawn then (a card just made

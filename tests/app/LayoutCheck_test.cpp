@@ -295,6 +295,21 @@ std::vector<Row> rows() {
              own->addChild(label("19,800", 30, 168, 70, 24), 3);
          },
          nullptr},
+        {"the own stack's background left empty above the cards while the hand name shows under them",
+         [](Fixture& f) {
+             auto own = f.seat(310, 100);
+             own->addChild(sprite("img_chip_heap", 17, 150, 96, 15), 2);
+             own->addChild(sprite("img_gold_bg", 3, 165, 124, 30), 3);
+             own->addChild(label("One Pair", 15, 8, 100, 24), 3);
+         },
+         "empty background"},
+        {"a seat's hand name on its stack background, in the stack's place",
+         [](Fixture& f) {
+             auto s = f.seat(622, 982);
+             s->addChild(sprite("img_gold_bg", 3, 5, 124, 30), 3);
+             s->addChild(label("One Pair", 15, 8, 100, 24), 3);
+         },
+         nullptr},
         {"the all-in notice over a lower side seat",
          [](Fixture& f) {
              f.seat(2, 349);
