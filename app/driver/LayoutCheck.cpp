@@ -582,9 +582,10 @@ std::vector<std::string> LayoutCheck::check(const std::shared_ptr<eng::Node>& ro
     // A layout fault is about where things rest: what moved since the frame before, or has just
     // appeared, is in flight (a dealt card, a sliding panel) and is judged once it has landed.
     if (observed_) {
+        // The all-in notice opens where it rests (it does not fly in): judged from the frame it shows.
         std::erase_if(items, [this](const Item& item) {
             const auto it = seen_.find(item.node);
-            return it == seen_.end() || !sameTransform(it->second, item.world);
+            return it == seen_.end() ? item.kind != Kind::Notice : !sameTransform(it->second, item.world);
         });
     }
     // The table's screen is where its layout lies: an in-desk panel slides the whole table aside.

@@ -39,7 +39,8 @@
 // frame (observe), a check leaves out what is in flight: a node whose transform to the screen changed
 // since that frame (a dealt card, a sliding panel, a pulse) or that was not drawn then (a card just made
 // at the deck), both as a node judged and as one that covers another; it is judged at a later check once
-// it rests. Without an observation every node counts as resting. Frame-loop thread only.
+// it rests. The all-in notice is the exception to "not drawn then": it opens where it rests, so it is
+// judged from its first frame (a visit shoots it as soon as it shows). Without an observation every node counts as resting. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/math/AffineTransform.h"

@@ -466,6 +466,29 @@ TEST_F(LayoutCheckRulesTest, JudgesWhatRestsNotWhatIsInFlight) {
     EXPECT_EQ(check.check(f.scene).size(), 1u);
 }
 
+// The all-in notice opens at rest: shot in the frame it first shows, it is judged then. Over a second
+// run's cards (from y 399 since the board stands lower) the 94-point notice at y 320 is a fault; the
+// 82-point notice at y 317 clears them and the own ALL IN mark under it.
+TEST_F(LayoutCheckRulesTest, AnAllInNoticeIsJudgedFromTheFrameItOpens) {
+    for (const auto& [height, fault] : {std::pair{94.f, true}, std::pair{82.f, false}}) {
+        SCOPED_TRACE(height);
+        Fixture f;
+        f.table->addChild(box("Card", 423, 399, 96, 134), 2);
+        f.table->addChild(box("UserAllIn", 320, 274, 110, 43), 3);
+        LayoutCheck check;
+        check.observe(f.scene);
+        auto notice = box("riskTips", 0, 0, 750, 1334);
+        notice->addChild(box("bg", 139, height == 94 ? 320 : 317, 472, height));
+        f.table->addChild(notice, 5000);
+        const auto lines = check.check(f.scene);
+        EXPECT_EQ(lines.size(), fault ? 1u : 0u) << joined(lines);
+        if (fault) {
+            EXPECT_NE(joined(lines).find("(139,320 472x94) covers GameLayer/playGame_root/Card/card"), std::string::npos)
+                << joined(lines);
+        }
+    }
+}
+
 } // namespace rules
 
 } // namespace

@@ -26,7 +26,7 @@ public:
     // notice); a single winner's line stands at its middle height.
     static constexpr float STRIP_X = 90;
     static constexpr float STRIP_WIDTH = 376;
-    static constexpr float BILL_Y = 47;
+    static constexpr float BILL_Y = 41;
     static constexpr int DEFAULT_RUNS = 2;
 
     static std::shared_ptr<RiskPanel> create(const nlohmann::json& params);
