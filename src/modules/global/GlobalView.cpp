@@ -186,15 +186,21 @@ void GlobalView::bringInToast(const nlohmann::json& options) {
     auto label = toastLabel(breakToastText(txt, image.width, TOAST_FONT_SIZE), TOAST_FONT_SIZE,
                             eng::Color3B(255, 255, 255));
     label->setPosition(image.width / 2, image.height / 2);
+    // The break rule reckons in bytes, and our font draws its longest one-line texts (up to 43 bytes)
+    // wider than the background: such a line is drawn smaller so that it stays inside it.
+    const float room = image.width - 2 * TOAST_SIDE_MARGIN;
+    if (room > 0 && label->getContentSize().width > room) {
+        label->setScale(room / label->getContentSize().width);
+    }
     if (image.height > 0) {
-        bg->setScaleY((label->getContentSize().height + 40) / image.height);
+        bg->setScaleY((label->getContentSize().height * label->getScaleY() + 40) / image.height);
     }
     bg->setPosition(image.width / 2, image.height / 2);
     layer->addChild(bg);
     layer->addChild(label);
     const auto pos = options.contains("pos") ? readPos(options["pos"]) : std::nullopt;
-    layer->setPosition(
-        pos.value_or(eng::Vec2(winSize.width / 2 - image.width / 2, winSize.height / 2 + TOAST_ABOVE_CENTRE)));
+    layer->setPosition(pos.value_or(
+        eng::Vec2(winSize.width / 2 - image.width / 2, winSize.height / 2 + TOAST_ABOVE_CENTRE)));
     layer->setCascadeOpacityEnabled(true);
     layer->setOpacity(0);
 

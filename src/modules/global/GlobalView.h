@@ -6,8 +6,9 @@
 //   toast fades out over that move (the band above is the pot label's) and leaves the list then, the
 //   newest when its own fade-out ends, and removeToast takes them all away;
 //   while something is open over the table (a popup, an in-desk panel, the menu, the room owner's or an
-//   all-in panel, the rest-of-board offer: LayerManager's covers) or the full-screen wait or the guide is up, the toasts wait:
-//   hidden, their fades and moves held, the queue with them, until it has gone (checked every frame);
+//   all-in panel, the rest-of-board offer: LayerManager's covers) or the full-screen wait or the guide is up,
+//   the toasts wait: hidden, their fades and moves held, the queue with them, until it has gone (checked
+//   every frame);
 // - the rest-of-board notice (outside the queue);
 // - the request spinner (tag 500) and the reconnect overlay (tag 550), each swallowing every touch;
 // - the full-screen wait (tags 600 / 601 / 602), swallowing every touch;
@@ -50,6 +51,8 @@ public:
     // grown about the layer's centre) stays clear of the community cards under it and of the pot
     // label standing on 780 over it.
     static constexpr float TOAST_ABOVE_CENTRE = 27;
+    // The least room left between a toast's text and each side of its background.
+    static constexpr float TOAST_SIDE_MARGIN = 16;
     // The name of each toast's layer, by which the play driver's layout check knows it.
     static constexpr const char* TOAST_NAME = "toast";
     static constexpr float GUIDE_DELAY = 3.5f;

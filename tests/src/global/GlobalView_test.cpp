@@ -151,6 +151,37 @@ TEST_F(OverlayTest, EachToastMovesUpByItsOwnBackgroundsHeight) {
     EXPECT_FLOAT_EQ(tall->getPositionY(), y0 + 96);
 }
 
+// The break rule keeps a text of up to 43 bytes on one line, wider in our font than the background:
+// it is drawn smaller, inside the background with room at each side; a shorter text keeps its size.
+TEST_F(OverlayTest, AOneLineToastStaysInsideItsBackground) {
+    auto v = view();
+    const auto labelIn = [](const std::shared_ptr<eng::Node>& toast) {
+        for (const auto& child : toast->getChildren()) {
+            if (const auto label = std::dynamic_pointer_cast<eng::Label>(child)) {
+                return label;
+            }
+        }
+        return std::shared_ptr<eng::Label>();
+    };
+    for (const std::string text : {"The owner has changed the buy-in range now!", "Straddle is off"}) {
+        v->removeToast();
+        v->showToast({{"txt", text}});
+        run(0.6);
+        ASSERT_EQ(v->shownToasts().size(), 1u) << text;
+        const auto toast = v->shownToasts().front();
+        const auto label = labelIn(toast);
+        ASSERT_TRUE(label) << text;
+        EXPECT_EQ(label->getString().find('\n'), std::string::npos) << text;
+        const float drawn = label->getContentSize().width * label->getScaleX();
+        EXPECT_LE(drawn, toast->getContentSize().width - 2 * GlobalView::TOAST_SIDE_MARGIN + 0.01f) << text;
+        if (text.size() < 20) {
+            EXPECT_FLOAT_EQ(label->getScaleX(), 1.f) << text;
+        } else {
+            EXPECT_LT(label->getScaleX(), 1.f) << "the long line was drawn smaller";
+        }
+    }
+}
+
 // A toast waits while something opens over it (a popup on the dialog layer, a cover such as an in-desk
 // panel, the full-screen wait of the overlay): hidden, its fades, moves and queue held, and shown again
 // with the time it had left once that has gone. A cover that is removed, or hidden, stops counting. The
