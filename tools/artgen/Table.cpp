@@ -118,7 +118,8 @@ void avatars(const std::filesystem::path& root) {
     }
 }
 
-// A white ring (tinted by the countdown's colour) and a dark disc for the background and inner ring.
+// A white ring (tinted by the countdown's colour) and a dark disc for the background and inner ring, dark
+// enough at its centre for the seconds drawn over a portrait to be read.
 void rings(const std::filesystem::path& root) {
     struct Ring {
         const char* outer;
@@ -137,7 +138,7 @@ void rings(const std::filesystem::path& root) {
         outer.save(root, r.outer);
         Canvas inner(r.size, r.size);
         inner.disc(c0, c0, c0 - 1);
-        inner.radial(c0, c0, c0, hex(0x000000, 0.2), hex(0x000000, 0.85));
+        inner.radial(c0, c0, c0, hex(0x000000, 0.6), hex(0x000000, 0.85));
         cairo_fill(inner.cr());
         inner.save(root, r.inner);
     }
