@@ -3,11 +3,11 @@
 // visible, not fully transparent): labels (texts), cards, buttons, banners (the WIN ribbon, the all-in
 // marks and a seat's action tag), frames (a seat's box, when drawn, and its WIN frame), marks (the
 // dealer button), chips (the chip pictures of a bet pile or a pot, and the own seat's chip heap), a
-// seat's stack background and toasts (each toast's background and text), each where it shows: a node inside a clipping node or
-// widget (a scroll or list view, a clipping panel) counts only for its part inside that clip, and one
-// clipped away wholly is not checked. It sees the scene as the screenshot draws it: a visit that draws
-// nothing first lays out what the next draw would (lists and linear layouts changed since the last
-// draw). The rules:
+// seat's stack background and toasts (each toast's background and text), each where it shows: a node
+// inside a clipping node or widget (a scroll or list view, a clipping panel) counts only for its part
+// inside that clip, and one clipped away wholly is not checked. It sees the scene as the screenshot
+// draws it: a visit that draws nothing first lays out what the next draw would (lists and linear
+// layouts changed since the last draw). The rules:
 // - every label, card, button, banner and mark lies inside the screen (750 x 1334, a point of slack);
 // - no label overlaps a card, banner, button, mark, chip picture or other label of its group (a pot's
 //   amount drawn over its own chips is as unreadable as one drawn under them), unless one of the two
@@ -40,7 +40,8 @@
 // since that frame (a dealt card, a sliding panel, a pulse) or that was not drawn then (a card just made
 // at the deck), both as a node judged and as one that covers another; it is judged at a later check once
 // it rests. The all-in notice is the exception to "not drawn then": it opens where it rests, so it is
-// judged from its first frame (a visit shoots it as soon as it shows). Without an observation every node counts as resting. Frame-loop thread only.
+// judged from its first frame (a visit shoots it as soon as it shows). Without an observation every
+// node counts as resting. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/math/AffineTransform.h"

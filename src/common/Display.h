@@ -16,6 +16,7 @@
 
 #include "engine/core/Node.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +71,8 @@ public:
 
     double remaining() const { return remaining_; }
     double total() const { return total_; }
+    // Seconds of the countdown already gone (never below 0).
+    double gone() const { return std::max(0.0, total_ - remaining_); }
 
 private:
     friend class Display;

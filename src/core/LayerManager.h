@@ -5,7 +5,8 @@
 // scene owns the layers, this record only refers to them. It also knows what opens over the table, for
 // the toasts to wait while it is shown: every child of DialogLayer (the popups) and each node given to
 // addCover (the table's in-desk panels, its menu, the room owner's layers, the all-in panels, the
-// rest-of-board offer that stands in the toasts' band), held weakly: a node removed or freed stops counting. Frame-loop thread only.
+// rest-of-board offer that stands in the toasts' band), held weakly: a node removed or freed stops
+// counting. Frame-loop thread only.
 #pragma once
 
 #include "engine/core/Node.h"

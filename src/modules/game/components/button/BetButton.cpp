@@ -10,7 +10,6 @@
 #include "platform/Platform.h"
 #include "res/GameRes.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -216,7 +215,7 @@ std::optional<double> BetButton::countDownGone() const {
     if (!handlerCountDown) {
         return std::nullopt;
     }
-    return std::max(0.0, handlerCountDown->total() - handlerCountDown->remaining());
+    return handlerCountDown->gone();
 }
 
 void BetButton::setCallBegan(Call f) {

@@ -527,8 +527,8 @@ void User::setCardTypeText(const std::string& text) {
     if (!cardTypeFontSize_) {
         cardTypeFontSize_ = lblCardType->getFontSize();
     }
-    // A seat names its hand on one line: the text table breaks "Three of\na kind" for the
-    // hand-ranking chart, and two lines in the stack's place shrink to an unreadable size.
+    // A seat names its hand on one line: the text table's "Three of\na kind" on two lines in the
+    // stack's place shrinks to an unreadable size.
     std::string line = text;
     std::replace(line.begin(), line.end(), '\n', ' ');
     lblCardType->setScale(1);

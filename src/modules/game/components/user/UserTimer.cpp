@@ -95,7 +95,7 @@ std::optional<double> User::turnTimeGone() const {
     if (!timerHandler) {
         return std::nullopt;
     }
-    return std::max(0.0, timerHandler->total() - timerHandler->remaining());
+    return timerHandler->gone();
 }
 
 void User::resetRemainTime(std::optional<double> seconds) {
